@@ -1,0 +1,24 @@
+# kit_program(<target> <DOS name> <sources>...): a program of the kit, built into
+# build/kit/ under the name the other programs call it by.
+function(kit_program target dos_name)
+  add_executable(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME "${dos_name}"
+    RUNTIME_OUTPUT_DIRECTORY "${KIT_DIR}")
+endfunction()
+
+# kit_test(<target> <sources>... [LIBS <libs>...]): a GoogleTest binary. Tests
+# learn where the kit and the corpus are from KIT_DIR and KIT_CORPUS_DIR.
+function(kit_test target)
+  if(NOT KIT_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  add_executable(${target} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    KIT_DIR="${KIT_DIR}" KIT_CORPUS_DIR="${KIT_CORPUS_DIR}"
+    KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR}")
+endfunction()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the kit needs to build and test, when missing.
+# As root it runs apt-get itself; otherwise it prints the one line to run.
+set -eu
+packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
+          libbenchmark-dev libxml2-dev libgif-dev libjpeg-dev libpng-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq "${missing[@]}" >/dev/null
+else
+  echo "missing packages; run: sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

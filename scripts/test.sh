@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the kit with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -eu
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build-test -DKIT_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-test -j "$jobs"
+ctest --test-dir build-test --output-on-failure -j "$jobs"

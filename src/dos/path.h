@@ -1,0 +1,27 @@
+// DOS paths on a POSIX host: both separators, drive prefixes, case-blind lookup.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+// '\' and '/' both separate path components.
+bool is_separator(char c);
+
+// Index just past the last separator (or past a "X:" drive prefix when the path
+// has no separator); 0 when there is neither. Splits "C:\DOC\MEMO.TXT" into
+// "C:\DOC\" and "MEMO.TXT".
+std::size_t directory_part_length(std::string_view path);
+
+// The host form of a DOS path, without touching the file system: drive prefix
+// mapped (see docs/host.md), every '\' turned into '/'.
+std::string host_form(std::string_view dos_path);
+
+// Resolves a DOS path against the file system, component by component: an entry
+// with exactly that name is taken first, else the first entry (in byte order)
+// whose name matches case-insensitively. A component that matches nothing is
+// kept as written, so the result also names files that are about to be created.
+std::string resolve(std::string_view dos_path);
+
+}  // namespace dos
