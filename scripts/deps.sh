@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -eu
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
-          libbenchmark-dev libxml2-dev libgif-dev libjpeg-dev libpng-dev)
+          libbenchmark-dev libxml2-dev libgif-dev libjpeg-dev libpng-dev
+          nkf libjpeg-turbo-progs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,125 @@
+#include "text/iconv_codec.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include <iconv.h>
+
+namespace conv {
+namespace {
+
+constexpr const char* kUtf32 =
+    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+// One conversion descriptor; closes itself.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Iconv() {
+    if (ok()) iconv_close(cd_);
+  }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+bool open_failed(const char* to, const char* from, std::string* error) {
+  *error = std::string("iconv cannot convert from ") + from + " to " + to + ": " +
+           std::strerror(errno);
+  return false;
+}
+
+// Runs iconv over the whole input and appends the result to *out. Where iconv
+// refuses a sequence, on_refused(out) appends the replacement and the input moves
+// on by `skip` bytes; a sequence cut off at the end is replaced and ends the run.
+template <typename Out, typename Replace>
+void convert_all(iconv_t cd, const char* in, std::size_t in_left, std::size_t skip,
+                 Out* out, Replace on_refused) {
+  using Unit = typename Out::value_type;
+  char* src = const_cast<char*>(in);
+  std::size_t used = out->size();
+  // No code here yields more output units than it takes input bytes, so this
+  // much room is nearly always enough in one go.
+  auto make_room = [&](std::size_t units) {
+    if (out->size() < used + units) out->resize(used + units);
+  };
+  auto run = [&](char** from, std::size_t* from_left) {
+    char* dst = reinterpret_cast<char*>(out->data() + used);
+    std::size_t out_left = (out->size() - used) * sizeof(Unit);
+    const std::size_t rc = iconv(cd, from, from_left, &dst, &out_left);
+    used = out->size() - out_left / sizeof(Unit);
+    return rc;
+  };
+  while (in_left > 0) {
+    make_room(in_left + 16);
+    if (run(&src, &in_left) != static_cast<std::size_t>(-1)) break;
+    const int err = errno;
+    if (err == E2BIG) {
+      make_room(out->size() - used + 64);
+      continue;
+    }
+    out->resize(used);
+    on_refused(out);
+    used = out->size();
+    if (err == EILSEQ && in_left > skip) {
+      src += skip;
+      in_left -= skip;
+    } else {
+      in_left = 0;
+    }
+  }
+  // A stateful code (ISO-2022-JP) may still owe its closing shift.
+  make_room(16);
+  run(nullptr, nullptr);
+  out->resize(used);
+}
+
+}  // namespace
+
+bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
+                 std::string* error) {
+  Iconv cd(kUtf32, code);
+  if (!cd.ok()) return open_failed(kUtf32, code, error);
+  const bool utf16 = std::strncmp(code, "UTF-16", 6) == 0;
+  convert_all(cd.get(), bytes.data(), bytes.size(), utf16 ? 2 : 1, out,
+              [](std::u32string* o) { o->push_back(kGeta); });
+  return true;
+}
+
+bool encode_cp932(std::u32string_view text, std::string* out, std::string* error) {
+  Iconv cd("CP932", kUtf32);
+  if (!cd.ok()) return open_failed("CP932", kUtf32, error);
+  convert_all(cd.get(), reinterpret_cast<const char*>(text.data()),
+              text.size() * sizeof(char32_t), sizeof(char32_t), out,
+              [](std::string* o) { o->append(kGetaCp932); });
+  return true;
+}
+
+const std::bitset<65536>& cp932_two_byte_codes() {
+  static const std::bitset<65536> codes = [] {
+    std::bitset<65536> assigned;
+    Iconv cd(kUtf32, "CP932");
+    if (!cd.ok()) return assigned;
+    for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
+      char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+      char32_t c;
+      char* src = pair;
+      char* dst = reinterpret_cast<char*>(&c);
+      std::size_t in_left = 2, out_left = sizeof c;
+      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
+      assigned[code] = iconv(cd.get(), &src, &in_left, &dst, &out_left) !=
+                           static_cast<std::size_t>(-1) &&
+                       in_left == 0 && out_left == 0;
+    }
+    return assigned;
+  }();
+  return codes;
+}
+
+}  // namespace conv
