@@ -13,6 +13,7 @@ enum class OpenMode {
   read,        // existing file, read only
   read_write,  // existing file, read and write
   create,      // create or truncate, write only
+  append,      // create or extend, write only, every write at the end
 };
 
 // An open file; closes itself. Reads and writes retry EINTR and move whole runs.
@@ -35,12 +36,19 @@ class File {
   bool write_all(const void* bytes, std::size_t n);
   bool seek(std::int64_t offset);
   std::int64_t length() const;  // -1 on error
+  // The permission bits (rwx for user, group and others, with set-id and sticky).
+  bool permissions(unsigned* mode) const;
+  bool set_permissions(unsigned mode);
   // Closes now and reports a failed close (a full disk shows only here).
   bool close();
 
  private:
   int fd_ = -1;
 };
+
+// "NUL" (in any case, with or without a colon) names the device that swallows
+// what is written and reads as empty, wherever a file name is taken.
+bool is_null_device(std::string_view dos_path);
 
 // Each returns false and sets *error to one readable line ("NAME: reason") on
 // failure.
@@ -49,7 +57,39 @@ bool delete_file(std::string_view dos_path, std::string* error);
 // Renames within the file system; never replaces an existing target.
 bool rename_file(std::string_view from, std::string_view to, std::string* error);
 bool file_length(std::string_view dos_path, std::int64_t* length, std::string* error);
+// The whole contents of a file.
+bool read_file(std::string_view dos_path, std::string* contents, std::string* error);
+// Writes a whole file through a ReplacementFile: the target holds either its old
+// contents or all of the new ones.
+bool write_file(std::string_view dos_path, std::string_view contents, std::string* error);
+
+// True when an entry of that name exists and is not a directory.
 bool file_exists(std::string_view dos_path);
 bool is_directory(std::string_view dos_path);
+// True when both paths name the same file on disk (through links and case).
+bool same_file(std::string_view a, std::string_view b);
+
+// A file written under a hidden temporary name beside its target, which takes
+// the target's place (replacing it) only on commit. Until then the target is
+// untouched, so a failed write never leaves a partial file under the target's
+// name; a ReplacementFile destroyed uncommitted removes its temporary.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  ~ReplacementFile();
+
+  bool open(std::string_view dos_target, std::string* error);
+  File& file() { return file_; }
+  // Closes the file and renames it onto the target.
+  bool commit(std::string* error);
+
+ private:
+  File file_;
+  std::string target_;     // the target as given, for messages
+  std::string host_temp_;  // empty once committed or removed
+  std::string host_target_;
+};
 
 }  // namespace dos

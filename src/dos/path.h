@@ -16,6 +16,9 @@ std::size_t directory_part_length(std::string_view path);
 
 // The host form of a DOS path, without touching the file system: drive prefix
 // mapped (see docs/host.md), every '\' turned into '/'.
+// A drive prefix "X:" is taken from the setting KIT_DRIVE_X (a host directory);
+// when that is unset the prefix is dropped, so "C:\DOC" is "/DOC" and "C:MEMO" is
+// "MEMO" in the current directory.
 std::string host_form(std::string_view dos_path);
 
 // Resolves a DOS path against the file system, component by component: an entry
@@ -23,5 +26,16 @@ std::string host_form(std::string_view dos_path);
 // whose name matches case-insensitively. A component that matches nothing is
 // kept as written, so the result also names files that are about to be created.
 std::string resolve(std::string_view dos_path);
+
+// The host path for a file about to be created: the directory part resolved as
+// above, the last component kept exactly as written, so that new files keep the
+// case they are created with.
+std::string creation_path(std::string_view dos_path);
+
+// "/" is both the switch character and the root of an absolute path. A word that
+// begins with "/" and holds no further separator may be a switch: *body receives
+// what follows the "/" and the program decides whether it is one of its own
+// switches. Every other word, and a body the program does not know, is a path.
+bool switch_body(std::string_view word, std::string_view* body);
 
 }  // namespace dos

@@ -1,0 +1,39 @@
+#include "dos/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "dos/path.h"
+
+namespace dos {
+
+bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries,
+                    std::string* error) {
+  const std::string host = dos_dir.empty() ? std::string(".") : resolve(dos_dir);
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) {
+    *error = std::string(dos_dir.empty() ? "." : dos_dir) + ": " + std::strerror(errno);
+    return false;
+  }
+  entries->clear();
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    DirectoryEntry listed;
+    listed.name = entry->d_name;
+    // A link counts as what it points to, as the programs that open it will see.
+    struct stat st;
+    listed.is_directory = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    entries->push_back(std::move(listed));
+  }
+  closedir(dir);
+  std::sort(entries->begin(), entries->end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+  return true;
+}
+
+}  // namespace dos

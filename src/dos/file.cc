@@ -1,0 +1,243 @@
+#include "dos/file.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "dos/path.h"
+
+namespace dos {
+namespace {
+
+bool fail(std::string_view name, std::string* error) {
+  *error = std::string(name) + ": " + std::strerror(errno);
+  return false;
+}
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string host_path(std::string_view dos_path) {
+  return is_null_device(dos_path) ? std::string("/dev/null") : resolve(dos_path);
+}
+
+// Renames without ever replacing an existing target, atomically where the host
+// offers it.
+int rename_no_replace(const char* from, const char* to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+#endif
+  struct stat st;
+  if (lstat(to, &st) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return rename(from, to);
+}
+
+}  // namespace
+
+File::File(File&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::ptrdiff_t File::read(void* buffer, std::size_t n) {
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, n);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+bool File::write_all(const void* bytes, std::size_t n) {
+  const char* p = static_cast<const char*>(bytes);
+  while (n > 0) {
+    const ssize_t put = ::write(fd_, p, n);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += put;
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool File::seek(std::int64_t offset) {
+  return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::int64_t File::length() const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool File::permissions(unsigned* mode) const {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return false;
+  *mode = static_cast<unsigned>(st.st_mode & 07777);
+  return true;
+}
+
+bool File::set_permissions(unsigned mode) { return fchmod(fd_, static_cast<mode_t>(mode)) == 0; }
+
+bool File::close() {
+  const int fd = std::exchange(fd_, -1);
+  // After a failed close(2) the descriptor is gone on every POSIX host, so it is
+  // never retried.
+  return fd < 0 || ::close(fd) == 0;
+}
+
+bool is_null_device(std::string_view dos_path) {
+  if (dos_path.size() == 4 && dos_path.back() == ':') dos_path.remove_suffix(1);
+  return dos_path.size() == 3 && fold(dos_path[0]) == 'N' && fold(dos_path[1]) == 'U' &&
+         fold(dos_path[2]) == 'L';
+}
+
+bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string* error) {
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case OpenMode::read: flags |= O_RDONLY; break;
+    case OpenMode::read_write: flags |= O_RDWR; break;
+    case OpenMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+    case OpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+  }
+  std::string host = host_path(dos_path);
+  if ((flags & O_CREAT) && !file_exists(dos_path) && !is_null_device(dos_path)) {
+    host = creation_path(dos_path);
+  }
+  int fd;
+  do {
+    fd = ::open(host.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(dos_path, error);
+  *file = File(fd);
+  return true;
+}
+
+bool delete_file(std::string_view dos_path, std::string* error) {
+  if (unlink(resolve(dos_path).c_str()) != 0) return fail(dos_path, error);
+  return true;
+}
+
+bool rename_file(std::string_view from, std::string_view to, std::string* error) {
+  const std::string host_from = resolve(from);
+  struct stat st;
+  if (lstat(host_from.c_str(), &st) != 0) return fail(from, error);
+  const std::string host_to = creation_path(to);
+  // A target that differs from the source only in case is the source itself on
+  // disk: the rename then just changes the case of its name.
+  if (same_file(from, to)) {
+    if (rename(host_from.c_str(), host_to.c_str()) != 0) return fail(from, error);
+    return true;
+  }
+  if (file_exists(to) || is_directory(to)) {
+    errno = EEXIST;
+    return fail(to, error);
+  }
+  if (rename_no_replace(host_from.c_str(), host_to.c_str()) != 0) {
+    return fail(errno == EEXIST ? to : from, error);
+  }
+  return true;
+}
+
+bool read_file(std::string_view dos_path, std::string* contents, std::string* error) {
+  File file;
+  if (!open_file(dos_path, OpenMode::read, &file, error)) return false;
+  contents->clear();
+  char buffer[1 << 16];
+  for (;;) {
+    const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
+    if (got < 0) return fail(dos_path, error);
+    if (got == 0) return true;
+    contents->append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+bool write_file(std::string_view dos_path, std::string_view contents, std::string* error) {
+  ReplacementFile out;
+  if (!out.open(dos_path, error)) return false;
+  if (!out.file().write_all(contents.data(), contents.size())) return fail(dos_path, error);
+  return out.commit(error);
+}
+
+bool file_length(std::string_view dos_path, std::int64_t* length, std::string* error) {
+  struct stat st;
+  if (stat(host_path(dos_path).c_str(), &st) != 0) return fail(dos_path, error);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return fail(dos_path, error);
+  }
+  *length = st.st_size;
+  return true;
+}
+
+bool file_exists(std::string_view dos_path) {
+  struct stat st;
+  return stat(resolve(dos_path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool is_directory(std::string_view dos_path) {
+  struct stat st;
+  return stat(resolve(dos_path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool same_file(std::string_view a, std::string_view b) {
+  struct stat sa, sb;
+  return stat(resolve(a).c_str(), &sa) == 0 && stat(resolve(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (!host_temp_.empty()) {
+    file_.close();
+    unlink(host_temp_.c_str());
+  }
+}
+
+bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
+  target_ = std::string(dos_target);
+  host_target_ = file_exists(dos_target) ? resolve(dos_target) : creation_path(dos_target);
+  const std::size_t slash = host_target_.rfind('/');
+  const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
+  // A leading dot hides the temporary from directory listings and expansion.
+  const std::string stem = host_target_.substr(0, name_at) + "." +
+                           host_target_.substr(name_at) + ".~" + std::to_string(getpid()) + "-";
+  for (int attempt = 0;; ++attempt) {
+    std::string candidate = stem + std::to_string(attempt);
+    int fd;
+    do {
+      fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      file_ = File(fd);
+      host_temp_ = std::move(candidate);
+      return true;
+    }
+    if (errno != EEXIST) return fail(target_, error);
+  }
+}
+
+bool ReplacementFile::commit(std::string* error) {
+  if (!file_.close()) return fail(target_, error);
+  if (rename(host_temp_.c_str(), host_target_.c_str()) != 0) return fail(target_, error);
+  host_temp_.clear();
+  return true;
+}
+
+}  // namespace dos

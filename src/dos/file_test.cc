@@ -1,0 +1,136 @@
+#include "dos/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/directory.h"
+#include "dos/scratch_directory.h"
+
+namespace dos {
+namespace {
+
+std::string contents_of(const std::string& path) {
+  std::string contents, error;
+  EXPECT_TRUE(read_file(path, &contents, &error)) << error;
+  return contents;
+}
+
+TEST(FileTest, CreateKeepsTheCaseWrittenAndReopensCaseBlind) {
+  ScratchDirectory dir;
+  File file;
+  std::string error;
+  ASSERT_TRUE(open_file(dir / "New.Txt", OpenMode::create, &file, &error)) << error;
+  ASSERT_TRUE(file.write_all("abc", 3));
+  ASSERT_TRUE(file.close());
+  EXPECT_TRUE(file_exists(dir / "New.Txt"));
+  EXPECT_EQ(contents_of(dir / "NEW.TXT"), "abc");
+  // Creating under another case truncates the same file rather than adding one.
+  ASSERT_TRUE(open_file(dir / "NEW.TXT", OpenMode::create, &file, &error)) << error;
+  ASSERT_TRUE(file.write_all("z", 1));
+  ASSERT_TRUE(file.close());
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(list_directory(dir.path(), &entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "New.Txt");
+  std::int64_t length = 0;
+  ASSERT_TRUE(file_length(dir / "new.txt", &length, &error)) << error;
+  EXPECT_EQ(length, 1);
+}
+
+TEST(FileTest, AppendReadWriteAndSeek) {
+  ScratchDirectory dir;
+  std::string error;
+  ASSERT_TRUE(write_file(dir / "a", "12345", &error)) << error;
+  File file;
+  ASSERT_TRUE(open_file(dir / "A", OpenMode::append, &file, &error)) << error;
+  ASSERT_TRUE(file.write_all("67", 2));
+  file.close();
+  ASSERT_TRUE(open_file(dir / "A", OpenMode::read_write, &file, &error)) << error;
+  ASSERT_TRUE(file.seek(1));
+  ASSERT_TRUE(file.write_all("x", 1));
+  EXPECT_EQ(file.length(), 7);
+  file.close();
+  EXPECT_EQ(contents_of(dir / "a"), "1x34567");
+}
+
+TEST(FileTest, FailuresNameTheFile) {
+  ScratchDirectory dir;
+  File file;
+  std::string error;
+  EXPECT_FALSE(open_file(dir / "MISSING", OpenMode::read, &file, &error));
+  EXPECT_EQ(error, dir / "MISSING" + ": No such file or directory");
+  EXPECT_FALSE(delete_file(dir / "MISSING", &error));
+  std::int64_t length;
+  EXPECT_FALSE(file_length(dir / "MISSING", &length, &error));
+  EXPECT_FALSE(file_exists(dir / "MISSING"));
+}
+
+TEST(FileTest, NullDeviceSwallowsWritesAndReadsEmpty) {
+  for (const char* name : {"NUL", "nul", "Nul:"}) EXPECT_TRUE(is_null_device(name)) << name;
+  for (const char* name : {"NULL", "X\\NUL", "NU"}) EXPECT_FALSE(is_null_device(name)) << name;
+  File file;
+  std::string error;
+  ASSERT_TRUE(open_file("NUL", OpenMode::create, &file, &error)) << error;
+  EXPECT_TRUE(file.write_all("gone", 4));
+}
+
+TEST(FileTest, DeleteAndRenameAreCaseBlind) {
+  ScratchDirectory dir;
+  std::string error;
+  ASSERT_TRUE(write_file(dir / "one.txt", "1", &error)) << error;
+  ASSERT_TRUE(write_file(dir / "two.txt", "2", &error)) << error;
+  // Never onto an existing name, whatever its case.
+  EXPECT_FALSE(rename_file(dir / "ONE.TXT", dir / "TWO.TXT", &error));
+  EXPECT_EQ(contents_of(dir / "two.txt"), "2");
+  ASSERT_TRUE(rename_file(dir / "ONE.TXT", dir / "Three.txt", &error)) << error;
+  EXPECT_EQ(contents_of(dir / "Three.txt"), "1");
+  // A rename to the same name in another case changes only the case.
+  ASSERT_TRUE(rename_file(dir / "three.txt", dir / "THREE.TXT", &error)) << error;
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(list_directory(dir.path(), &entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "THREE.TXT");
+  ASSERT_TRUE(delete_file(dir / "Two.Txt", &error)) << error;
+  EXPECT_FALSE(file_exists(dir / "two.txt"));
+  EXPECT_FALSE(rename_file(dir / "gone", dir / "x", &error));
+}
+
+TEST(FileTest, ReplacementFileTouchesTheTargetOnlyOnCommit) {
+  ScratchDirectory dir;
+  std::string error;
+  ASSERT_TRUE(write_file(dir / "out", "old", &error)) << error;
+  {
+    ReplacementFile out;
+    ASSERT_TRUE(out.open(dir / "OUT", &error)) << error;
+    ASSERT_TRUE(out.file().write_all("partial", 7));
+    EXPECT_EQ(contents_of(dir / "out"), "old");
+  }
+  EXPECT_EQ(contents_of(dir / "out"), "old");
+  std::vector<DirectoryEntry> entries;
+  ASSERT_TRUE(list_directory(dir.path(), &entries, &error)) << error;
+  EXPECT_EQ(entries.size(), 1u);
+  {
+    ReplacementFile out;
+    ASSERT_TRUE(out.open(dir / "OUT", &error)) << error;
+    ASSERT_TRUE(out.file().write_all("new", 3));
+    ASSERT_TRUE(out.commit(&error)) << error;
+  }
+  EXPECT_EQ(contents_of(dir / "out"), "new");
+  EXPECT_FALSE(ReplacementFile().open(dir / "nodir/x", &error));
+}
+
+TEST(FileTest, PermissionsCanBeCopied) {
+  ScratchDirectory dir;
+  std::string error;
+  ASSERT_TRUE(write_file(dir / "x", "", &error)) << error;
+  File file;
+  ASSERT_TRUE(open_file(dir / "x", OpenMode::read, &file, &error)) << error;
+  ASSERT_TRUE(file.set_permissions(0751));
+  unsigned mode = 0;
+  ASSERT_TRUE(file.permissions(&mode));
+  EXPECT_EQ(mode, 0751u);
+}
+
+}  // namespace
+}  // namespace dos

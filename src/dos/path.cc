@@ -1,0 +1,129 @@
+#include "dos/path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace dos {
+namespace {
+
+bool has_drive_prefix(std::string_view path) {
+  if (path.size() < 2 || path[1] != ':') return false;
+  const char c = path[0];
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool same_folded(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+bool entry_exists(const std::string& host_path) {
+  struct stat st;
+  return lstat(host_path.c_str(), &st) == 0;
+}
+
+// The first name of the directory, in byte order, that equals `name` when case is
+// folded; nothing when the directory holds none or cannot be read.
+std::optional<std::string> case_blind_match(const std::string& host_dir, std::string_view name) {
+  DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str());
+  if (dir == nullptr) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view candidate(entry->d_name);
+    if (candidate == "." || candidate == "..") continue;
+    if (same_folded(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+  }
+  closedir(dir);
+  return best;
+}
+
+// The setting that maps a drive letter to a host directory: KIT_DRIVE_C for C:.
+std::string drive_variable(char letter) { return std::string("KIT_DRIVE_") + fold(letter); }
+
+}  // namespace
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+std::size_t directory_part_length(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (is_separator(path[i - 1])) return i;
+  }
+  return has_drive_prefix(path) ? 2 : 0;
+}
+
+std::string host_form(std::string_view dos_path) {
+  std::string host;
+  if (has_drive_prefix(dos_path)) {
+    const char* root = std::getenv(drive_variable(dos_path[0]).c_str());
+    dos_path.remove_prefix(2);
+    if (root != nullptr && *root != '\0') {
+      host = root;
+      if (!dos_path.empty() && is_separator(dos_path.front())) dos_path.remove_prefix(1);
+      if (host.back() != '/' && !dos_path.empty()) host += '/';
+    }
+  }
+  host.reserve(host.size() + dos_path.size());
+  for (char c : dos_path) host += (c == '\\') ? '/' : c;
+  return host;
+}
+
+std::string resolve(std::string_view dos_path) {
+  const std::string host = host_form(dos_path);
+  std::string resolved;
+  resolved.reserve(host.size());
+  bool still_resolving = true;  // false once a component names nothing on disk
+  std::size_t pos = 0;
+  while (pos < host.size()) {
+    if (host[pos] == '/') {
+      resolved += '/';
+      ++pos;
+      continue;
+    }
+    std::size_t end = host.find('/', pos);
+    if (end == std::string::npos) end = host.size();
+    const std::string_view component(host.data() + pos, end - pos);
+    pos = end;
+    if (!still_resolving || component == "." || component == "..") {
+      resolved += component;
+      continue;
+    }
+    const std::size_t parent_length = resolved.size();
+    resolved += component;
+    if (entry_exists(resolved)) continue;
+    const std::optional<std::string> match =
+        case_blind_match(resolved.substr(0, parent_length), component);
+    if (match) {
+      resolved.replace(parent_length, std::string::npos, *match);
+    } else {
+      still_resolving = false;
+    }
+  }
+  return resolved;
+}
+
+std::string creation_path(std::string_view dos_path) {
+  const std::size_t dir_length = directory_part_length(dos_path);
+  std::string host = resolve(dos_path.substr(0, dir_length));
+  if (!host.empty() && host.back() != '/') host += '/';
+  for (char c : dos_path.substr(dir_length)) host += c;
+  return host;
+}
+
+bool switch_body(std::string_view word, std::string_view* body) {
+  if (word.size() < 2 || word[0] != '/') return false;
+  for (char c : word.substr(1)) {
+    if (is_separator(c)) return false;
+  }
+  *body = word.substr(1);
+  return true;
+}
+
+}  // namespace dos
