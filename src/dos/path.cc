@@ -109,6 +109,30 @@ std::string resolve(std::string_view dos_path) {
   return resolved;
 }
 
+std::vector<std::string> find_entries(std::string_view dos_dir,
+                                      const std::vector<std::string>& names) {
+  std::string host_dir = resolve(dos_dir);
+  if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
+  std::vector<std::optional<std::string>> best(names.size());
+  std::vector<bool> exact(names.size(), false);
+  if (DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string_view candidate(entry->d_name);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if (exact[i] || !same_folded(candidate, names[i])) continue;
+        exact[i] = candidate == names[i];
+        if (exact[i] || !best[i] || candidate < *best[i]) best[i] = std::string(candidate);
+      }
+    }
+    closedir(dir);
+  }
+  std::vector<std::string> found;
+  for (const std::optional<std::string>& name : best) {
+    if (name) found.push_back(host_dir + *name);
+  }
+  return found;
+}
+
 std::string creation_path(std::string_view dos_path) {
   const std::size_t dir_length = directory_part_length(dos_path);
   std::string host = resolve(dos_path.substr(0, dir_length));

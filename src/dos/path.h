@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dos {
 
@@ -26,6 +27,13 @@ std::string host_form(std::string_view dos_path);
 // whose name matches case-insensitively. A component that matches nothing is
 // kept as written, so the result also names files that are about to be created.
 std::string resolve(std::string_view dos_path);
+
+// Looks in one directory for the first of `names` that it holds, each taken by its
+// exact name if present, else by its first case-insensitive match in byte order.
+// One listing serves all names. Returns the host paths of all that were found, in
+// the order of `names` (absent names left out).
+std::vector<std::string> find_entries(std::string_view dos_dir,
+                                      const std::vector<std::string>& names);
 
 // The host path for a file about to be created: the directory part resolved as
 // above, the last component kept exactly as written, so that new files keep the

@@ -1,0 +1,75 @@
+#include "common/command_runner.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "dos/file.h"
+#include "dos/scratch_directory.h"
+
+namespace common {
+namespace {
+
+// A stand-in command processor: records its arguments one per line, then ends
+// as the line asks.
+constexpr char kProcessor[] =
+    "#!/bin/sh\n"
+    "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args\"\n"
+    "case \"$2\" in\n"
+    "  exit*) exit \"${2#exit }\" ;;\n"
+    "  kill) kill -TERM $$ ;;\n"
+    "esac\n";
+
+class CommandRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.add_file("PROC", kProcessor, 0755));
+    const char* comspec = getenv("COMSPEC");
+    had_comspec_ = comspec != nullptr;
+    if (had_comspec_) saved_comspec_ = comspec;
+    setenv("COMSPEC", (dir_ / "PROC").c_str(), 1);
+  }
+  void TearDown() override {
+    if (had_comspec_) {
+      setenv("COMSPEC", saved_comspec_.c_str(), 1);
+    } else {
+      unsetenv("COMSPEC");
+    }
+  }
+  std::string recorded() {
+    std::string contents, error;
+    EXPECT_TRUE(dos::read_file(dir_ / "args", &contents, &error)) << error;
+    return contents;
+  }
+
+  dos::ScratchDirectory dir_;
+  bool had_comspec_ = false;
+  std::string saved_comspec_;
+};
+
+TEST_F(CommandRunnerTest, StartsComspecWithSlashCAndTheLineAsOneArgument) {
+  EXPECT_EQ(run_command("COPY \"a b\" c >NUL; $(x) `y` *"), 0);
+  EXPECT_EQ(recorded(), "/C\nCOPY \"a b\" c >NUL; $(x) `y` *\n");
+}
+
+TEST_F(CommandRunnerTest, ReturnsTheExitStatus) {
+  EXPECT_EQ(run_command("exit 3"), 3);
+  EXPECT_EQ(run_command("exit 0"), 0);
+  EXPECT_EQ(run_command("kill"), 128 + 15);
+}
+
+TEST_F(CommandRunnerTest, ComspecIsResolvedCaseBlind) {
+  setenv("COMSPEC", (dir_.path() + "\\proc").c_str(), 1);
+  EXPECT_EQ(run_command("exit 4"), 4);
+}
+
+TEST_F(CommandRunnerTest, MissingProcessorGivesStatus127) {
+  setenv("COMSPEC", (dir_ / "NOWHERE").c_str(), 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(run_command("exit 0"), 127);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("NOWHERE"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace common

@@ -1,0 +1,13 @@
+#include "common/program_directory.h"
+
+#include "dos/path.h"
+#include "dos/program_path.h"
+
+namespace common {
+
+std::string program_directory() {
+  const std::string path = dos::program_path();
+  return path.substr(0, dos::directory_part_length(path));
+}
+
+}  // namespace common

@@ -1,0 +1,51 @@
+#include "common/program_search.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "dos/path.h"
+#include "dos/process.h"
+
+namespace common {
+namespace {
+
+std::string find_in(std::string_view dir, const std::vector<std::string>& candidates) {
+  for (const std::string& path : dos::find_entries(dir, candidates)) {
+    if (dos::is_executable_file(path)) return path;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+std::string find_program(std::string_view name, std::string_view own_directory) {
+  const std::size_t dir_length = dos::directory_part_length(name);
+  const std::string bare(name.substr(dir_length));
+  if (bare.empty()) return std::string();
+  std::vector<std::string> candidates;
+  if (bare.find('.') == std::string::npos) {
+    candidates = {bare + ".COM", bare + ".EXE", bare};
+  } else {
+    candidates = {bare};
+  }
+  if (dir_length > 0) return find_in(name.substr(0, dir_length), candidates);
+
+  std::vector<std::string> dirs{""};
+  if (const char* path = std::getenv("PATH")) {
+    std::string_view rest(path);
+    for (;;) {
+      const std::size_t colon = rest.find(':');
+      dirs.emplace_back(rest.substr(0, colon));  // an empty entry is the current directory
+      if (colon == std::string_view::npos) break;
+      rest.remove_prefix(colon + 1);
+    }
+  }
+  if (!own_directory.empty()) dirs.emplace_back(own_directory);
+  for (const std::string& dir : dirs) {
+    std::string found = find_in(dir, candidates);
+    if (!found.empty()) return found;
+  }
+  return std::string();
+}
+
+}  // namespace common

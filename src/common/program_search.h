@@ -1,0 +1,16 @@
+// Finding the program that a command names.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// The host path of the program `name` names, empty when there is none. A name
+// with a directory part is looked for there only; a bare name in the current
+// directory, then in each directory of PATH, then in `own_directory`. In each
+// directory a name without an extension is tried as NAME.COM, NAME.EXE, then
+// NAME; every name is found case-blind. Only executable files count.
+std::string find_program(std::string_view name, std::string_view own_directory);
+
+}  // namespace common

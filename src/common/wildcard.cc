@@ -1,0 +1,82 @@
+#include "common/wildcard.h"
+
+#include <string>
+
+#include "common/word.h"
+
+namespace common {
+namespace {
+
+unsigned char fold(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+// Matches the set that opens at pattern[p] (an unquoted "[") against c. *end is
+// set just past the closing "]"; false with *end == p when the set has no "]",
+// in which case the "[" stands for itself.
+bool set_matches(std::string_view pattern, std::size_t p, char c, std::size_t* end) {
+  const std::size_t close = pattern.find(']', p + 1);
+  if (close == std::string_view::npos) {
+    *end = p;
+    return false;
+  }
+  *end = close + 1;
+  const unsigned char folded = fold(c);
+  for (std::size_t i = p + 1; i < close; ++i) {
+    if (i + 2 < close && pattern[i + 1] == '-') {
+      if (folded >= fold(pattern[i]) && folded <= fold(pattern[i + 2])) return true;
+      i += 2;
+    } else if (fold(pattern[i]) == folded) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool match_from(std::string_view pattern, const std::vector<bool>& quoted, std::size_t p,
+                std::string_view name, std::size_t n) {
+  while (p < pattern.size()) {
+    const char pc = pattern[p];
+    const bool wild = !quoted[p] && is_wildcard(pc);
+    if (wild && pc == '*') {
+      if (p + 1 == pattern.size()) return true;
+      // Try every run not crossing a dot, longest last.
+      for (std::size_t k = n;; ++k) {
+        if (match_from(pattern, quoted, p + 1, name, k)) return true;
+        if (k == name.size() || name[k] == '.') return false;
+      }
+    }
+    if (n == name.size()) return false;
+    if (wild && pc == '?') {
+      if (name[n] == '.') return false;
+      ++p;
+      ++n;
+      continue;
+    }
+    if (wild && pc == '[') {
+      std::size_t end;
+      if (set_matches(pattern, p, name[n], &end)) {
+        p = end;
+        ++n;
+        continue;
+      }
+      if (end != p) return false;
+    }
+    if (fold(pc) != fold(name[n])) return false;
+    ++p;
+    ++n;
+  }
+  return n == name.size();
+}
+
+}  // namespace
+
+bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted,
+                    std::string_view name) {
+  if (name.find('.') != std::string_view::npos) return match_from(pattern, quoted, 0, name, 0);
+  const std::string dotted = std::string(name) + ".";
+  return match_from(pattern, quoted, 0, dotted, 0) || match_from(pattern, quoted, 0, name, 0);
+}
+
+}  // namespace common

@@ -1,0 +1,83 @@
+#include "dos/process.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> result;
+  result.reserve(strings.size() + 1);
+  for (const std::string& s : strings) result.push_back(const_cast<char*>(s.c_str()));
+  result.push_back(nullptr);
+  return result;
+}
+
+// Owns the posix_spawn file actions.
+class FileActions {
+ public:
+  FileActions() { posix_spawn_file_actions_init(&actions_); }
+  ~FileActions() { posix_spawn_file_actions_destroy(&actions_); }
+  FileActions(const FileActions&) = delete;
+  FileActions& operator=(const FileActions&) = delete;
+  posix_spawn_file_actions_t* get() { return &actions_; }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+bool run_process(const std::string& host_path, const std::vector<std::string>& arguments,
+                 const std::vector<std::string>* environment, const ChildStreams& streams,
+                 int* status, std::string* error) {
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  FileActions actions;
+  if (streams.input >= 0) posix_spawn_file_actions_adddup2(actions.get(), streams.input, 0);
+  if (streams.output >= 0) posix_spawn_file_actions_adddup2(actions.get(), streams.output, 1);
+  std::vector<char*> argv = pointers(arguments);
+  std::vector<char*> envp;
+  if (environment != nullptr) envp = pointers(*environment);
+  pid_t pid;
+  const int rc = posix_spawn(&pid, host_path.c_str(), actions.get(), nullptr, argv.data(),
+                             environment != nullptr ? envp.data() : environ);
+  if (rc != 0) {
+    *error = host_path + ": " + std::strerror(rc);
+    return false;
+  }
+  int wait_status = 0;
+  while (waitpid(pid, &wait_status, 0) < 0) {
+    if (errno != EINTR) {
+      *error = host_path + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  if (WIFEXITED(wait_status)) {
+    *status = WEXITSTATUS(wait_status);
+  } else if (WIFSIGNALED(wait_status)) {
+    *status = 128 + WTERMSIG(wait_status);
+  } else {
+    *status = 1;
+  }
+  return true;
+}
+
+bool is_executable_file(const std::string& host_path) {
+  struct stat st;
+  return stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         access(host_path.c_str(), X_OK) == 0;
+}
+
+}  // namespace dos
