@@ -1,0 +1,87 @@
+#include "batch/batch_builder.h"
+
+#include "batch/command_line.h"
+#include "batch/dispatch.h"
+#include "batch/path_pieces.h"
+#include "batch/recipes.h"
+#include "batch/temporary_names.h"
+
+namespace batch {
+namespace {
+
+std::string_view own_name(Variant v) { return v == Variant::folma_tx ? "FOLMA&TX" : "FOLMA"; }
+
+void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, std::ostream* err) {
+  const std::string dir = p.dir + p.last;
+  for (const std::string& walking : setup.walk) {
+    if (host->same_directory(walking, dir)) {
+      *err << dir << ": leads back to a directory being walked; not walked again\n";
+      return;
+    }
+  }
+  std::string line, error;
+  if (!CommandLine()
+           .name(p.program_dir + std::string(own_name(setup.variant)))
+           .text(" ")
+           .name(dir)
+           .text("\\*.*")
+           .finish(&line, &error)) {
+    *err << error << "\n";
+    return;
+  }
+  std::vector<std::string> chain = setup.walk;
+  chain.push_back(dir);
+  host->run_descent(line, chain);
+}
+
+// FOLMA&TX's upload step. The add-ins are deleted only when TELSO reports that
+// every upload succeeded; otherwise they stay, and the user is told so.
+void upload(const PathPieces& p, BatchHost* host, std::ostream* err) {
+  std::string send, remove, error;
+  if (!CommandLine().name(p.program_dir + "TELSO").text(" ").name(p.dir).text("*.ADI").finish(&send, &error) ||
+      !CommandLine().text("DEL ").name(p.dir).text("*.ADI >NUL").finish(&remove, &error)) {
+    *err << error << "\n";
+    return;
+  }
+  if (host->run(send) == 0) {
+    host->run(remove);
+  } else if (host->any_match(p.dir, "*.ADI")) {
+    *err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
+         << "\n";
+  }
+}
+
+void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, std::ostream* err) {
+  *err << "\nread " << p.dir << p.base << p.extension << "\n";
+  TemporaryNames names(host);
+  std::vector<std::string> lines;
+  std::string error;
+  if (recipe_commands(pick_recipe(p.extension), p, &names, &lines, &error)) {
+    for (const std::string& line : lines) host->run(line);
+  } else {
+    *err << error << "\n";
+  }
+  if (setup.variant == Variant::folma_tx) upload(p, host, err);
+}
+
+}  // namespace
+
+int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
+                      BatchHost* host, std::ostream* err) {
+  *err << "\nMulti Add-In creator for VESKAN\n";
+  if (arguments.empty()) {
+    *err << "usage: " << setup.program_path << " filename\n";
+    return 1;
+  }
+  for (const std::string& argument : arguments) {
+    const PathPieces pieces = split_argument(setup.program_path, argument);
+    if (pieces.names_directory()) {
+      descend(setup, pieces, host, err);
+    } else {
+      handle_file(setup, pieces, host, err);
+    }
+  }
+  return 0;
+}
+
+}  // namespace batch

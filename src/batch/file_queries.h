@@ -1,0 +1,19 @@
+// What the batch builder asks about the files around it. It changes nothing on
+// disk itself; these answers only steer which names its command lines use.
+#pragma once
+
+#include <string_view>
+
+namespace batch {
+
+class FileQueries {
+ public:
+  virtual ~FileQueries() = default;
+  // A file or directory of that name lies on disk (found case-blind). The name
+  // is taken literally: wildcard characters in it stand for themselves.
+  virtual bool in_use(std::string_view dos_path) = 0;
+  // Both directory parts (empty: the current directory) name the same directory.
+  virtual bool same_directory(std::string_view a, std::string_view b) = 0;
+};
+
+}  // namespace batch

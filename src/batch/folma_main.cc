@@ -1,0 +1,22 @@
+// FOLMA and FOLMA&TX, built from this one source: KIT_FOLMA_UPLOAD selects the
+// upload step of FOLMA&TX.
+#include <cstdlib>
+#include <iostream>
+
+#include "batch/batch_builder.h"
+#include "batch/system_host.h"
+#include "batch/walk_chain.h"
+#include "common/argument_expansion.h"
+#include "dos/program_path.h"
+
+int main(int argc, char** argv) {
+  batch::BuilderSetup setup;
+#ifdef KIT_FOLMA_UPLOAD
+  setup.variant = batch::Variant::folma_tx;
+#endif
+  setup.program_path = dos::program_path();
+  if (const char* walk = std::getenv(batch::kWalkVariable)) setup.walk = batch::parse_walk_chain(walk);
+  const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
+  batch::SystemHost host;
+  return batch::run_batch_builder(setup, arguments, &host, &std::cerr);
+}

@@ -1,0 +1,48 @@
+#include "batch/path_pieces.h"
+
+#include "dos/path.h"
+
+namespace batch {
+namespace {
+
+// Index just past the last separator; 0 when there is none. A drive colon does
+// not count, unlike dos::directory_part_length.
+std::size_t past_last_separator(std::string_view path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (dos::is_separator(path[i - 1])) return i;
+  }
+  return 0;
+}
+
+constexpr std::size_t kShortNameLength = 6;
+
+}  // namespace
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+PathPieces split_argument(std::string_view program_path, std::string_view argument) {
+  const std::string program = upper_case(program_path);
+  const std::string arg = upper_case(argument);
+  PathPieces p;
+  p.program_dir = program.substr(0, past_last_separator(program));
+  const std::size_t dir_length = past_last_separator(arg);
+  p.dir = arg.substr(0, dir_length);
+  p.last = arg.substr(dir_length);
+  const std::size_t dot = p.last.find('.');
+  if (dot != std::string::npos) {
+    p.base = p.last.substr(0, dot);
+    p.extension = p.last.substr(dot);
+  } else {
+    p.base = p.last;
+  }
+  p.short_name = p.base.substr(0, kShortNameLength);
+  return p;
+}
+
+}  // namespace batch

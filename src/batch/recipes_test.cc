@@ -1,0 +1,202 @@
+#include "batch/recipes.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "batch/fake_host.h"
+
+namespace batch {
+namespace {
+
+using ::testing::ElementsAreArray;
+
+struct RecipeCase {
+  const char* what;
+  const char* argument;
+  std::vector<std::string> on_disk;   // files that lie there before the recipe
+  std::vector<std::string> expected;  // its command lines, in order
+};
+
+std::vector<std::string> commands_for(const char* program, const RecipeCase& c, std::string* error) {
+  FakeHost host;
+  for (const std::string& f : c.on_disk) host.files.insert(upper_case(f));
+  const PathPieces p = split_argument(program, c.argument);
+  TemporaryNames names(&host);
+  std::vector<std::string> lines;
+  if (!recipe_commands(pick_recipe(p.extension), p, &names, &lines, error)) lines.push_back("refused");
+  return lines;
+}
+
+void check(const char* program, const std::vector<RecipeCase>& cases) {
+  for (const RecipeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_THAT(commands_for(program, c, &error), ElementsAreArray(c.expected)) << error;
+  }
+}
+
+TEST(Recipes, CommandLinesOfEveryRecipe) {
+  check("C:\\KIT\\FOLMA.EXE", {
+      {"default", "c:\\doc\\memo.xyz", {"C:\\DOC\\MEMO.XYZ"},
+       {"C:\\KIT\\NKF <C:\\DOC\\MEMO.XYZ >C:\\DOC\\MEMO.TMP",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\MEMO.TMP >NUL",
+        "DEL C:\\DOC\\MEMO.TMP >NUL"}},
+      {"default, long base name", "C:\\DOC\\README1ST.DOC", {},
+       {"C:\\KIT\\NKF <C:\\DOC\\README1ST.DOC >C:\\DOC\\README.TMP",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\README.TMP >NUL",
+        "DEL C:\\DOC\\README.TMP >NUL"}},
+      {"text, base of six", "C:\\DOC\\LETTER.TXT", {},
+       {"C:\\KIT\\DOCPAK C:\\DOC\\LETTER.TXT >NUL"}},
+      {"text, base of eight", "C:\\DOC\\LETTERS1.TXT", {},
+       {"COPY C:\\DOC\\LETTERS1.TXT C:\\DOC\\LETTER.TXT >NUL",
+        "C:\\KIT\\DOCPAK C:\\DOC\\LETTER.TXT >NUL",
+        "DEL C:\\DOC\\LETTER.TXT >NUL"}},
+      {"text, base of seven, extension TX", "NOTEPAD.TX", {},
+       {"COPY NOTEPAD.TX NOTEPA.TX >NUL", "C:\\KIT\\DOCPAK NOTEPA.TX >NUL",
+        "DEL NOTEPA.TX >NUL"}},
+      {"timetable, base of eight, full name", "C:\\DOC\\TIMETBL8.TBL", {},
+       {"C:\\KIT\\RAILPAK C:\\DOC\\TIMETBL8.TBL >NUL"}},
+      {"html", "C:\\DOC\\HOMEPAGE.HTM", {},
+       {"C:\\KIT\\NKF <C:\\DOC\\HOMEPAGE.HTM >HTM.TMP",
+        "C:\\KIT\\HTOX /C48 HTM.TMP >C:\\DOC\\HOMEPA.TMP",
+        "C:\\KIT\\DOCPAK /8 C:\\DOC\\HOMEPA.TMP >NUL",
+        "DEL HTM.TMP >NUL",
+        "DEL C:\\DOC\\HOMEPA.TMP >NUL"}},
+      {"bitmap", "C:\\DOC\\PIC.BMP", {},
+       {"C:\\KIT\\MONOCUT C:\\DOC\\PIC.BMP /O C:\\DOC\\PIC.MON",
+        "C:\\KIT\\PICPAK C:\\DOC\\PIC.MON >NUL",
+        "DEL C:\\DOC\\PIC.MON >NUL"}},
+      {"gif, base of seven", "C:\\DOC\\PICTURE.GIF", {},
+       {"C:\\KIT\\PICLODE C:\\DOC\\PICTURE.GIF >NUL",
+        "REN C:\\DOC\\PICTURE.BMP PICTUR.MON >NUL",
+        "C:\\KIT\\MONOCUT /150 C:\\DOC\\PICTUR.MON /O",
+        "C:\\KIT\\PICPAK C:\\DOC\\PICTUR.MON >NUL",
+        "DEL C:\\DOC\\PICTUR.MON >NUL"}},
+      {"jpeg, short base renames to itself", "C:\\DOC\\PHOTO.JPG", {},
+       {"C:\\KIT\\PHOLODE C:\\DOC\\PHOTO.JPG >NUL",
+        "REN C:\\DOC\\PHOTO.BMP PHOTO.BMP >NUL",
+        "C:\\KIT\\MONOCUT C:\\DOC\\PHOTO.BMP /O C:\\DOC\\PHOTO.MON /H",
+        "C:\\KIT\\PICPAK C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO.BMP >NUL",
+        "DEL C:\\DOC\\PHOTO.MON >NUL"}},
+      {"jpeg, long base", "C:\\DOC\\HOLIDAYS.JPEG", {},
+       {"C:\\KIT\\PHOLODE C:\\DOC\\HOLIDAYS.JPEG >NUL",
+        "REN C:\\DOC\\HOLIDAYS.BMP HOLIDA.BMP >NUL",
+        "C:\\KIT\\MONOCUT C:\\DOC\\HOLIDA.BMP /O C:\\DOC\\HOLIDA.MON /H",
+        "C:\\KIT\\PICPAK C:\\DOC\\HOLIDA.MON >NUL",
+        "DEL C:\\DOC\\HOLIDA.BMP >NUL",
+        "DEL C:\\DOC\\HOLIDA.MON >NUL"}},
+      {"add-in: nothing", "C:\\DOC\\MEMO00.ADI", {}, {}},
+      {"one-character extension", "C:\\DOC\\MEMO.T", {},
+       {"C:\\KIT\\NKF <C:\\DOC\\MEMO.T >C:\\DOC\\MEMO.TMP",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\MEMO.TMP >NUL",
+        "DEL C:\\DOC\\MEMO.TMP >NUL"}},
+      {"lone dot", "C:\\DOC\\MEMO.", {},
+       {"C:\\KIT\\NKF <C:\\DOC\\MEMO. >C:\\DOC\\MEMO.TMP",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\MEMO.TMP >NUL",
+        "DEL C:\\DOC\\MEMO.TMP >NUL"}},
+  });
+}
+
+// A recipe neither overwrites nor deletes a file that lies under one of its
+// usual temporary names: it takes another free name, keeping the base that the
+// add-ins are named after.
+TEST(Recipes, TemporaryNamesStepAroundTheUsersFiles) {
+  check("C:\\KIT\\FOLMA.EXE", {
+      {"LETTER.TXT beside LETTERS1.TXT", "C:\\DOC\\LETTERS1.TXT", {"c:\\doc\\letter.txt"},
+       {"COPY C:\\DOC\\LETTERS1.TXT C:\\DOC\\LETTER.TX1 >NUL",
+        "C:\\KIT\\DOCPAK C:\\DOC\\LETTER.TX1 >NUL",
+        "DEL C:\\DOC\\LETTER.TX1 >NUL"}},
+      {"MEMO.TMP and MEMO.TM1 of the user's", "C:\\DOC\\MEMO.XYZ",
+       {"C:\\DOC\\MEMO.TMP", "C:\\DOC\\MEMO.TM1"},
+       {"C:\\KIT\\NKF <C:\\DOC\\MEMO.XYZ >C:\\DOC\\MEMO.TM2",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\MEMO.TM2 >NUL",
+        "DEL C:\\DOC\\MEMO.TM2 >NUL"}},
+      {"the input itself lies under the temporary name", "C:\\DOC\\MEMO.TMP", {"C:\\DOC\\MEMO.TMP"},
+       {"C:\\KIT\\NKF <C:\\DOC\\MEMO.TMP >C:\\DOC\\MEMO.TM1",
+        "C:\\KIT\\DOCPAK /0 C:\\DOC\\MEMO.TM1 >NUL",
+        "DEL C:\\DOC\\MEMO.TM1 >NUL"}},
+      {"HTM.TMP in the current directory", "C:\\DOC\\PAGE.HTM", {"htm.tmp"},
+       {"C:\\KIT\\NKF <C:\\DOC\\PAGE.HTM >HTM.TM1",
+        "C:\\KIT\\HTOX /C48 HTM.TM1 >C:\\DOC\\PAGE.TMP",
+        "C:\\KIT\\DOCPAK /8 C:\\DOC\\PAGE.TMP >NUL",
+        "DEL HTM.TM1 >NUL",
+        "DEL C:\\DOC\\PAGE.TMP >NUL"}},
+      {"HTML named HTM in the current directory: its two temporaries differ", "HTM.HTML", {},
+       {"C:\\KIT\\NKF <HTM.HTML >HTM.TMP",
+        "C:\\KIT\\HTOX /C48 HTM.TMP >HTM.TM1",
+        "C:\\KIT\\DOCPAK /8 HTM.TM1 >NUL",
+        "DEL HTM.TMP >NUL",
+        "DEL HTM.TM1 >NUL"}},
+      {"MEMO.MON of the user's", "C:\\DOC\\MEMO.BMP", {"C:\\DOC\\MEMO.MON"},
+       {"C:\\KIT\\MONOCUT C:\\DOC\\MEMO.BMP /O C:\\DOC\\MEMO.MO1",
+        "C:\\KIT\\PICPAK C:\\DOC\\MEMO.MO1 >NUL",
+        "DEL C:\\DOC\\MEMO.MO1 >NUL"}},
+      {"PHOTO.BMP beside PHOTO.GIF", "C:\\DOC\\PHOTO.GIF", {"C:\\DOC\\PHOTO.BMP"},
+       {"COPY C:\\DOC\\PHOTO.GIF C:\\DOC\\PHOTO~1.GIF >NUL",
+        "C:\\KIT\\PICLODE C:\\DOC\\PHOTO~1.GIF >NUL",
+        "REN C:\\DOC\\PHOTO~1.BMP PHOTO.MON >NUL",
+        "C:\\KIT\\MONOCUT /150 C:\\DOC\\PHOTO.MON /O",
+        "C:\\KIT\\PICPAK C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO~1.GIF >NUL"}},
+      {"PHOTO.BMP beside PHOTO.JPG", "C:\\DOC\\PHOTO.JPG", {"C:\\DOC\\PHOTO.BMP"},
+       {"COPY C:\\DOC\\PHOTO.JPG C:\\DOC\\PHOTO~1.JPG >NUL",
+        "C:\\KIT\\PHOLODE C:\\DOC\\PHOTO~1.JPG >NUL",
+        "REN C:\\DOC\\PHOTO~1.BMP PHOTO.BM1 >NUL",
+        "C:\\KIT\\MONOCUT C:\\DOC\\PHOTO.BM1 /O C:\\DOC\\PHOTO.MON /H",
+        "C:\\KIT\\PICPAK C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO.BM1 >NUL",
+        "DEL C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO~1.JPG >NUL"}},
+      {"the copy's own names are taken too", "C:\\DOC\\PHOTO.GIF",
+       {"C:\\DOC\\PHOTO.BMP", "C:\\DOC\\PHOTO~1.GIF", "C:\\DOC\\PHOTO~2.BMP"},
+       {"COPY C:\\DOC\\PHOTO.GIF C:\\DOC\\PHOTO~3.GIF >NUL",
+        "C:\\KIT\\PICLODE C:\\DOC\\PHOTO~3.GIF >NUL",
+        "REN C:\\DOC\\PHOTO~3.BMP PHOTO.MON >NUL",
+        "C:\\KIT\\MONOCUT /150 C:\\DOC\\PHOTO.MON /O",
+        "C:\\KIT\\PICPAK C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO.MON >NUL",
+        "DEL C:\\DOC\\PHOTO~3.GIF >NUL"}},
+      {"short-name bitmap of the user's beside a long JPEG", "C:\\DOC\\HOLIDAYS.JPG",
+       {"C:\\DOC\\HOLIDA.BMP", "C:\\DOC\\HOLIDA.MON"},
+       {"C:\\KIT\\PHOLODE C:\\DOC\\HOLIDAYS.JPG >NUL",
+        "REN C:\\DOC\\HOLIDAYS.BMP HOLIDA.BM1 >NUL",
+        "C:\\KIT\\MONOCUT C:\\DOC\\HOLIDA.BM1 /O C:\\DOC\\HOLIDA.MO1 /H",
+        "C:\\KIT\\PICPAK C:\\DOC\\HOLIDA.MO1 >NUL",
+        "DEL C:\\DOC\\HOLIDA.BM1 >NUL",
+        "DEL C:\\DOC\\HOLIDA.MO1 >NUL"}},
+  });
+}
+
+TEST(Recipes, NamesWithSpecialCharactersStayOneWord) {
+  check("/opt/my kit/FOLMA", {
+      {"blank in the program directory and the name", "/home/u/My Docs/a b.txt", {},
+       {"\"/OPT/MY KIT/DOCPAK\" \"/HOME/U/MY DOCS/A B.TXT\" >NUL"}},
+  });
+  check("/kit/FOLMA", {
+      {"& and ; are ordinary", "/d/a&b;c.xyz", {},
+       {"/KIT/NKF </D/A&B;C.XYZ >/D/A&B;C.TMP", "/KIT/DOCPAK /0 /D/A&B;C.TMP >NUL",
+        "DEL /D/A&B;C.TMP >NUL"}},
+      {"> is quoted", "/d/x>y.txt", {}, {"/KIT/DOCPAK \"/D/X>Y.TXT\" >NUL"}},
+      {"wildcards stand for themselves", "/d/*.*", {},
+       {"/KIT/NKF <\"/D/*.*\" >\"/D/*.TMP\"", "/KIT/DOCPAK /0 \"/D/*.TMP\" >NUL",
+        "DEL \"/D/*.TMP\" >NUL"}},
+      {"the REN target is quoted on its own", "/d/my pic.gif", {},
+       {"/KIT/PICLODE \"/D/MY PIC.GIF\" >NUL", "REN \"/D/MY PIC.BMP\" \"MY PIC.MON\" >NUL",
+        "/KIT/MONOCUT /150 \"/D/MY PIC.MON\" /O", "/KIT/PICPAK \"/D/MY PIC.MON\" >NUL",
+        "DEL \"/D/MY PIC.MON\" >NUL"}},
+  });
+}
+
+TEST(Recipes, NameThatCannotBeQuotedRunsNothing) {
+  for (const char* argument : {"/d/say \"hi\".txt", "/d/line\nbreak.gif"}) {
+    std::string error;
+    const RecipeCase c{"refused", argument, {}, {}};
+    EXPECT_THAT(commands_for("/kit/FOLMA", c, &error), ElementsAreArray({"refused"}));
+    EXPECT_THAT(error, ::testing::HasSubstr("cannot use a name"));
+  }
+}
+
+}  // namespace
+}  // namespace batch
