@@ -1,0 +1,21 @@
+// COMMAND, the kit's command processor: COMMAND /C line.
+#include <iostream>
+#include <string>
+
+#include "processor.h"
+
+int main(int argc, char** argv) {
+  const std::string option = argc >= 2 ? argv[1] : "";
+  if (option != "/C" && option != "/c") {
+    std::cerr << "usage: COMMAND /C line" << std::endl;
+    return 1;
+  }
+  // The runner passes the line as one argument; typed from a shell it may come
+  // as several, which are joined as DOS would have read them.
+  std::string line;
+  for (int i = 2; i < argc; ++i) {
+    if (i > 2) line += ' ';
+    line += argv[i];
+  }
+  return command::run_line(line);
+}

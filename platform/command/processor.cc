@@ -1,0 +1,127 @@
+#include "processor.h"
+
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "builtins.h"
+#include "command_line.h"
+#include "common/program_directory.h"
+#include "common/program_search.h"
+#include "common/quoted_record.h"
+#include "dos/file.h"
+#include "dos/process.h"
+
+extern char** environ;
+
+namespace command {
+namespace {
+
+constexpr int kFailed = 1;
+
+int fail(const std::string& line) {
+  std::cerr << line << std::endl;
+  return kFailed;
+}
+
+// This process's environment for the child, with the record of its own
+// arguments' quoted wildcards in place of any record this process was given.
+std::vector<std::string> child_environment(const std::vector<common::Word>& arguments) {
+  const std::string prefix = std::string(common::kQuotedRecordVariable) + "=";
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) environment.emplace_back(*entry);
+  }
+  const std::string record = common::encode_quoted_record(arguments);
+  if (!record.empty()) environment.push_back(prefix + record);
+  return environment;
+}
+
+bool open_input(const CommandLine& line, dos::File* input) {
+  if (!line.has_input) return true;
+  std::string error;
+  if (!dos::open_file(line.input, dos::OpenMode::read, input, &error) || dos::is_directory(line.input)) {
+    fail("File not found - " + line.input);
+    return false;
+  }
+  return true;
+}
+
+bool open_output(const CommandLine& line, dos::File* output) {
+  if (line.output_mode == OutputMode::none) return true;
+  const dos::OpenMode mode =
+      line.output_mode == OutputMode::append ? dos::OpenMode::append : dos::OpenMode::create;
+  std::string error;
+  if (!dos::open_file(line.output, mode, output, &error)) {
+    fail("Cannot write " + error);
+    return false;
+  }
+  return true;
+}
+
+int run_builtin(Builtin builtin, const CommandLine& line) {
+  dos::File input;
+  if (!open_input(line, &input)) return kFailed;
+  const std::vector<common::Word> args(line.words.begin() + 1, line.words.end());
+  // The built-ins print nothing when they succeed (DEL's "File not found" aside),
+  // so their output goes to the redirection's file only when there is some; the
+  // file itself is made after the command, so a failed one leaves none.
+  std::ostringstream out;
+  int status = kFailed;
+  switch (builtin) {
+    case Builtin::copy: status = copy_builtin(args, out, std::cerr); break;
+    case Builtin::del: status = del_builtin(args, out, std::cerr); break;
+    case Builtin::ren: status = ren_builtin(args, out, std::cerr); break;
+    case Builtin::none: break;
+  }
+  const std::string text = out.str();
+  if (line.output_mode == OutputMode::none) {
+    std::cout << text << std::flush;
+    return status;
+  }
+  if (status != 0 && text.empty()) return status;
+  dos::File output;
+  if (!open_output(line, &output)) return kFailed;
+  if (!output.write_all(text.data(), text.size()) || !output.close()) {
+    return fail("Cannot write " + line.output);
+  }
+  return status;
+}
+
+int run_program(const CommandLine& line) {
+  const std::string& name = line.words.front().text;
+  const std::string path = common::find_program(name, common::program_directory());
+  if (path.empty()) return fail("Bad command or file name");
+  dos::File input, output;
+  if (!open_input(line, &input) || !open_output(line, &output)) return kFailed;
+  std::vector<std::string> argv{path};
+  const std::vector<common::Word> args(line.words.begin() + 1, line.words.end());
+  for (const common::Word& word : args) argv.push_back(word.text);
+  const std::vector<std::string> environment = child_environment(args);
+  dos::ChildStreams streams;
+  streams.input = input.fd();
+  streams.output = output.fd();
+  int status = 0;
+  std::string error;
+  if (!dos::run_process(path, argv, &environment, streams, &status, &error)) return fail(error);
+  return status;
+}
+
+}  // namespace
+
+int run_line(std::string_view text) {
+  CommandLine line;
+  std::string error;
+  if (!parse_command_line(text, &line, &error)) return fail(error);
+  if (line.words.empty()) {
+    // A line of redirections alone makes its files, as on DOS.
+    dos::File input, output;
+    return open_input(line, &input) && open_output(line, &output) ? 0 : kFailed;
+  }
+  const Builtin builtin = builtin_named(line.words.front().text);
+  return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line);
+}
+
+}  // namespace command
