@@ -1,0 +1,104 @@
+#include "launcher.h"
+
+#include "common/quote.h"
+#include "dos/file.h"
+
+namespace launcher {
+namespace {
+
+constexpr std::string_view kConfigurationName = "TELSO.SYS";
+
+// Writes the configuration file whole; false when it could not be opened or
+// written, with the message to show. A file cut short is removed, so that no
+// later ADDDRV reads half a line.
+bool write_configuration(const std::string& path, std::string_view line, std::string* error) {
+  dos::File file;
+  std::string open_error;
+  if (!dos::open_file(path, dos::OpenMode::create, &file, &open_error)) {
+    *error = path + ":Can't fileopen.";
+    return false;
+  }
+  if (!file.write_all(line.data(), line.size()) || !file.close()) {
+    *error = path + ":Can't write.";
+    std::string ignored;
+    dos::delete_file(path, &ignored);
+    return false;
+  }
+  return true;
+}
+
+// The pieces of the cycle's commands that name the kit's own files, quoted once.
+struct KitPieces {
+  std::string configuration;  // P + "TELSO.SYS"
+  std::string uploader;       // P + "TELSOP"
+};
+
+bool kit_pieces(std::string_view program_directory, KitPieces* kit, std::string* error) {
+  const std::string p(program_directory);
+  return common::quote_piece(p + std::string(kConfigurationName), &kit->configuration, error) &&
+         common::quote_piece(p + "TELSOP", &kit->uploader, error);
+}
+
+bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::string* error) {
+  std::string quoted_file;
+  if (!common::quote_piece(file, &quoted_file, error)) return false;
+  cycle->load = "ADDDRV " + kit.configuration + " >NUL";
+  cycle->upload = kit.uploader + " " + quoted_file;
+  cycle->unload = "DELDRV >NUL";
+  return true;
+}
+
+}  // namespace
+
+bool configuration_line(std::string_view program_directory, std::string* line,
+                        std::string* error) {
+  std::string driver;
+  if (!common::quote_piece(std::string(program_directory) + "KOMDRV.EXE", &driver, error)) {
+    return false;
+  }
+  *line = "DEVICE=" + driver + " /b9600 /fr\r\n";
+  return true;
+}
+
+bool cycle_commands(std::string_view program_directory, std::string_view file, Cycle* cycle,
+                    std::string* error) {
+  KitPieces kit;
+  return kit_pieces(program_directory, &kit, error) && make_cycle(kit, file, cycle, error);
+}
+
+int run_launcher(const std::vector<std::string>& files, const Host& host) {
+  if (files.empty()) {
+    host.report("usage: " + host.program_path + " filename");
+    return kUsageOrFileError;
+  }
+  std::string line;
+  std::string error;
+  // A program directory that cannot stand in a command stops the run before
+  // anything is written; a file name that cannot fails alone.
+  KitPieces kit;
+  if (!configuration_line(host.program_directory, &line, &error) ||
+      !kit_pieces(host.program_directory, &kit, &error)) {
+    host.report(error);
+    return kUsageOrFileError;
+  }
+  if (!write_configuration(host.program_directory + std::string(kConfigurationName), line,
+                           &error)) {
+    host.report(error);
+    return kUsageOrFileError;
+  }
+  int status = kSuccess;
+  for (const std::string& file : files) {
+    Cycle cycle;
+    if (!make_cycle(kit, file, &cycle, &error)) {
+      host.report(error);
+      status = kUploadFailed;
+      continue;
+    }
+    host.run(cycle.load);
+    if (host.run(cycle.upload) != 0) status = kUploadFailed;
+    host.run(cycle.unload);
+  }
+  return status;
+}
+
+}  // namespace launcher

@@ -1,0 +1,50 @@
+// TELSO, the driver launcher: loads the serial link driver around the upload of
+// each file, one load-upload-unload cycle per file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launcher {
+
+// Runs one command line to its end and gives its exit status.
+using RunCommand = std::function<int(std::string_view line)>;
+// Shows one message line (without its line end) on standard error.
+using Report = std::function<void(std::string_view line)>;
+
+struct Host {
+  std::string program_path;       // the program's own full path, for the usage line
+  std::string program_directory;  // P, up to and including its last separator
+  RunCommand run;
+  Report report;
+};
+
+// Exit statuses of TELSO.
+inline constexpr int kSuccess = 0;
+inline constexpr int kUsageOrFileError = 1;
+// At least one upload failed; every file still had its cycle.
+inline constexpr int kUploadFailed = 3;
+
+// The driver configuration file's one line, CR LF included, for program
+// directory P. A P that holds a blank or another character the command
+// processor treats specially is double-quoted together with the driver's name,
+// so that ADDDRV reads the driver's path as one word.
+bool configuration_line(std::string_view program_directory, std::string* line,
+                        std::string* error);
+
+// The three commands of one cycle, in order: load, upload, unload.
+struct Cycle {
+  std::string load;
+  std::string upload;
+  std::string unload;
+};
+bool cycle_commands(std::string_view program_directory, std::string_view file, Cycle* cycle,
+                    std::string* error);
+
+// TELSO over its expanded arguments: writes P + "TELSO.SYS" once, then runs
+// the cycle of every file in turn. Gives the exit status.
+int run_launcher(const std::vector<std::string>& files, const Host& host);
+
+}  // namespace launcher

@@ -1,0 +1,151 @@
+#include "launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dos/scratch_directory.h"
+
+namespace launcher {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A kit directory of its own per test, and a host that records what TELSO does
+// instead of running it.
+class LauncherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.path().empty());
+    set_program_directory(dir_.string() + "/");
+  }
+
+  void set_program_directory(const std::string& p) {
+    host_.program_directory = p;
+    host_.program_path = p + "TELSO";
+    host_.run = [this](std::string_view line) {
+      commands_.emplace_back(line);
+      for (const auto& [prefix, status] : statuses_) {
+        if (line.substr(0, prefix.size()) == prefix) return status;
+      }
+      return 0;
+    };
+    host_.report = [this](std::string_view line) { messages_.emplace_back(line); };
+  }
+
+  std::string p() const { return host_.program_directory; }
+
+  dos::ScratchDirectory scratch_;
+  const fs::path dir_ = scratch_.path();
+  Host host_;
+  std::vector<std::string> commands_;
+  std::vector<std::string> messages_;
+  // Exit status of the commands that begin with a prefix; 0 for the others.
+  std::map<std::string, int> statuses_;
+};
+
+TEST_F(LauncherTest, WithoutArgumentShowsUsageAndLeavesConfigurationAlone) {
+  std::ofstream(dir_ / "TELSO.SYS") << "old";
+  EXPECT_EQ(run_launcher({}, host_), kUsageOrFileError);
+  EXPECT_EQ(messages_, std::vector<std::string>{"usage: " + p() + "TELSO filename"});
+  EXPECT_TRUE(commands_.empty());
+  EXPECT_EQ(read_file(dir_ / "TELSO.SYS"), "old");
+}
+
+TEST_F(LauncherTest, WritesConfigurationOnceAndRunsOneCyclePerFileInOrder) {
+  std::ofstream(dir_ / "TELSO.SYS") << "DEVICE=OTHER.SYS\r\nREM a longer file than the new one\r\n";
+  EXPECT_EQ(run_launcher({"c:\\doc\\a.adi", "B.ADI"}, host_), kSuccess);
+  EXPECT_EQ(read_file(dir_ / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
+  const std::vector<std::string> expected = {
+      "ADDDRV " + p() + "TELSO.SYS >NUL", p() + "TELSOP c:\\doc\\a.adi", "DELDRV >NUL",
+      "ADDDRV " + p() + "TELSO.SYS >NUL", p() + "TELSOP B.ADI",          "DELDRV >NUL",
+  };
+  EXPECT_EQ(commands_, expected);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The pattern reaches TELSOP as it is: quoted, so that TELSOP does not expand
+// it a second time.
+TEST_F(LauncherTest, UnmatchedPatternIsOneCycleWithThePatternItself) {
+  EXPECT_EQ(run_launcher({"DOCS\\*.ADI"}, host_), kSuccess);
+  ASSERT_EQ(commands_.size(), 3u);
+  EXPECT_EQ(commands_[1], p() + "TELSOP \"DOCS\\*.ADI\"");
+}
+
+// Only the uploader's status tells whether a file arrived; every cycle runs
+// whatever the commands give.
+TEST_F(LauncherTest, StatusReflectsTheUploadsAndEveryCycleRuns) {
+  struct Case {
+    const char* name;
+    std::map<std::string, int> statuses;
+    int expected;
+  };
+  const Case cases[] = {
+      {"all succeed", {}, kSuccess},
+      {"an upload fails", {{"@TELSOP a.adi", 3}}, kUploadFailed},
+      {"a short write in the uploader", {{"@TELSOP b.adi", 2}}, kUploadFailed},
+      {"no command processor", {{"@TELSOP", 127}}, kUploadFailed},
+      {"driver load and unload fail, uploads succeed", {{"ADDDRV", 1}, {"DELDRV", 1}}, kSuccess},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    commands_.clear();
+    statuses_.clear();
+    for (const auto& [prefix, status] : c.statuses) {
+      statuses_[prefix[0] == '@' ? p() + (prefix.c_str() + 1) : prefix] = status;
+    }
+    EXPECT_EQ(run_launcher({"a.adi", "b.adi"}, host_), c.expected);
+    EXPECT_EQ(commands_.size(), 6u);
+  }
+}
+
+TEST_F(LauncherTest, EmptyProgramDirectoryWritesInTheCurrentDirectory) {
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  set_program_directory("");
+  const int status = run_launcher({"a.adi"}, host_);
+  const std::string configuration = read_file(dir_ / "TELSO.SYS");
+  fs::current_path(before);
+  EXPECT_EQ(status, kSuccess);
+  EXPECT_EQ(configuration, "DEVICE=KOMDRV.EXE /b9600 /fr\r\n");
+  EXPECT_EQ(commands_,
+            (std::vector<std::string>{"ADDDRV TELSO.SYS >NUL", "TELSOP a.adi", "DELDRV >NUL"}));
+}
+
+TEST_F(LauncherTest, ProgramDirectoryWithBlankIsQuotedAsOneWord) {
+  fs::create_directories(dir_ / "my kit");
+  set_program_directory((dir_ / "my kit").string() + "/");
+  EXPECT_EQ(run_launcher({"my file.adi"}, host_), kSuccess);
+  EXPECT_EQ(read_file(dir_ / "my kit" / "TELSO.SYS"),
+            "DEVICE=\"" + p() + "KOMDRV.EXE\" /b9600 /fr\r\n");
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV \"" + p() + "TELSO.SYS\" >NUL",
+                                                 "\"" + p() + "TELSOP\" \"my file.adi\"",
+                                                 "DELDRV >NUL"}));
+}
+
+TEST_F(LauncherTest, FileNameThatCannotBeQuotedFailsAloneAndTheOthersRun) {
+  EXPECT_EQ(run_launcher({"a\"b.adi", "c.adi"}, host_), kUploadFailed);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
+                                                 p() + "TELSOP c.adi", "DELDRV >NUL"}));
+}
+
+TEST_F(LauncherTest, ConfigurationThatCannotBeCreatedStopsBeforeAnyCommand) {
+  fs::create_directory(dir_ / "TELSO.SYS");
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), kUsageOrFileError);
+  EXPECT_EQ(messages_, std::vector<std::string>{p() + "TELSO.SYS:Can't fileopen."});
+  EXPECT_TRUE(commands_.empty());
+}
+
+}  // namespace
+}  // namespace launcher

@@ -1,0 +1,24 @@
+// TELSO FILE...: uploads each file with TELSOP while the serial link driver is
+// loaded for it.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/argument_expansion.h"
+#include "common/command_runner.h"
+#include "common/program_directory.h"
+#include "dos/program_path.h"
+#include "launcher.h"
+
+int main(int argc, char** argv) {
+  launcher::Host host;
+  host.program_path = dos::program_path();
+  host.program_directory = common::program_directory();
+  host.run = [](std::string_view line) { return common::run_command(line); };
+  host.report = [](std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  };
+  const std::vector<std::string> files =
+      common::expand_arguments(argc, argv);
+  return launcher::run_launcher(files, host);
+}
