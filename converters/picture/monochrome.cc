@@ -1,0 +1,77 @@
+#include "picture/monochrome.h"
+
+#include <algorithm>
+
+namespace conv {
+
+bool shrink_to_fit(GreyPicture* picture, std::uint32_t max_width, std::uint32_t max_height) {
+  const std::uint64_t w = picture->width, h = picture->height;
+  if (w <= max_width && h <= max_height) return false;
+  // The tighter of the two limits sets the scale; rounding never lets the other
+  // side grow past its limit, and neither side drops below one pixel.
+  std::uint64_t nw, nh;
+  if (w * max_height >= h * max_width) {
+    nw = max_width;
+    nh = std::clamp<std::uint64_t>((h * max_width + w / 2) / w, 1, max_height);
+  } else {
+    nh = max_height;
+    nw = std::clamp<std::uint64_t>((w * max_height + h / 2) / h, 1, max_width);
+  }
+  GreyPicture small;
+  small.width = static_cast<std::uint32_t>(nw);
+  small.height = static_cast<std::uint32_t>(nh);
+  small.pixels.resize(nw * nh);
+  std::vector<std::uint32_t> column_sums(w);
+  for (std::uint64_t y = 0; y < nh; ++y) {
+    const std::uint64_t y0 = y * h / nh, y1 = std::max(y0 + 1, (y + 1) * h / nh);
+    std::fill(column_sums.begin(), column_sums.end(), 0);
+    for (std::uint64_t sy = y0; sy < y1; ++sy) {
+      const std::uint8_t* row = picture->pixels.data() + sy * w;
+      for (std::uint64_t x = 0; x < w; ++x) column_sums[x] += row[x];
+    }
+    for (std::uint64_t x = 0; x < nw; ++x) {
+      const std::uint64_t x0 = x * w / nw, x1 = std::max(x0 + 1, (x + 1) * w / nw);
+      std::uint64_t sum = 0;
+      for (std::uint64_t sx = x0; sx < x1; ++sx) sum += column_sums[sx];
+      const std::uint64_t count = (x1 - x0) * (y1 - y0);
+      small.pixels[y * nw + x] = static_cast<std::uint8_t>((sum + count / 2) / count);
+    }
+  }
+  *picture = std::move(small);
+  return true;
+}
+
+MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options) {
+  MonoPicture mono;
+  mono.width = (picture.width + 7) / 8 * 8;
+  mono.height = picture.height;
+  mono.row_bytes = mono.width / 8;
+  mono.bits.assign(std::size_t{mono.row_bytes} * mono.height, 0);
+  const std::uint32_t w = picture.width;
+  // Error rows in sixteenths, with one spare entry on each side.
+  std::vector<int> error_here(w + 2, 0), error_next(w + 2, 0);
+  for (std::uint32_t y = 0; y < picture.height; ++y) {
+    const std::uint8_t* grey = picture.pixels.data() + std::size_t{y} * w;
+    std::uint8_t* out = mono.bits.data() + std::size_t{y} * mono.row_bytes;
+    for (std::uint32_t x = 0; x < w; ++x) {
+      int value = grey[x];
+      if (options.dither) value += error_here[x + 1] / 16;
+      const bool black = value < options.threshold;
+      if (black) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (options.dither) {
+        const int e = value - (black ? 0 : 255);
+        error_here[x + 2] += 7 * e;
+        error_next[x] += 3 * e;
+        error_next[x + 1] += 5 * e;
+        error_next[x + 2] += 1 * e;
+      }
+    }
+    if (options.dither) {
+      std::swap(error_here, error_next);
+      std::fill(error_next.begin(), error_next.end(), 0);
+    }
+  }
+  return mono;
+}
+
+}  // namespace conv

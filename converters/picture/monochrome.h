@@ -1,0 +1,38 @@
+// From grey to the one-bit pictures that the organiser's bitmap viewer shows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/picture.h"
+
+namespace conv {
+
+// The largest picture the bitmap viewer creator takes: 36 tiles of 80 pixels
+// across, and a height its 16-bit field holds.
+inline constexpr std::uint32_t kMaxMonoWidth = 2880;
+inline constexpr std::uint32_t kMaxMonoHeight = 65535;
+
+// Scales the picture down, keeping its proportions, until it fits max_width x
+// max_height; each new pixel is the average of the pixels it covers. A picture
+// that fits is left alone. Returns whether it was scaled.
+bool shrink_to_fit(GreyPicture* picture, std::uint32_t max_width, std::uint32_t max_height);
+
+struct MonoOptions {
+  int threshold = 128;  // a grey below it is black
+  bool dither = false;  // Floyd-Steinberg error diffusion
+};
+
+// One bit per pixel, 1 for black, the leftmost pixel in the high bit, each row
+// row_bytes long. The width is rounded up to whole bytes with white pixels, so
+// that no pixel of the picture is lost to a reader that takes whole bytes.
+struct MonoPicture {
+  std::uint32_t width = 0;  // a multiple of 8
+  std::uint32_t height = 0;
+  std::uint32_t row_bytes = 0;
+  std::vector<std::uint8_t> bits;
+};
+
+MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options);
+
+}  // namespace conv

@@ -1,0 +1,66 @@
+#include "picture/monochrome.h"
+
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+namespace conv {
+namespace {
+
+GreyPicture flat(std::uint32_t w, std::uint32_t h, std::uint8_t grey) {
+  return {w, h, std::vector<std::uint8_t>(std::size_t{w} * h, grey)};
+}
+
+TEST(ShrinkToFit, KeepsProportionsWithinBothLimits) {
+  const struct {
+    std::uint32_t w, h, max_w, max_h, want_w, want_h;
+  } cases[] = {
+      {2880, 10, 2880, 65535, 2880, 10},  // fits: untouched
+      {5760, 100, 2880, 65535, 2880, 50},
+      {4000, 3000, 2880, 65535, 2880, 2160},
+      {10000, 1, 2880, 65535, 2880, 1},  // never below one pixel
+      {4, 131070, 2880, 65535, 2, 65535},
+  };
+  for (const auto& c : cases) {
+    GreyPicture p = flat(c.w, c.h, 200);
+    EXPECT_EQ(shrink_to_fit(&p, c.max_w, c.max_h), c.w > c.max_w || c.h > c.max_h);
+    EXPECT_EQ(p.width, c.want_w);
+    EXPECT_EQ(p.height, c.want_h);
+    EXPECT_EQ(p.pixels.size(), std::size_t{c.want_w} * c.want_h);
+    EXPECT_EQ(p.pixels.front(), 200);
+  }
+}
+
+TEST(ShrinkToFit, AveragesThePixelsCovered) {
+  GreyPicture p{4, 2, {0, 255, 0, 255, 0, 255, 0, 255}};
+  shrink_to_fit(&p, 2, 65535);
+  EXPECT_EQ(p.width, 2u);
+  EXPECT_EQ(p.height, 1u);
+  EXPECT_EQ(p.pixels, (std::vector<std::uint8_t>{128, 128}));
+}
+
+TEST(ToMonochrome, ThresholdAndPadding) {
+  const GreyPicture p{10, 1, {0, 127, 128, 255, 149, 150, 0, 0, 0, 0}};
+  MonoPicture m = to_monochrome(p, {});
+  EXPECT_EQ(m.width, 16u);  // rounded up to whole bytes, with white
+  EXPECT_EQ(m.row_bytes, 2u);
+  EXPECT_EQ(m.bits, (std::vector<std::uint8_t>{0xC3, 0xC0}));
+  m = to_monochrome(p, {150, false});
+  EXPECT_EQ(m.bits, (std::vector<std::uint8_t>{0xEB, 0xC0}));
+}
+
+TEST(ToMonochrome, DitheringKeepsTheMeanGrey) {
+  for (const std::uint8_t grey : {64, 128, 192}) {
+    const MonoPicture m = to_monochrome(flat(64, 64, grey), {128, true});
+    int black = 0;
+    for (std::uint8_t byte : m.bits) black += __builtin_popcount(byte);
+    const double white_share = 1.0 - black / (64.0 * 64.0);
+    EXPECT_NEAR(white_share, grey / 255.0, 0.02) << int{grey};
+  }
+  // Without dithering a flat grey is all one colour.
+  const MonoPicture m = to_monochrome(flat(8, 8, 128), {});
+  EXPECT_EQ(std::accumulate(m.bits.begin(), m.bits.end(), 0), 0);
+}
+
+}  // namespace
+}  // namespace conv

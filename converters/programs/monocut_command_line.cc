@@ -1,0 +1,75 @@
+#include "programs/monocut_command_line.h"
+
+#include <cctype>
+
+#include "dos/path.h"
+
+namespace conv {
+namespace {
+
+enum class Word { file, output, dither, threshold };
+
+bool is_letter_option(const std::string& w, char letter) {
+  return w.size() == 2 && w[0] == '/' && std::toupper(static_cast<unsigned char>(w[1])) == letter;
+}
+
+bool is_threshold(const std::string& w) {
+  if (w.size() < 2 || w.size() > 4 || w[0] != '/') return false;
+  for (std::size_t i = 1; i < w.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
+  return true;
+}
+
+Word kind(const std::string& w) {
+  if (is_letter_option(w, 'O')) return Word::output;
+  if (is_letter_option(w, 'H')) return Word::dither;
+  if (is_threshold(w)) return Word::threshold;
+  return Word::file;
+}
+
+}  // namespace
+
+std::string with_extension(const std::string& path, const std::string& extension) {
+  const std::size_t name_at = dos::directory_part_length(path);
+  const std::size_t dot = path.rfind('.');
+  const std::size_t end = dot != std::string::npos && dot >= name_at ? dot : path.size();
+  return path.substr(0, end) + extension;
+}
+
+bool parse_monocut_command(const std::vector<std::string>& words, MonocutCommand* command) {
+  *command = MonocutCommand();
+  bool output_given = false, output_is_input = false;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    switch (kind(w)) {
+      case Word::output:
+        if (output_given) return false;
+        output_given = true;
+        if (i + 1 < words.size() && kind(words[i + 1]) == Word::file) {
+          command->output = words[++i];
+        } else {
+          output_is_input = true;
+        }
+        break;
+      case Word::dither:
+        command->options.dither = true;
+        break;
+      case Word::threshold: {
+        const int value = std::stoi(w.substr(1));
+        if (value > 255) return false;
+        command->options.threshold = value;
+        break;
+      }
+      case Word::file:
+        if (!command->input.empty()) return false;
+        command->input = w;
+        break;
+    }
+  }
+  if (command->input.empty()) return false;
+  if (output_is_input) command->output = command->input;
+  if (!output_given) command->output = with_extension(command->input, ".MON");
+  return true;
+}
+
+}  // namespace conv

@@ -1,0 +1,156 @@
+// MONOCUT as the recipes and a user run it, on the corpus and small fixtures.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "picpak_check.h"
+#include "run_program.h"
+
+namespace conv_test {
+namespace {
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
+  return s;
+}
+
+std::string corpus(const std::string& name) { return std::string(KIT_CORPUS_DIR) + "/bmp/" + name; }
+
+// Files MONOCUT refuses: damaged, or of a kind it does not read.
+bool refused(const std::string& folder, const std::string& name) {
+  static const std::set<std::string> harmless_bad = {"badbitssize.bmp", "baddens1.bmp",
+                                                     "baddens2.bmp", "badfilesize.bmp",
+                                                     "rgb16-880.bmp"};
+  static const std::set<std::string> refused_other = {
+      "pal1huffmsb.bmp", "rgb24jpeg.bmp", "rgb24png.bmp", "rgba64.bmp",
+      "win1x-ddb-16color.bmp", "win1x-ddb-256color.bmp", "win1x-ddb-2color.bmp",
+      "pillow-l2rgb_read-garbage-header.bmp", "pillow-mmap_error-short-by-1.bmp",
+      "pillow-hopper_rle8_row_overflow.bmp"};
+  if (folder == "b") return !harmless_bad.count(name);
+  return refused_other.count(name) || name.find("-bad-") != std::string::npos;
+}
+
+TEST(Monocut, EveryCorpusBitmapConvertsOrFailsCleanly) {
+  ScratchDir dir;
+  const std::string out = dir.file("out.mon");
+  int converted = 0;
+  for (const std::string folder : {"g", "q", "b", "x", "other"}) {
+    for (const std::string& path : corpus_files("bmp/" + folder)) {
+      const std::string name = std::filesystem::path(path).filename().string();
+      const Outcome run = run_program({kit_program("MONOCUT"), path, "/O", out});
+      if (refused(folder, name)) {
+        EXPECT_EQ(run.status, 1) << name;
+        EXPECT_EQ(run.err.rfind("MONOCUT: ", 0), 0u) << name;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << name << run.err;
+        EXPECT_FALSE(exists(out)) << name;
+      } else {
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        std::string why;
+        EXPECT_TRUE(picpak_accepts(read_file(out), &why)) << name << ": " << why;
+        std::filesystem::remove(out);
+        ++converted;
+      }
+      EXPECT_EQ(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator())
+          << name << " left a file behind";
+    }
+  }
+  EXPECT_GT(converted, 90);
+}
+
+// Golden checksums of the output, one for each option set the recipes use.
+TEST(Monocut, GoldenOutput) {
+  const struct {
+    std::vector<std::string> options;
+    const char* checksum;
+  } cases[] = {
+      {{}, "973e85de50e34fec"},
+      {{"/150"}, "ad750d7656f3378e"},
+      {{"/H"}, "50ae36a110570274"},
+  };
+  ScratchDir dir;
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {kit_program("MONOCUT"), corpus("other/wuffs-hibiscus.regular.bmp"),
+                                     "/O", dir.file("PIC.MON")};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    const Outcome run = run_program(argv);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(checksum(read_file(dir.file("PIC.MON"))), c.checksum)
+        << (c.options.empty() ? "default" : c.options[0]);
+  }
+}
+
+TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
+  ScratchDir dir;
+  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir.file("photo.mon"));
+  // The batch builders hand over upper-cased paths, as in the GIF recipe.
+  const Outcome run = run_program({kit_program("MONOCUT"), "/150", upper(dir.file("photo.mon")), "/O"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  std::string why;
+  EXPECT_TRUE(picpak_accepts(read_file(dir.file("photo.mon")), &why)) << why;
+  EXPECT_FALSE(exists(dir.file("PHOTO.MON")));
+}
+
+TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
+  ScratchDir dir;
+  std::filesystem::copy_file(corpus("g/rgb24.bmp"), dir.file("photo.bmp"));
+  const Outcome run = run_program({kit_program("MONOCUT"), upper(dir.file("photo.bmp")), "/O",
+                                   dir.path() + "/PHOTO.MON", "/H"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(exists(dir.file("PHOTO.MON")));
+}
+
+TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
+  ScratchDir dir;
+  // 3000 x 2 pixels, 24 bits, all white but the first pixel of each row.
+  const std::uint32_t w = 3000, h = 2, row = (w * 3 + 3) / 4 * 4;
+  std::string bmp = "BM";
+  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i))); };
+  auto put16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) bmp.push_back(static_cast<char>(v >> (8 * i))); };
+  put32(54 + row * h); put32(0); put32(54); put32(40); put32(w); put32(h); put16(1); put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (std::uint32_t y = 0; y < h; ++y) bmp += std::string(3, '\0') + std::string(row - 3, '\xFF');
+  write_file(dir.file("WIDE.BMP"), bmp);
+  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("WIDE.BMP")});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("3000x2 scaled down to 2880x2"), std::string::npos) << run.out;
+  BmpInfo info;
+  ASSERT_TRUE(parse_bmp_info(read_file(dir.file("WIDE.MON")), &info));
+  EXPECT_EQ(info.width, 2880);
+  EXPECT_EQ(info.height, 2);
+}
+
+TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
+  ScratchDir dir;
+  write_file(dir.file("BAD.BMP"), "BM this is no bitmap at all, it is far too short");
+  write_file(dir.file("OUT.MON"), "old");
+  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("BAD.BMP"), "/O", dir.file("OUT.MON")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(read_file(dir.file("OUT.MON")), "old");
+}
+
+TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{}, {"A.BMP", "B.BMP"}, {"A.BMP", "/300"}}) {
+    std::vector<std::string> argv = {kit_program("MONOCUT")};
+    argv.insert(argv.end(), words.begin(), words.end());
+    const Outcome run = run_program(argv);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "usage: MONOCUT FILE [/O [OUT]] [/nnn] [/H]\n");
+  }
+}
+
+TEST(Monocut, MissingInputIsOneLine) {
+  ScratchDir dir;
+  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("NONE.BMP"), "/O", dir.file("X.MON")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("MONOCUT: ", 0), 0u);
+  EXPECT_FALSE(exists(dir.file("X.MON")));
+}
+
+}  // namespace
+}  // namespace conv_test

@@ -1,0 +1,35 @@
+#include "picpak_check.h"
+
+namespace conv_test {
+namespace {
+
+std::uint32_t u32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(s[at + i]);
+  return v;
+}
+
+}  // namespace
+
+bool parse_bmp_info(const std::string& file, BmpInfo* info) {
+  if (file.size() < 54 || file.compare(0, 2, "BM") != 0) return false;
+  info->offset = u32(file, 10);
+  info->width = static_cast<std::int32_t>(u32(file, 18));
+  info->height = static_cast<std::int32_t>(u32(file, 22));
+  info->bits = static_cast<std::uint16_t>(u32(file, 28) & 0xFFFF);
+  return true;
+}
+
+bool picpak_accepts(const std::string& file, std::string* why) {
+  BmpInfo info;
+  if (!parse_bmp_info(file, &info)) return *why = "not a BMP", false;
+  if (info.bits != 1) return *why = "not one bit per pixel", false;
+  if (info.offset >= 256) return *why = "pixel data after byte 255", false;
+  if (info.width <= 0 || info.width > 2880) return *why = "width outside 1..2880", false;
+  if (info.height <= 0 || info.height > 65535) return *why = "height outside 1..65535 or top-down", false;
+  const std::uint64_t row = (static_cast<std::uint64_t>(info.width) + 31) / 32 * 4;
+  if (file.size() < info.offset + row * info.height) return *why = "rows missing", false;
+  return true;
+}
+
+}  // namespace conv_test

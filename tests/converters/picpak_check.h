@@ -1,0 +1,22 @@
+// What PICPAK needs of a bitmap, checked on the bytes of a converter's output.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace conv_test {
+
+struct BmpInfo {
+  std::uint32_t offset = 0;
+  std::int32_t width = 0, height = 0;
+  std::uint16_t bits = 0;
+};
+
+bool parse_bmp_info(const std::string& file, BmpInfo* info);
+
+// "BM"; one bit per pixel; pixel data within the first 256 bytes (PICPAK reads
+// only the low byte of the offset); width and height positive and within what its
+// 16-bit fields and 36 tiles take; every row present, bottom row first.
+bool picpak_accepts(const std::string& file, std::string* why);
+
+}  // namespace conv_test
