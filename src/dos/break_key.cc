@@ -1,0 +1,48 @@
+#include "dos/break_key.h"
+
+#include <csignal>
+#include <cstdlib>
+
+namespace dos {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The signal that came; a handler may only store a sig_atomic_t.
+volatile std::sig_atomic_t g_break_signal = 0;
+struct sigaction g_previous[3];
+
+extern "C" void record_break(int signal) { g_break_signal = signal; }
+
+}  // namespace
+
+BreakKeyWatch::BreakKeyWatch() {
+  struct sigaction action = {};
+  action.sa_handler = record_break;
+  sigemptyset(&action.sa_mask);
+  // No SA_RESTART: a poll in progress returns at once with EINTR.
+  action.sa_flags = 0;
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+}
+
+BreakKeyWatch::~BreakKeyWatch() {
+  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+}
+
+bool break_pressed() { return g_break_signal != 0; }
+
+void end_by_break() {
+  const int signal = g_break_signal != 0 ? g_break_signal : SIGINT;
+  struct sigaction action = {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(signal, &action, nullptr);
+  sigset_t unblock;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, signal);
+  sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+  std::raise(signal);
+  std::_Exit(128 + signal);
+}
+
+}  // namespace dos

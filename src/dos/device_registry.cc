@@ -1,0 +1,297 @@
+#include "dos/device_registry.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace dos {
+namespace {
+
+constexpr std::string_view kHeader = "# VESKAN kit device registry, format 1\n";
+
+std::string system_error(std::string_view path) {
+  return std::string(path) + ": " + std::strerror(errno);
+}
+
+bool same_device(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
+         });
+}
+
+// A field may hold anything but the separators of the format.
+bool plain_field(std::string_view field) {
+  return !field.empty() && std::none_of(field.begin(), field.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+  });
+}
+
+// Holds the registry's lock file locked (shared for reading, exclusive for a
+// change) while it lives. The lock lives beside the registry, not on it, since
+// every change replaces the registry file itself.
+class RegistryLock {
+ public:
+  RegistryLock(const std::string& registry, bool exclusive, bool create_directory) {
+    if (create_directory && !make_directory(registry)) return;
+    const std::string lock_path = registry + ".lock";
+    do {
+      fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) {
+      // Reading a registry that nobody has made yet needs no lock.
+      if (errno == ENOENT && !exclusive) {
+        absent_ = true;
+        return;
+      }
+      error_ = system_error(lock_path);
+      return;
+    }
+    int r;
+    do {
+      r = ::flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+      error_ = system_error(lock_path);
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~RegistryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  RegistryLock(const RegistryLock&) = delete;
+  RegistryLock& operator=(const RegistryLock&) = delete;
+
+  bool held(std::string* error) const {
+    if (fd_ >= 0 || absent_) return true;
+    *error = error_;
+    return false;
+  }
+
+ private:
+  bool make_directory(const std::string& registry) {
+    const std::size_t slash = registry.rfind('/');
+    if (slash == std::string::npos || slash == 0) return true;
+    const std::string directory = registry.substr(0, slash);
+    if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
+      error_ = system_error(directory);
+      return false;
+    }
+    return true;
+  }
+
+  int fd_ = -1;
+  bool absent_ = false;
+  std::string error_;
+};
+
+bool parse_line(std::string_view line, DeviceEntry* entry) {
+  std::string_view fields[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t tab = line.find('\t');
+    if ((tab == std::string_view::npos) != (i == 3)) return false;
+    fields[i] = line.substr(0, tab);
+    line = i == 3 ? std::string_view() : line.substr(tab + 1);
+  }
+  std::uint32_t speed = 0;
+  const auto [end, ec] =
+      std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), speed);
+  if (ec != std::errc() || end != fields[2].data() + fields[2].size()) return false;
+  for (const std::string_view& f : fields) {
+    if (!plain_field(f)) return false;
+  }
+  *entry = {std::string(fields[0]), std::string(fields[1]), speed, std::string(fields[3])};
+  return true;
+}
+
+bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries,
+                  std::string* error) {
+  entries->clear();
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno == ENOENT) return true;
+    *error = system_error(path);
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *error = system_error(path);
+      ::close(fd);
+      return false;
+    }
+    if (got == 0) break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  std::size_t line_number = 0;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    ++line_number;
+    const std::size_t end = rest.find('\n');
+    if (end == std::string_view::npos) {
+      *error = path + ": line " + std::to_string(line_number) + " is not complete";
+      return false;
+    }
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end + 1);
+    if (line.empty() || line[0] == '#') continue;
+    DeviceEntry entry;
+    if (!parse_line(line, &entry)) {
+      *error = path + ": line " + std::to_string(line_number) + " is not a device entry";
+      return false;
+    }
+    entries->push_back(std::move(entry));
+  }
+  return true;
+}
+
+// Writes the entries to a new file beside the registry and renames it over the
+// registry, so that a reader sees the old registry or the new one, never half.
+bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entries,
+                   std::string* error) {
+  std::string text(kHeader);
+  for (const DeviceEntry& e : entries) {
+    text += e.device + '\t' + e.port + '\t' + std::to_string(e.speed) + '\t' + e.driver + '\n';
+  }
+  const std::string temporary = path + ".new";
+  int fd;
+  do {
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    *error = system_error(temporary);
+    return false;
+  }
+  const char* p = text.data();
+  std::size_t left = text.size();
+  while (left > 0) {
+    const ssize_t put = ::write(fd, p, left);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) break;
+    p += put;
+    left -= static_cast<std::size_t>(put);
+  }
+  const bool written = left == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    *error = system_error(path);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+using Change = std::function<bool(std::vector<DeviceEntry>*, std::string*)>;
+
+bool change_registry(const std::string& path, const Change& change, std::string* error) {
+  RegistryLock lock(path, /*exclusive=*/true, /*create_directory=*/true);
+  if (!lock.held(error)) return false;
+  std::vector<DeviceEntry> entries;
+  return read_entries(path, &entries, error) && change(&entries, error) &&
+         write_entries(path, entries, error);
+}
+
+// A directory under a shared /tmp must be ours alone: refuse one that another
+// user made, or a link planted in its place.
+std::string private_temporary_directory() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string directory = (tmp != nullptr && tmp[0] == '/') ? tmp : "/tmp";
+  directory += "/veskan-kit-" + std::to_string(::getuid());
+  if (::mkdir(directory.c_str(), 0700) != 0 && errno == EEXIST) {
+    struct stat st;
+    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::getuid() || (st.st_mode & 0077) != 0) {
+      return std::string();
+    }
+  }
+  return directory;
+}
+
+}  // namespace
+
+DeviceRegistry DeviceRegistry::for_user() {
+  if (const char* path = std::getenv("KIT_DEVICE_REGISTRY"); path != nullptr && path[0] != 0) {
+    return DeviceRegistry(path);
+  }
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+    return DeviceRegistry(std::string(runtime) + "/veskan-kit/devices");
+  }
+  const std::string directory = private_temporary_directory();
+  // Without a safe directory the registry is a path that cannot be opened, so
+  // every use reports the fault instead of trusting another user's file.
+  return DeviceRegistry(directory.empty() ? "/nonexistent/veskan-kit/devices"
+                                          : directory + "/devices");
+}
+
+bool DeviceRegistry::add(const DeviceEntry& entry, std::string* error) const {
+  if (!plain_field(entry.device) || !plain_field(entry.port) || !plain_field(entry.driver)) {
+    *error = "device entry: names must be non-empty and hold no control characters";
+    return false;
+  }
+  return change_registry(
+      path_,
+      [&](std::vector<DeviceEntry>* entries, std::string* why) {
+        for (const DeviceEntry& e : *entries) {
+          if (same_device(e.device, entry.device)) {
+            *why = "device " + e.device + " is already provided by " + e.driver;
+            return false;
+          }
+        }
+        entries->push_back(entry);
+        return true;
+      },
+      error);
+}
+
+bool DeviceRegistry::remove(std::string_view device, std::string* error) const {
+  return change_registry(
+      path_,
+      [&](std::vector<DeviceEntry>* entries, std::string* why) {
+        const auto it = std::find_if(entries->begin(), entries->end(),
+                                     [&](const DeviceEntry& e) { return same_device(e.device, device); });
+        if (it == entries->end()) {
+          *why = "device " + std::string(device) + " is not provided by any loaded driver";
+          return false;
+        }
+        entries->erase(it);
+        return true;
+      },
+      error);
+}
+
+bool DeviceRegistry::find(std::string_view device, std::optional<DeviceEntry>* entry,
+                          std::string* error) const {
+  entry->reset();
+  std::vector<DeviceEntry> entries;
+  if (!list(&entries, error)) return false;
+  for (DeviceEntry& e : entries) {
+    if (same_device(e.device, device)) {
+      *entry = std::move(e);
+      break;
+    }
+  }
+  return true;
+}
+
+bool DeviceRegistry::list(std::vector<DeviceEntry>* entries, std::string* error) const {
+  RegistryLock lock(path_, /*exclusive=*/false, /*create_directory=*/false);
+  return lock.held(error) && read_entries(path_, entries, error);
+}
+
+}  // namespace dos

@@ -1,0 +1,182 @@
+#include "dos/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace dos {
+namespace {
+
+struct Rate {
+  std::uint32_t bits_per_second;
+  speed_t code;
+};
+
+constexpr Rate kRates[] = {
+    {50, B50},       {75, B75},       {110, B110},     {134, B134},       {150, B150},
+    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
+    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
+    {57600, B57600}, {115200, B115200}, {230400, B230400},
+};
+
+std::string failure(std::string_view path, std::string_view reason) {
+  std::string line(path);
+  line += ": ";
+  line += reason;
+  return line;
+}
+
+void make_raw(struct termios* t) {
+  cfmakeraw(t);
+  t->c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+  t->c_iflag |= IGNBRK;
+  t->c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  t->c_cflag |= CS8 | CLOCAL | CREAD;
+  t->c_cc[VMIN] = 1;
+  t->c_cc[VTIME] = 0;
+}
+
+int poll_once(int fd, short events, int timeout_ms, short* revents) {
+  struct pollfd p = {fd, events, 0};
+  const int n = ::poll(&p, 1, timeout_ms);
+  *revents = p.revents;
+  return n;
+}
+
+}  // namespace
+
+SerialPort::SerialPort(SerialPort&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), saved_(other.saved_) {}
+
+SerialPort& SerialPort::operator=(SerialPort&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+    saved_ = other.saved_;
+  }
+  return *this;
+}
+
+SerialPort::~SerialPort() { close(); }
+
+bool open_serial_port(std::string_view path, SerialPort* port, std::string* error) {
+  port->close();
+  const std::string host_path(path);
+  int fd;
+  do {
+    // O_NONBLOCK: neither the open nor later reads wait for carrier or data.
+    fd = ::open(host_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    *error = failure(path, std::strerror(errno));
+    return false;
+  }
+  auto give_up = [&](std::string reason) {
+    ::close(fd);
+    *error = failure(path, reason);
+    return false;
+  };
+  if (!isatty(fd)) return give_up("not a serial port");
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    return give_up(errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
+  }
+  struct termios saved;
+  if (tcgetattr(fd, &saved) != 0) return give_up(std::strerror(errno));
+  ::ioctl(fd, TIOCEXCL);
+  struct termios raw = saved;
+  make_raw(&raw);
+  // TCSAFLUSH: bytes left on the line from before this program are discarded
+  // before the raw settings take effect.
+  if (tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
+    ::ioctl(fd, TIOCNXCL);
+    return give_up(std::strerror(errno));
+  }
+  port->fd_ = fd;
+  port->path_ = host_path;
+  port->saved_ = saved;
+  return true;
+}
+
+bool SerialPort::set_speed(std::uint32_t bits_per_second, std::string* error) {
+  for (const Rate& rate : kRates) {
+    if (rate.bits_per_second != bits_per_second) continue;
+    struct termios t;
+    if (tcgetattr(fd_, &t) != 0 || cfsetispeed(&t, rate.code) != 0 ||
+        cfsetospeed(&t, rate.code) != 0 || tcsetattr(fd_, TCSADRAIN, &t) != 0) {
+      *error = failure(path_, std::strerror(errno));
+      return false;
+    }
+    return true;
+  }
+  *error = failure(path_, "unsupported speed " + std::to_string(bits_per_second));
+  return false;
+}
+
+bool SerialPort::set_modem_lines(bool dtr, bool rts) {
+  int raise = (dtr ? TIOCM_DTR : 0) | (rts ? TIOCM_RTS : 0);
+  int drop = (dtr ? 0 : TIOCM_DTR) | (rts ? 0 : TIOCM_RTS);
+  bool ok = true;
+  if (raise != 0) ok = ::ioctl(fd_, TIOCMBIS, &raise) == 0;
+  if (drop != 0) ok = ::ioctl(fd_, TIOCMBIC, &drop) == 0 && ok;
+  return ok;
+}
+
+bool SerialPort::wait_readable(int timeout_ms) {
+  short revents = 0;
+  const int n = poll_once(fd_, POLLIN, timeout_ms, &revents);
+  if (n < 0) return errno != EINTR;
+  return n > 0;
+}
+
+bool SerialPort::wait_writable(int timeout_ms) {
+  short revents = 0;
+  const int n = poll_once(fd_, POLLOUT, timeout_ms, &revents);
+  if (n < 0) return errno != EINTR;
+  return n > 0;
+}
+
+std::ptrdiff_t SerialPort::read_some(void* buffer, std::size_t n) {
+  if (n == 0) return 0;
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, n);
+    if (got > 0) return got;
+    if (got == 0) {
+      // A tty reads end-of-file only once it has been hung up.
+      errno = EIO;
+      return -1;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    return -1;
+  }
+}
+
+std::ptrdiff_t SerialPort::write_some(const void* bytes, std::size_t n) {
+  if (n == 0) return 0;
+  for (;;) {
+    const ssize_t put = ::write(fd_, bytes, n);
+    if (put >= 0) return put;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    return -1;
+  }
+}
+
+void SerialPort::close() {
+  if (fd_ < 0) return;
+  // TCSADRAIN: the last packet goes out before the old settings come back.
+  tcsetattr(fd_, TCSADRAIN, &saved_);
+  ::ioctl(fd_, TIOCNXCL);
+  ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}
+
+}  // namespace dos

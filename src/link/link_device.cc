@@ -1,0 +1,100 @@
+#include "link/link_device.h"
+
+#include <optional>
+
+#include "dos/break_key.h"
+#include "dos/device_registry.h"
+#include "dos/monotonic.h"
+#include "link/pause.h"
+#include "link/serial_driver.h"
+
+namespace uplink {
+
+LinkHost system_link_host() {
+  return {&dos::system_clock(), [] { dos::sleep_microseconds(2000); }, dos::break_pressed};
+}
+
+LinkDevice::LinkDevice(std::string name, std::unique_ptr<Driver> driver, LinkHost host)
+    : name_(std::move(name)), driver_(std::move(driver)), host_(std::move(host)) {}
+
+void LinkDevice::set_speed(std::uint16_t bits_per_second) {
+  switch (bits_per_second) {
+    case 4800:
+    case 9600:
+    case 19200:
+    case 38400:
+      driver_->set_speed(bits_per_second);
+      break;
+    default:
+      driver_->set_speed(9600);
+  }
+}
+
+void LinkDevice::line_control(std::uint16_t value) { driver_->line_control(value); }
+
+void LinkDevice::pause() { uplink::pause(*host_.clock, host_.nap); }
+
+void LinkDevice::wake_up() {
+  line_control(2);
+  for (int i = 0; i < 5; ++i) {
+    pause();
+    line_control(i % 2 == 0 ? 3 : 2);
+  }
+}
+
+void LinkDevice::check_break() const {
+  if (host_.break_pressed && host_.break_pressed()) throw dos::BreakPressed{};
+}
+
+std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
+  std::size_t stored = 0;
+  while (stored < n) {
+    if (driver_->receiver_ready(kPollMilliseconds)) {
+      const std::ptrdiff_t got = driver_->read(buffer + stored, n - stored);
+      if (got < 0) return -1;
+      stored += static_cast<std::size_t>(got);
+    }
+    check_break();
+  }
+  return static_cast<std::ptrdiff_t>(stored);
+}
+
+std::ptrdiff_t LinkDevice::write_bytes(const std::uint8_t* bytes, std::size_t n) {
+  std::size_t written = 0;
+  while (written < n) {
+    if (driver_->transmitter_ready(kPollMilliseconds)) {
+      const std::ptrdiff_t put = driver_->write(bytes + written, n - written);
+      if (put < 0) return -1;
+      written += static_cast<std::size_t>(put);
+    }
+    check_break();
+  }
+  return static_cast<std::ptrdiff_t>(written);
+}
+
+std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
+                                                std::unique_ptr<Driver> driver,
+                                                WakeUp wake_up, LinkHost host) {
+  auto device = std::make_unique<LinkDevice>(std::move(name), std::move(driver), std::move(host));
+  device->set_speed(9600);
+  if (wake_up == WakeUp::yes) device->wake_up();
+  return device;
+}
+
+std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up,
+                                             std::string* error) {
+  std::optional<dos::DeviceEntry> loaded;
+  if (!dos::DeviceRegistry::for_user().find(name, &loaded, error)) return nullptr;
+  std::unique_ptr<Driver> driver;
+  if (loaded) {
+    if (!open_serial_driver(loaded->port, loaded->speed, &driver, error)) return nullptr;
+  } else if (name.find('/') != std::string_view::npos) {
+    if (!open_serial_driver(name, 9600, &driver, error)) return nullptr;
+  } else {
+    *error = std::string(name) + ": no loaded driver provides this device";
+    return nullptr;
+  }
+  return open_link_device_on(std::string(name), std::move(driver), wake_up, system_link_host());
+}
+
+}  // namespace uplink

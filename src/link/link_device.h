@@ -1,0 +1,73 @@
+// The link device: one open link to the organiser through a link driver, with
+// the speed setting, the line control, the wake-up sequence and the reads and
+// writes that wait until every byte has moved.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "dos/clock.h"
+#include "link/driver.h"
+
+namespace uplink {
+
+// How long one wait on the driver lasts before the break key is checked again.
+inline constexpr int kPollMilliseconds = 50;
+
+// What the link needs of the host besides its driver; tests put in their own.
+struct LinkHost {
+  dos::Clock* clock = nullptr;          // the time of day, for the pause
+  std::function<void()> nap;            // a short sleep between clock readings
+  std::function<bool()> break_pressed;  // the break key check made at every poll
+};
+
+// The host's own clock, naps of a few milliseconds and the real break key.
+LinkHost system_link_host();
+
+class LinkDevice {
+ public:
+  LinkDevice(std::string name, std::unique_ptr<Driver> driver, LinkHost host);
+
+  const std::string& name() const { return name_; }
+
+  // 4800, 9600, 19200 and 38400 are passed on; any other speed becomes 9600.
+  void set_speed(std::uint16_t bits_per_second);
+  void line_control(std::uint16_t value);
+  void pause();
+  // Line control 2, 3, 2, 3, 2, 3 with a pause between each two: rouses the
+  // organiser, and leaves the line at 3.
+  void wake_up();
+
+  // Each returns only when all n bytes have moved, and gives n; or -1 when the
+  // line has failed. Throws dos::BreakPressed when the break key ends the wait.
+  std::ptrdiff_t read_bytes(std::uint8_t* buffer, std::size_t n);
+  std::ptrdiff_t write_bytes(const std::uint8_t* bytes, std::size_t n);
+
+ private:
+  void check_break() const;
+
+  std::string name_;
+  std::unique_ptr<Driver> driver_;
+  LinkHost host_;
+};
+
+// Whether opening rouses the organiser: TELSOD does, TELSOP does not.
+enum class WakeUp { yes, no };
+
+// Opens a link device on a driver: sets 9600 bit/s and, when asked, performs
+// the wake-up sequence.
+std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
+                                                std::unique_ptr<Driver> driver,
+                                                WakeUp wake_up, LinkHost host);
+
+// Opens the link device by its name: a device that a loaded driver provides
+// under that name; else, for a name holding "/", the host serial port of that
+// path. Gives nothing when neither opens; *error then says why.
+std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up,
+                                             std::string* error);
+
+}  // namespace uplink

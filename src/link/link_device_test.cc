@@ -1,0 +1,150 @@
+#include "link/link_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "dos/break_key.h"
+#include "link/fake_driver.h"
+
+namespace uplink {
+namespace {
+
+using testing::DriverLog;
+using testing::FakeDriver;
+using testing::SteppingClock;
+
+// Puts a "pause" into the driver log for every pause the link makes: a run of
+// clock readings between two driver calls.
+class LoggingClock : public dos::Clock {
+ public:
+  explicit LoggingClock(DriverLog* log) : log_(log) {}
+  dos::TimeOfDay now() override {
+    if (log_->calls.empty() || log_->calls.back() != "pause") log_->calls.push_back("pause");
+    return steps_.now();
+  }
+
+ private:
+  DriverLog* log_;
+  SteppingClock steps_;
+};
+
+TEST(LinkDeviceTest, OpeningSetsNineThousandSixHundredAndWakesTheOrganiser) {
+  DriverLog log;
+  LoggingClock clock(&log);
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes,
+                      testing::test_host(&clock));
+  const std::vector<std::string> expected = {
+      "speed 9600", "line 2", "pause", "line 3", "pause", "line 2", "pause",
+      "line 3",     "pause",  "line 2", "pause", "line 3"};
+  EXPECT_EQ(log.calls, expected);
+  EXPECT_TRUE(log.written.empty());
+}
+
+TEST(LinkDeviceTest, OpeningWithoutWakeUpOnlySetsTheSpeed) {
+  DriverLog log;
+  LoggingClock clock(&log);
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::no,
+                      testing::test_host(&clock));
+  EXPECT_EQ(log.calls, std::vector<std::string>{"speed 9600"});
+}
+
+TEST(LinkDeviceTest, EachPauseLastsATenthOnTheClock) {
+  DriverLog log;
+  SteppingClock clock;
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes,
+                      testing::test_host(&clock));
+  // Five pauses, each reading the start and then ten steps of a hundredth.
+  EXPECT_EQ(clock.readings, 5 * 11);
+}
+
+TEST(LinkDeviceTest, OnlyTheFourSpeedsArePassedOn) {
+  struct Case {
+    std::uint16_t asked;
+    const char* set;
+  };
+  const Case cases[] = {{4800, "speed 4800"},   {9600, "speed 9600"},  {19200, "speed 19200"},
+                        {38400, "speed 38400"}, {57600, "speed 9600"}, {0, "speed 9600"},
+                        {2400, "speed 9600"}};
+  for (const Case& c : cases) {
+    DriverLog log;
+    SteppingClock clock;
+    LinkDevice device("aux", std::make_unique<FakeDriver>(&log), testing::test_host(&clock));
+    device.set_speed(c.asked);
+    EXPECT_EQ(log.calls, std::vector<std::string>{c.set}) << c.asked;
+  }
+}
+
+TEST(LinkDeviceTest, ReadingNothingReturnsAtOnce) {
+  DriverLog log;
+  SteppingClock clock;
+  LinkDevice device("aux", std::make_unique<FakeDriver>(&log), testing::test_host(&clock));
+  std::uint8_t buffer[1];
+  EXPECT_EQ(device.read_bytes(buffer, 0), 0);
+  EXPECT_EQ(log.read_calls, 0);
+}
+
+TEST(LinkDeviceTest, ReadsWaitThroughAnIdleLineAndTakeRuns) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log, testing::bytes_of("0123456789"));
+  driver->idle_polls = 3;
+  driver->run_limit = 4;
+  LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
+  std::uint8_t buffer[10];
+  ASSERT_EQ(device.read_bytes(buffer, 10), 10);
+  EXPECT_EQ(std::string(buffer, buffer + 10), "0123456789");
+  EXPECT_EQ(log.read_calls, 3);  // runs of 4, 4 and 2 bytes
+}
+
+TEST(LinkDeviceTest, WritesMoveRunsUntilAllHaveGone) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log);
+  driver->run_limit = 3;
+  LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
+  const auto bytes = testing::bytes_of("abcdefgh");
+  EXPECT_EQ(device.write_bytes(bytes.data(), bytes.size()), 8);
+  EXPECT_EQ(log.written, bytes);
+  EXPECT_EQ(log.write_calls, 3);
+}
+
+TEST(LinkDeviceTest, AFailedLineGivesMinusOne) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log, testing::bytes_of("ab"));
+  driver->write_limit = 2;
+  LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
+  std::uint8_t buffer[4];
+  EXPECT_EQ(device.read_bytes(buffer, 4), -1);
+  const auto bytes = testing::bytes_of("abcd");
+  EXPECT_EQ(device.write_bytes(bytes.data(), 4), -1);
+}
+
+TEST(LinkDeviceTest, TheBreakKeyEndsAWaitOnASilentLine) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log);
+  driver->idle_polls = 1000000;
+  LinkHost host = testing::test_host(&clock);
+  int checks = 0;
+  host.break_pressed = [&] { return ++checks == 5; };
+  LinkDevice device("aux", std::move(driver), host);
+  std::uint8_t buffer[1];
+  EXPECT_THROW(device.read_bytes(buffer, 1), dos::BreakPressed);
+  EXPECT_EQ(checks, 5);
+}
+
+TEST(LinkDeviceTest, ANameThatNoDriverProvidesAndThatIsNoPathDoesNotOpen) {
+  ::setenv("KIT_DEVICE_REGISTRY", (::testing::TempDir() + "/no-such-registry").c_str(), 1);
+  std::string error;
+  EXPECT_EQ(open_link_device("aux", WakeUp::yes, &error), nullptr);
+  EXPECT_NE(error.find("aux"), std::string::npos);
+  EXPECT_EQ(open_link_device("COM2", WakeUp::yes, &error), nullptr);
+  EXPECT_EQ(open_link_device("/nonexistent/ttyUSB9", WakeUp::yes, &error), nullptr);
+  EXPECT_NE(error.find("/nonexistent/ttyUSB9"), std::string::npos);
+  ::unsetenv("KIT_DEVICE_REGISTRY");
+}
+
+}  // namespace
+}  // namespace uplink

@@ -1,0 +1,65 @@
+// The packet link: sends and receives packets over a link device, keeps the two
+// sequence numbers and checks every packet that arrives. It never retries and
+// never times out; a packet that fails a check is reported on standard error
+// and counts as not received.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "link/console.h"
+#include "link/link_device.h"
+#include "link/packet_format.h"
+
+namespace uplink {
+
+// Thrown after "tarvo: sent unexpected size packet": the program ends with
+// status 2 once the unwinding has put the line back (see run_uploader).
+struct SendFailed {};
+
+class PacketLink {
+ public:
+  PacketLink(std::unique_ptr<LinkDevice> device, Console& console);
+
+  LinkDevice& device() { return *device_; }
+  void set_speed(std::uint16_t bits_per_second) { device_->set_speed(bits_per_second); }
+
+  // The sends return once every byte has been handed to the link device; each
+  // field goes out as soon as it is formed. code is 4 characters (COM, CAN) or
+  // 6 (DATA); DATA data must already be coded.
+  void send_com(std::string_view code, std::span<const std::uint8_t> data = {});
+  void send_data(std::string_view code, std::span<const std::uint8_t> coded_data);
+  void send_ack();
+  void send_can(std::string_view code);
+
+  // One packet off the line, checked; nothing when a check fails or the line
+  // fails. The bytes of a refused packet that were not read stay on the line.
+  std::optional<ReceivedPacket> receive();
+  // As receive(); a packet of another type is dropped without a message.
+  std::optional<ReceivedPacket> receive_com();
+  // Takes exactly one packet; true when it is an acknowledgement of the last
+  // packet sent.
+  bool wait_ack();
+
+  std::uint8_t send_sequence() const { return send_sequence_; }
+  std::uint8_t receive_sequence() const { return receive_sequence_; }
+
+ private:
+  void raw_write(std::span<const std::uint8_t> bytes);
+  void write_hex_field(std::uint16_t value, std::size_t width);
+  bool read_exactly(std::uint8_t* buffer, std::size_t n);
+  // Reads a sequence field and advances the receive sequence number; false
+  // (after its message) when the number is not the next one.
+  bool read_sequence();
+  std::optional<ReceivedPacket> receive_sized(PacketType type);
+
+  std::unique_ptr<LinkDevice> device_;
+  Console& console_;
+  std::uint8_t send_sequence_ = 0x00;
+  std::uint8_t receive_sequence_ = 0xFF;
+};
+
+}  // namespace uplink

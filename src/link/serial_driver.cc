@@ -1,0 +1,27 @@
+#include "link/serial_driver.h"
+
+namespace uplink {
+
+void SerialDriver::set_speed(std::uint32_t bits_per_second) {
+  // As with the DOS driver, the result of set speed is not examined: the
+  // link layer passes only rates every port has.
+  std::string ignored;
+  port_.set_speed(bits_per_second, &ignored);
+}
+
+void SerialDriver::line_control(std::uint16_t value) {
+  // A port without modem lines (a pseudo-terminal) ignores line control.
+  port_.set_modem_lines((value & 1) != 0, (value & 2) != 0);
+}
+
+bool open_serial_driver(std::string_view path, std::uint32_t start_speed,
+                        std::unique_ptr<Driver>* driver, std::string* error) {
+  dos::SerialPort port;
+  if (!dos::open_serial_port(path, &port, error) || !port.set_speed(start_speed, error)) {
+    return false;
+  }
+  *driver = std::make_unique<SerialDriver>(std::move(port));
+  return true;
+}
+
+}  // namespace uplink

@@ -1,0 +1,168 @@
+#include "link/upload.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "link/data_coding.h"
+#include "link/fake_driver.h"
+#include "link/packet_bytes.h"
+
+namespace uplink {
+namespace {
+
+using testing::bytes_of;
+
+void append(std::vector<std::uint8_t>* out, const std::vector<std::uint8_t>& bytes) {
+  out->insert(out->end(), bytes.begin(), bytes.end());
+}
+
+// The organiser's side of a hand-shake, up to its ACK of "0900".
+std::vector<std::uint8_t> organiser_hand_shake() {
+  std::vector<std::uint8_t> in;
+  append(&in, can_packet(0, "0000"));
+  append(&in, com_packet(1, "8110", bytes_of("10002015")));
+  append(&in, ack_packet(0));
+  append(&in, com_packet(2, "8111"));
+  append(&in, ack_packet(1));
+  append(&in, com_packet(3, "8112"));
+  append(&in, ack_packet(2));
+  append(&in, com_packet(4, "8100"));
+  append(&in, ack_packet(3));
+  return in;
+}
+
+class UploadTest : public ::testing::Test {
+ protected:
+  std::string file_with(const std::vector<std::uint8_t>& bytes) {
+    const std::string path = ::testing::TempDir() + "/upload_test.adi";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  bool run(std::vector<std::uint8_t> organiser, const std::string& file, std::int32_t speed = 38400) {
+    DeviceOpener open = [&](std::string_view name) -> std::unique_ptr<LinkDevice> {
+      if (name != "aux") return nullptr;
+      return open_link_device_on(std::string(name),
+                                 std::make_unique<testing::FakeDriver>(&log_, organiser),
+                                 WakeUp::no, testing::test_host(&clock_));
+    };
+    return upload("aux", file, speed, open, console_);
+  }
+
+  testing::DriverLog log_;
+  testing::SteppingClock clock_;
+  testing::RecordingConsole console_;
+};
+
+TEST_F(UploadTest, ASmallFileGoesOutExactlyAsTheConversationSays) {
+  const std::vector<std::uint8_t> file(100, 'q');
+  std::vector<std::uint8_t> organiser = organiser_hand_shake();
+  append(&organiser, ack_packet(4));  // 0010
+  append(&organiser, ack_packet(5));  // 0200
+  append(&organiser, ack_packet(7));  // 8201
+  append(&organiser, com_packet(5, "8811"));
+  const std::string path = file_with(file);
+  ASSERT_TRUE(run(organiser, path, 19200)) << console_.errors;
+
+  std::vector<std::uint8_t> expected;
+  append(&expected, ack_packet(0));  // the call
+  append(&expected, ack_packet(1));  // 8110
+  append(&expected, com_packet(0, "8910", bytes_of("10002015")));
+  append(&expected, ack_packet(2));
+  append(&expected, com_packet(1, "8911", k8911Record));
+  append(&expected, ack_packet(3));
+  append(&expected, com_packet(2, "8912", bytes_of("000000010000")));
+  append(&expected, ack_packet(4));
+  append(&expected, com_packet(3, "0900", bytes_of("0000")));
+  append(&expected, com_packet(4, "0010", bytes_of("700000FFFFFF")));
+  append(&expected, com_packet(5, "0200"));
+  append(&expected, data_packet(6, "101000", file));
+  append(&expected, com_packet(7, "8201"));
+  append(&expected, ack_packet(5));
+  append(&expected, can_packet(8, "0100"));
+  EXPECT_EQ(log_.written, expected);
+  EXPECT_EQ(log_.calls, (std::vector<std::string>{"speed 9600", "speed 19200"}));
+  EXPECT_EQ(console_.output, "Ready to Send\n\rSent: 100 \nSending done: " + path + "\n");
+  EXPECT_EQ(console_.errors, "");
+}
+
+TEST_F(UploadTest, TheEightNineElevenRecord) {
+  ASSERT_EQ(k8911Record.size(), 40u);
+  EXPECT_EQ(k8911Record[0], 0xA1);
+  EXPECT_EQ(k8911Record[1], 0xE1);
+  EXPECT_EQ(std::string(k8911Record.begin() + 2, k8911Record.end()), "00" + std::string(36, ' '));
+}
+
+TEST_F(UploadTest, SpeedFields) {
+  EXPECT_EQ(speed_field(4800), "000000000001");
+  EXPECT_EQ(speed_field(9600), "000000000100");
+  EXPECT_EQ(speed_field(19200), "000000010000");
+  EXPECT_EQ(speed_field(38400), "000001000000");
+  EXPECT_EQ(speed_field(57600), "000000000100");
+}
+
+TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
+  std::vector<std::uint8_t> organiser = bytes_of("A");
+  append(&organiser, organiser_hand_shake());
+  append(&organiser, ack_packet(4));
+  append(&organiser, ack_packet(5));
+  append(&organiser, ack_packet(6));
+  append(&organiser, com_packet(5, "8810"));
+  EXPECT_TRUE(run(organiser, file_with({})));
+  EXPECT_EQ(console_.errors, "tarvo: unknown packet type (41)\n");
+  EXPECT_EQ(console_.output, "Ready to Send\n\nSending done: " + ::testing::TempDir() +
+                                 "/upload_test.adi\n");
+}
+
+TEST_F(UploadTest, AComInsteadOfTheCallEndsTheHandShakeWithNothingSent) {
+  EXPECT_FALSE(run(com_packet(0, "8110", bytes_of("10002015")), file_with({})));
+  EXPECT_TRUE(log_.written.empty());
+  EXPECT_EQ(console_.errors, "tarvo: initial hand-shake failed\n");
+}
+
+TEST_F(UploadTest, ANewSpeedIsSetOnlyAfterTheZeroNineHundredIsAcknowledged) {
+  std::vector<std::uint8_t> organiser = organiser_hand_shake();
+  organiser.resize(organiser.size() - 3);  // no ACK for "0900"
+  EXPECT_FALSE(run(organiser, file_with({})));
+  EXPECT_EQ(log_.calls, std::vector<std::string>{"speed 9600"});
+}
+
+TEST_F(UploadTest, AnUnknownClosingAnswerFailsTheUpload) {
+  std::vector<std::uint8_t> organiser = organiser_hand_shake();
+  append(&organiser, ack_packet(4));
+  append(&organiser, ack_packet(5));
+  append(&organiser, ack_packet(6));
+  append(&organiser, com_packet(5, "8812"));
+  EXPECT_FALSE(run(organiser, file_with({})));
+  EXPECT_EQ(console_.errors, "tarvo: unexpected function (8812)\ntarvo: upload failed\n");
+}
+
+TEST_F(UploadTest, LinkAndFileFailures) {
+  EXPECT_FALSE(upload("COM9", "x", 38400, [](std::string_view) { return nullptr; }, console_));
+  EXPECT_EQ(console_.errors, "tarvo: cannot open link (COM9)\n");
+  console_.errors.clear();
+  const std::string missing = ::testing::TempDir() + "/no-such-file.adi";
+  EXPECT_FALSE(run({}, missing));
+  EXPECT_EQ(console_.errors, missing + ": No such file or directory\n");
+  EXPECT_EQ(console_.output, "");
+}
+
+TEST_F(UploadTest, AReadErrorIsNotTakenForTheEndOfTheFile) {
+  testing::RecordingConsole console;
+  PacketLink link(std::make_unique<LinkDevice>("aux", std::make_unique<testing::FakeDriver>(&log_),
+                                               testing::test_host(&clock_)),
+                  console);
+  // A directory opens for reading but gives an error at the first read.
+  dos::File directory(::open(::testing::TempDir().c_str(), O_RDONLY));
+  ASSERT_TRUE(directory.is_open());
+  std::string error;
+  EXPECT_EQ(send_blocks(link, directory, "DIR", {"101001", "101000"}, [](std::int32_t) {}, &error),
+            BlocksOutcome::read_failed);
+  EXPECT_EQ(error, "DIR: Is a directory");
+  EXPECT_TRUE(log_.written.empty());
+}
+
+}  // namespace
+}  // namespace uplink

@@ -1,0 +1,55 @@
+#include "link/uploader_command_line.h"
+
+#include <limits>
+
+namespace uplink {
+
+std::int32_t read_speed_number(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  constexpr std::int64_t kHigh = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kLow = -static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::min());
+  const std::int64_t limit = negative ? kLow : kHigh;
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > limit) value = limit;
+  }
+  return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+bool is_valid_speed(std::int64_t speed) {
+  return speed == 38400 || speed == 19200 || speed == 9600 || speed == 4800;
+}
+
+CommandLine read_uploader_command_line(const std::vector<std::string>& words,
+                                       UploaderSettings* settings, std::string* error) {
+  for (const std::string& word : words) {
+    if (word.empty() || word[0] != '-') {
+      if (!settings->file) settings->file = word;
+      continue;
+    }
+    const char letter = word.size() > 1 ? word[1] : '\0';
+    if (letter == 'h' || letter == 'v') return CommandLine::usage;
+    if (letter == 's' || letter == 'd') {
+      if (word.size() == 2) {
+        *error = "tarvo: argument required\n";
+        return CommandLine::error;
+      }
+      const std::string_view value = std::string_view(word).substr(2);
+      if (letter == 's') {
+        settings->speed = read_speed_number(value);
+      } else {
+        settings->device = std::string(value);
+      }
+      continue;
+    }
+    *error = "tarvo: unknown option " + word + "\n";
+    return CommandLine::error;
+  }
+  return CommandLine::run;
+}
+
+}  // namespace uplink

@@ -1,0 +1,39 @@
+// The uploaders' command line: "telso [-dDEVICE] [-sSPEED] file_name".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace uplink {
+
+inline constexpr std::string_view kUsageLine = "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
+
+struct UploaderSettings {
+  std::string device = "aux";
+  std::int32_t speed = 38400;        // as given; check it with is_valid_speed
+  std::optional<std::string> file;   // the first word that is not an option
+};
+
+enum class CommandLine {
+  run,    // the settings are complete (the file may still be missing)
+  usage,  // -h or -v: print the usage text, status 0
+  error,  // an option error: *error holds the message line, status 1
+};
+
+// Reads the words after the program name, first to last. -h... and -v... end
+// the reading at once; so does the first option error.
+CommandLine read_uploader_command_line(const std::vector<std::string>& words,
+                                       UploaderSettings* settings, std::string* error);
+
+// The speed text read as the C library's conversion to a long reads it, in the
+// 32 bits of a DOS long: leading blanks and tabs, one sign, the digits up to the
+// first other character (none: 0); a value out of range gives the nearest limit.
+std::int32_t read_speed_number(std::string_view text);
+
+// 4800, 9600, 19200 or 38400.
+bool is_valid_speed(std::int64_t speed);
+
+}  // namespace uplink
