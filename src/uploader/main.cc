@@ -1,0 +1,12 @@
+// TELSOD [-dDEVICE] [-sSPEED] FILE: sends FILE to the VESKAN JW360 organiser.
+
+#include "common/argument_expansion.h"
+#include "link/run_uploader.h"
+#include "uploader/telsod.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words = common::expand_arguments(argc, argv);
+  return uplink::run_uploader([&] {
+    return telsod::run(words, uplink::waking_device_opener(), uplink::standard_console());
+  });
+}

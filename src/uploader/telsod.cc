@@ -1,0 +1,45 @@
+#include "uploader/telsod.h"
+
+#include "link/uploader_command_line.h"
+
+namespace telsod {
+
+const char kUsageText[] =
+    "\n"
+    "# TELSOD - stand-alone uploader of the VESKAN kit\n"
+    "# revision 1.0\n"
+    "# sends one add-in file to the VESKAN JW360 organiser over a serial link\n"
+    "\n"
+    "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
+
+int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
+        uplink::Console& console) {
+  uplink::UploaderSettings settings;
+  std::string error;
+  switch (uplink::read_uploader_command_line(words, &settings, &error)) {
+    case uplink::CommandLine::usage:
+      console.out(kUsageText);
+      return kDone;
+    case uplink::CommandLine::error:
+      console.err(error);
+      return kOptionError;
+    case uplink::CommandLine::run:
+      break;
+  }
+  if (!uplink::is_valid_speed(settings.speed)) {
+    console.err(uplink::format("tarvo: invalid speed %ldbps. 38400bps was selected\n",
+                               static_cast<long>(settings.speed)));
+    settings.speed = 38400;
+  }
+  if (!settings.file) {
+    console.out(kUsageText);
+    return kDone;
+  }
+  // A failed upload ends with its own status, so that a caller never takes a
+  // file that did not arrive for one that did.
+  return uplink::upload(settings.device, *settings.file, settings.speed, open_device, console)
+             ? kDone
+             : kUploadFailed;
+}
+
+}  // namespace telsod

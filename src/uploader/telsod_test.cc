@@ -1,0 +1,61 @@
+#include "uploader/telsod.h"
+
+#include <gtest/gtest.h>
+
+#include "link/fake_driver.h"
+
+namespace telsod {
+namespace {
+
+// A device opener that records the names asked for and opens none.
+struct NoDevice {
+  std::vector<std::string> asked;
+  uplink::DeviceOpener opener() {
+    return [this](std::string_view name) {
+      asked.emplace_back(name);
+      return std::unique_ptr<uplink::LinkDevice>();
+    };
+  }
+};
+
+TEST(TelsodTest, StatusesOutputsAndTheSpeedCheck) {
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    std::string out;
+    std::string err;
+    std::vector<std::string> opened;
+  };
+  const std::string usage = kUsageText;
+  const Case cases[] = {
+      {{}, kDone, usage, "", {}},
+      {{"-h"}, kDone, usage, "", {}},
+      {{"-vx", "-Q"}, kDone, usage, "", {}},
+      {{"-s"}, kOptionError, "", "tarvo: argument required\n", {}},
+      {{"-H", "f"}, kOptionError, "", "tarvo: unknown option -H\n", {}},
+      {{"-s12345"}, kDone, usage, "tarvo: invalid speed 12345bps. 38400bps was selected\n", {}},
+      {{"-s-1", "-dCOM2", "f"}, kUploadFailed, "",
+       "tarvo: invalid speed -1bps. 38400bps was selected\ntarvo: cannot open link (COM2)\n",
+       {"COM2"}},
+      {{"-s9600x", "f", "g"}, kUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
+  };
+  for (const Case& c : cases) {
+    NoDevice devices;
+    uplink::testing::RecordingConsole console;
+    const std::string words = ::testing::PrintToString(c.words);
+    EXPECT_EQ(run(c.words, devices.opener(), console), c.status) << words;
+    EXPECT_EQ(console.output, c.out) << words;
+    EXPECT_EQ(console.errors, c.err) << words;
+    EXPECT_EQ(devices.asked, c.opened) << words;
+  }
+}
+
+TEST(TelsodTest, TheUsageTextHeaderNamesTheModel) {
+  const std::string usage = kUsageText;
+  EXPECT_EQ(usage.rfind("\n# ", 0), 0u);
+  EXPECT_NE(usage.find("JW360"), std::string::npos);
+  EXPECT_NE(usage.find("\n\nUsage: telso [-dDEVICE] [-sSPEED] file_name\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace telsod
