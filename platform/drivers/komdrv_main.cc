@@ -1,0 +1,92 @@
+// KOMDRV.EXE, the serial link driver: provides the device "aux" on a host serial
+// port. ADDDRV starts it in its install mode from a line such as
+//   DEVICE=KOMDRV.EXE /b9600 /fr
+// Started from the prompt, it tells whether "aux" is loaded and where.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/device_registry.h"
+#include "dos/path.h"
+#include "dos/program_path.h"
+#include "dos/serial_port.h"
+#include "driver_loader.h"
+#include "komdrv_options.h"
+#include "serial_adapter.h"
+
+namespace {
+
+constexpr char kDevice[] = "aux";
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "KOMDRV: %s\n", message.c_str());
+  return 1;
+}
+
+bool is_komdrv(std::string_view driver) {
+  std::string name(driver.substr(dos::directory_part_length(driver)));
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name == "KOMDRV.EXE";
+}
+
+// A run broken off between ADDDRV and DELDRV (Ctrl-C ends the whole chain)
+// leaves its "aux" behind; a new load of KOMDRV takes its place. A device of
+// another driver under the same name stays, and the registry refuses the load.
+bool replace_earlier_load(const dos::DeviceRegistry& registry, std::string* error) {
+  std::optional<dos::DeviceEntry> earlier;
+  if (!registry.find(kDevice, &earlier, error)) return false;
+  return !earlier || !is_komdrv(earlier->driver) || registry.remove(kDevice, error);
+}
+
+// Checks the options and the port, then records the device. The port is opened
+// once here, so that a port that cannot be driven loads nothing.
+int install(const std::vector<std::string>& words) {
+  drivers::KomdrvOptions options;
+  std::string error;
+  if (!drivers::parse_komdrv_options(words, &options, &error)) return fail(error);
+  std::string port;
+  std::string notice;
+  if (!drivers::choose_serial_port(std::getenv("KOMDRV_PORT"), drivers::kSerialAdaptersDirectory,
+                                   &port, &notice, &error)) {
+    return fail(error);
+  }
+  if (!notice.empty()) std::fprintf(stderr, "KOMDRV: %s\n", notice.c_str());
+  dos::SerialPort serial;
+  if (!dos::open_serial_port(port, &serial, &error) || !serial.set_speed(options.speed, &error)) {
+    return fail("cannot open the port " + error);
+  }
+  serial.close();
+  const dos::DeviceRegistry registry = dos::DeviceRegistry::for_user();
+  if (!replace_earlier_load(registry, &error)) return fail(error);
+  const dos::DeviceEntry entry{kDevice, port, options.speed, dos::program_path()};
+  if (!registry.add(entry, &error)) return fail(error);
+  return 0;
+}
+
+int show_state() {
+  std::optional<dos::DeviceEntry> entry;
+  std::string error;
+  if (!dos::DeviceRegistry::for_user().find(kDevice, &entry, &error)) return fail(error);
+  if (entry) {
+    std::printf("%s is loaded: %s at %u bit/s\n", kDevice, entry->port.c_str(),
+                static_cast<unsigned>(entry->speed));
+  } else {
+    std::printf("%s is not loaded\n", kDevice);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  if (!words.empty() && words.front() == drivers::kInstallMode) {
+    return install(std::vector<std::string>(words.begin() + 1, words.end()));
+  }
+  if (words.empty()) return show_state();
+  std::fprintf(stderr, "usage: KOMDRV.EXE (ADDDRV loads it: DEVICE=KOMDRV.EXE /b9600 /fr)\n");
+  return 1;
+}

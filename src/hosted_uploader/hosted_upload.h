@@ -1,0 +1,38 @@
+// TELSOP, the uploader that TELSO starts for each file while the serial link
+// driver is loaded: TELSOD's dialogue with its own differences. It opens the
+// device without rousing the organiser, announces the file once the designation
+// is acknowledged, prints a shorter progress line, waits for an answer to its
+// leave-taking, and ends most failures without a message of its own.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/console.h"
+#include "link/upload.h"
+
+namespace hosted {
+
+// Exit statuses of TELSOP; a line that takes fewer bytes than a packet holds
+// ends it with 2 (see uplink::run_uploader).
+inline constexpr int kDone = 0;
+inline constexpr int kOptionError = 1;
+inline constexpr int kUploadFailed = 3;
+
+// The upload of one file over the named device, at a speed of 4800, 9600,
+// 19200 or 38400 bit/s. False when it failed.
+bool hosted_upload(std::string_view device_name, std::string_view file_name,
+                   std::uint16_t speed, const uplink::DeviceOpener& open_device,
+                   uplink::Console& console);
+
+// TELSOP over the words after its name: the command line, the speed check and
+// the upload. Gives the exit status.
+int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
+               uplink::Console& console);
+
+// Opens the device by name without the wake-up sequence.
+uplink::DeviceOpener quiet_device_opener();
+
+}  // namespace hosted

@@ -1,0 +1,16 @@
+// TELSOP [-dDEVICE] [-sSPEED] FILE: sends FILE to the organiser over the link
+// device that the driver TELSO loaded provides ("aux" unless -d names another).
+#include <string>
+#include <vector>
+
+#include "common/argument_expansion.h"
+#include "hosted_upload.h"
+#include "link/console.h"
+#include "link/run_uploader.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> words = common::expand_arguments(argc, argv);
+  return uplink::run_uploader([&] {
+    return hosted::run_telsop(words, hosted::quiet_device_opener(), uplink::standard_console());
+  });
+}
