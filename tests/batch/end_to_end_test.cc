@@ -1,0 +1,383 @@
+// FOLMA and FOLMA&TX from end to end: through the real COMMAND, converters and
+// creators, on scratch trees, with every command line recorded by a logging
+// COMSPEC. A test whose programs have not been built skips and says which.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "batch/path_pieces.h"
+#include "dos/file.h"
+#include "kit_tree.h"
+
+namespace batch_test {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+const std::vector<std::string> kConverters = {"NKF", "HTOX", "MONOCUT", "PICLODE", "PHOLODE"};
+const std::vector<std::string> kCreators = {"DOCPAK", "RAILPAK", "PICPAK", "BASE.DAT",
+                                            "DOCTT040.DAT", "RAILT030.DAT", "PICTT030.DAT"};
+
+std::vector<std::string> all_programs() {
+  std::vector<std::string> names = kConverters;
+  names.insert(names.end(), kCreators.begin(), kCreators.end());
+  return names;
+}
+
+// The text with {P} (the kit), {D} (the documents folder as a descent names it)
+// and {G} (as an argument names it) filled in.
+std::string fill(std::string text, const KitTree& tree) {
+  const std::pair<std::string, std::string> pieces[] = {
+      {"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}, {"{G}", tree.given_piece()}};
+  for (const auto& [key, value] : pieces) {
+    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+std::vector<std::string> fill(const std::vector<std::string>& lines, const KitTree& tree) {
+  std::vector<std::string> filled;
+  for (const std::string& l : lines) filled.push_back(fill(l, tree));
+  return filled;
+}
+
+// The read lines of the run, in order.
+std::vector<std::string> read_lines(const KitRun& run) {
+  std::vector<std::string> reads;
+  std::size_t at = 0;
+  while ((at = run.err.find("\nread ", at)) != std::string::npos) {
+    const std::size_t start = at + 6;
+    at = run.err.find('\n', start);
+    reads.push_back(run.err.substr(start, at - start));
+  }
+  return reads;
+}
+
+std::string sample(const char* name) {
+  std::string contents, error;
+  dos::read_file(std::string(KIT_SOURCE_DIR) + "/samples/" + name, &contents, &error);
+  return contents;
+}
+
+#define REQUIRE_TREE(tree, ...)                                   \
+  KitTree tree;                                                   \
+  if (!tree.has_programs(__VA_ARGS__)) GTEST_SKIP() << tree.problem()
+
+TEST(FolmaEndToEnd, WithoutArgumentsBannerAndUsage) {
+  REQUIRE_TREE(tree, {"FOLMA", "FOLMA&TX"});
+  for (const char* program : {"FOLMA", "FOLMA&TX"}) {
+    const KitRun run = tree.run(program, {});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "\nMulti Add-In creator for VESKAN\nusage: " + tree.kit() + "/" + program +
+                           " filename\n");
+    EXPECT_TRUE(run.lines.empty());
+  }
+}
+
+// One document of every kind in one folder, walked by one descent in byte order.
+TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  ASSERT_TRUE(tree.add_file("LETTER.TXT", "Six characters.\r\n"));
+  ASSERT_TRUE(tree.add_file("LETTERS1.TXT", "Eight characters.\r\n"));
+  ASSERT_TRUE(tree.add_file("TIMETBL8.TBL", ";Line\r\nA:Rapid\r\n#Weekdays\r\n6:05 20A\r\n"));
+  ASSERT_TRUE(tree.add_file("PAGE.HTM", "<html><body><p>Hello</p></body></html>\r\n"));
+  ASSERT_TRUE(tree.add_file("PIC.BMP", sample("logo.bmp")));
+  ASSERT_TRUE(tree.add_file("SUNSET.GIF", sample("sunset.gif")));
+  ASSERT_TRUE(tree.add_file("HARBOUR.JPG", sample("harbour.jpg")));
+  ASSERT_TRUE(tree.add_file("NOTES.XYZ", "Unknown extension.\r\n"));
+  ASSERT_TRUE(tree.add_file("OLD00.ADI", "an add-in"));
+  ASSERT_TRUE(tree.add_file("MEMO.T", "One-character extension.\r\n"));
+  ASSERT_TRUE(tree.add_file("X.A", "One-character extension A.\r\n"));
+  ASSERT_TRUE(tree.add_file("NOTE.", "Lone dot.\r\n"));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(read_lines(run),
+              ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT",
+                                     "{D}MEMO.T", "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI",
+                                     "{D}PAGE.HTM", "{D}PIC.BMP", "{D}SUNSET.GIF",
+                                     "{D}TIMETBL8.TBL", "{D}X.A"},
+                                    tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
+      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+      "{P}PHOLODE {D}HARBOUR.JPG >NUL",
+      "REN {D}HARBOUR.BMP HARBOU.BMP >NUL",
+      "{P}MONOCUT {D}HARBOU.BMP /O {D}HARBOU.MON /H",
+      "{P}PICPAK {D}HARBOU.MON >NUL",
+      "DEL {D}HARBOU.BMP >NUL",
+      "DEL {D}HARBOU.MON >NUL",
+      "{P}DOCPAK {D}LETTER.TXT >NUL",
+      "COPY {D}LETTERS1.TXT {D}LETTER.TX1 >NUL",  // LETTER.TXT is the user's
+      "{P}DOCPAK {D}LETTER.TX1 >NUL",
+      "DEL {D}LETTER.TX1 >NUL",
+      "{P}NKF <{D}MEMO.T >{D}MEMO.TMP",
+      "{P}DOCPAK /0 {D}MEMO.TMP >NUL",
+      "DEL {D}MEMO.TMP >NUL",
+      "{P}NKF <{D}NOTE. >{D}NOTE.TMP",
+      "{P}DOCPAK /0 {D}NOTE.TMP >NUL",
+      "DEL {D}NOTE.TMP >NUL",
+      "{P}NKF <{D}NOTES.XYZ >{D}NOTES.TMP",
+      "{P}DOCPAK /0 {D}NOTES.TMP >NUL",
+      "DEL {D}NOTES.TMP >NUL",
+      "{P}NKF <{D}PAGE.HTM >HTM.TMP",
+      "{P}HTOX /C48 HTM.TMP >{D}PAGE.TMP",
+      "{P}DOCPAK /8 {D}PAGE.TMP >NUL",
+      "DEL HTM.TMP >NUL",
+      "DEL {D}PAGE.TMP >NUL",
+      "{P}MONOCUT {D}PIC.BMP /O {D}PIC.MON",
+      "{P}PICPAK {D}PIC.MON >NUL",
+      "DEL {D}PIC.MON >NUL",
+      "{P}PICLODE {D}SUNSET.GIF >NUL",
+      "REN {D}SUNSET.BMP SUNSET.MON >NUL",
+      "{P}MONOCUT /150 {D}SUNSET.MON /O",
+      "{P}PICPAK {D}SUNSET.MON >NUL",
+      "DEL {D}SUNSET.MON >NUL",
+      "{P}RAILPAK {D}TIMETBL8.TBL >NUL",
+      "{P}NKF <{D}X.A >{D}X.TMP",
+      "{P}DOCPAK /0 {D}X.TMP >NUL",
+      "DEL {D}X.TMP >NUL",
+  }, tree)));
+
+  if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  const std::vector<std::string> after = tree.list();
+  EXPECT_THAT(after, IsSupersetOf({"HARBOU0.adi", "LETTER00.adi", "MEMO00.adi", "NOTE00.adi",
+                                   "NOTES00.adi", "PAGE00.adi", "PIC0.adi", "SUNSET0.adi",
+                                   "TIMETBL8.adi", "X00.adi"}));
+  for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETTER.TX1", "PIC.MON",
+                           "SUNSET.BMP", "SUNSET.MON", "PAGE.TMP", "NOTES.TMP", "X.TMP"}) {
+    EXPECT_THAT(after, Not(::testing::Contains(gone)));
+  }
+  EXPECT_FALSE(std::filesystem::exists(tree.root() + "/HTM.TMP"));
+}
+
+TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  ASSERT_TRUE(tree.add_file("B.TXT", "b"));
+  ASSERT_TRUE(tree.add_file("a.txt", "a"));
+  ASSERT_TRUE(tree.add_directory("SUB"));
+  ASSERT_TRUE(tree.add_file("SUB/C.TXT", "c"));
+  ASSERT_TRUE(tree.add_directory("SUB/DEEP"));
+  ASSERT_TRUE(tree.add_file("SUB/DEEP/D.TXT", "d"));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_THAT(read_lines(run), ElementsAreArray(fill({"{D}B.TXT", "{D}SUB\\C.TXT",
+                                                      "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"},
+                                                     tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill({"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                                     "{P}DOCPAK {D}B.TXT >NUL",
+                                     "{P}FOLMA {D}SUB\\*.*",
+                                     "{P}DOCPAK {D}SUB\\C.TXT >NUL",
+                                     "{P}FOLMA {D}SUB\\DEEP\\*.*",
+                                     "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL",
+                                     "{P}DOCPAK {D}A.TXT >NUL"},
+                                    tree)));
+}
+
+// An empty folder and a file without extension both come back as the
+// unexpanded pattern, which runs the default recipe on names that hold
+// wildcards standing for themselves: nothing is made, nothing is touched.
+TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  ASSERT_TRUE(tree.add_directory("EMPTY"));
+  ASSERT_TRUE(tree.add_file("README", "no extension"));
+  ASSERT_TRUE(tree.add_directory("OLD.V1"));
+  ASSERT_TRUE(tree.add_file("OLD.V1/INSIDE.TXT", "never converted"));
+  const std::vector<std::string> before = tree.list();
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_THAT(read_lines(run),
+              ElementsAreArray(fill({"{D}EMPTY\\*.*", "{D}OLD.V1", "{D}README\\*.*"}, tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
+      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+      "{P}FOLMA {D}EMPTY\\*.*",
+      "{P}NKF <\"{D}EMPTY\\*.*\" >\"{D}EMPTY\\*.TMP\"",
+      "{P}DOCPAK /0 \"{D}EMPTY\\*.TMP\" >NUL",
+      "DEL \"{D}EMPTY\\*.TMP\" >NUL",
+      "{P}NKF <{D}OLD.V1 >{D}OLD.TMP",
+      "{P}DOCPAK /0 {D}OLD.TMP >NUL",
+      "DEL {D}OLD.TMP >NUL",
+      "{P}FOLMA {D}README\\*.*",
+      "{P}NKF <\"{D}README\\*.*\" >\"{D}README\\*.TMP\"",
+      "{P}DOCPAK /0 \"{D}README\\*.TMP\" >NUL",
+      "DEL \"{D}README\\*.TMP\" >NUL",
+  }, tree)));
+  EXPECT_EQ(tree.list(), before);
+}
+
+TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  for (const char* name : {"my notes.txt", "a&b.txt", "x>y.txt", "semi;colon.txt"}) {
+    ASSERT_TRUE(tree.add_file(name, std::string("text of ") + name + "\r\n"));
+  }
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
+      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+      "{P}DOCPAK {D}A&B.TXT >NUL",
+      "COPY \"{D}MY NOTES.TXT\" \"{D}MY NOT.TXT\" >NUL",
+      "{P}DOCPAK \"{D}MY NOT.TXT\" >NUL",
+      "DEL \"{D}MY NOT.TXT\" >NUL",
+      "COPY {D}SEMI;COLON.TXT {D}SEMI;C.TXT >NUL",
+      "{P}DOCPAK {D}SEMI;C.TXT >NUL",
+      "DEL {D}SEMI;C.TXT >NUL",
+      "{P}DOCPAK \"{D}X>Y.TXT\" >NUL",
+  }, tree)));
+
+  if (!tree.has_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"})) {
+    GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  }
+  EXPECT_EQ(tree.list(), (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi",
+                                                   "X>Y00.adi", "a&b.txt", "my notes.txt",
+                                                   "semi;colon.txt", "x>y.txt"}));
+}
+
+// A file of the user's under a recipe's usual temporary name survives byte for
+// byte, and the add-ins are still made.
+TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  const std::pair<const char*, std::string> users[] = {
+      {"LETTER.TXT", "the user's own LETTER.TXT\r\n"},
+      {"PHOTO.BMP", "BM not the GIF's bitmap"},
+      {"SNAP.BMP", "BM not the JPEG's bitmap"},
+      {"memo.tmp", std::string("user's \0\x1a memo", 15)},
+      {"MEMO.MON", "BM user's monochrome"},
+  };
+  for (const auto& [name, contents] : users) ASSERT_TRUE(tree.add_file(name, contents));
+  ASSERT_TRUE(tree.add_file("LETTERS1.TXT", "Long-named letter.\r\n"));
+  ASSERT_TRUE(tree.add_file("PHOTO.GIF", sample("sunset.gif")));
+  ASSERT_TRUE(tree.add_file("SNAP.JPG", sample("harbour.jpg")));
+  ASSERT_TRUE(tree.add_file("MEMO.XYZ", "Unknown extension.\r\n"));
+  ASSERT_TRUE(tree.add_file("MEMO.BMP", sample("logo.bmp")));
+  ASSERT_TRUE(tree.add_file("PAGE.HTM", "<p>Page</p>\r\n"));
+  const std::string html_tmp = "the user's HTM.TMP in the current directory";
+  {
+    std::string error;
+    ASSERT_TRUE(dos::write_file(tree.root() + "/HTM.TMP", html_tmp, &error)) << error;
+  }
+
+  const KitRun run = tree.run("FOLMA", {tree.docs() + "/LETTERS1.TXT", tree.docs() + "/PHOTO.GIF",
+                                        tree.docs() + "/SNAP.JPG", tree.docs() + "/MEMO.XYZ",
+                                        tree.docs() + "/MEMO.BMP", tree.docs() + "/PAGE.HTM"});
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
+      "COPY {G}LETTERS1.TXT {G}LETTER.TX1 >NUL",
+      "{P}DOCPAK {G}LETTER.TX1 >NUL",
+      "DEL {G}LETTER.TX1 >NUL",
+      "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
+      "{P}PICLODE {G}PHOTO~1.GIF >NUL",
+      "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
+      "{P}MONOCUT /150 {G}PHOTO.MON /O",
+      "{P}PICPAK {G}PHOTO.MON >NUL",
+      "DEL {G}PHOTO.MON >NUL",
+      "DEL {G}PHOTO~1.GIF >NUL",
+      "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
+      "{P}PHOLODE {G}SNAP~1.JPG >NUL",
+      "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
+      "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
+      "{P}PICPAK {G}SNAP.MON >NUL",
+      "DEL {G}SNAP.BM1 >NUL",
+      "DEL {G}SNAP.MON >NUL",
+      "DEL {G}SNAP~1.JPG >NUL",
+      "{P}NKF <{G}MEMO.XYZ >{G}MEMO.TM1",
+      "{P}DOCPAK /0 {G}MEMO.TM1 >NUL",
+      "DEL {G}MEMO.TM1 >NUL",
+      "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
+      "{P}PICPAK {G}MEMO.MO1 >NUL",
+      "DEL {G}MEMO.MO1 >NUL",
+      "{P}NKF <{G}PAGE.HTM >HTM.TM1",
+      "{P}HTOX /C48 HTM.TM1 >{G}PAGE.TMP",
+      "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
+      "DEL HTM.TM1 >NUL",
+      "DEL {G}PAGE.TMP >NUL",
+  }, tree)));
+  for (const auto& [name, contents] : users) {
+    std::string now;
+    EXPECT_TRUE(tree.read(name, &now)) << name;
+    EXPECT_EQ(now, contents) << name;
+  }
+  std::string now, error;
+  EXPECT_TRUE(dos::read_file(tree.root() + "/HTM.TMP", &now, &error));
+  EXPECT_EQ(now, html_tmp);
+
+  if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  std::vector<std::string> expected = {"LETTER00.adi", "PHOTO0.adi", "SNAP0.adi", "MEMO00.adi",
+                                       "MEMO0.adi", "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
+                                       "SNAP.JPG", "MEMO.XYZ", "MEMO.BMP", "PAGE.HTM"};
+  for (const auto& [name, contents] : users) expected.push_back(name);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(tree.list(), expected);
+  EXPECT_FALSE(std::filesystem::exists(tree.root() + "/HTM.TM1"));
+}
+
+// Links back into the walk are not walked again: the walk ends, and every file
+// is converted once.
+TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  ASSERT_TRUE(tree.add_file("A.TXT", "a"));
+  ASSERT_TRUE(tree.add_directory("SUB"));
+  ASSERT_TRUE(tree.add_file("SUB/B.TXT", "b"));
+  std::filesystem::create_directory_symlink("..", tree.docs() + "/SUB/UP");
+  std::filesystem::create_directory_symlink(".", tree.docs() + "/SELF");
+  std::filesystem::create_directory_symlink(tree.docs() + "/SUB", tree.docs() + "/SUB/AGAIN");
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill({"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                                     "{P}DOCPAK {D}A.TXT >NUL",
+                                     "{P}FOLMA {D}SUB\\*.*",
+                                     "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
+                                    tree)));
+  for (const char* link : {"{D}SELF: ", "{D}SUB\\AGAIN: ", "{D}SUB\\UP: "}) {
+    EXPECT_THAT(run.err, HasSubstr(fill(link, tree) + "leads back to a directory being walked"));
+  }
+}
+
+// FOLMA&TX deletes the add-ins of a directory only after TELSO reported that
+// the upload succeeded.
+TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
+  for (const char* status : {"0", "3"}) {
+    SCOPED_TRACE(status);
+    REQUIRE_TREE(tree, {"FOLMA&TX", "COMMAND"});
+    ASSERT_TRUE(tree.use_stand_in_telso());
+    ASSERT_TRUE(tree.add_file("OLD00.ADI", "an add-in that lay here before"));
+    ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
+
+    const KitRun run = tree.run("FOLMA&TX", {tree.docs() + "/MEMO.TXT"},
+                                {std::string("BATCH_TELSO_STATUS=") + status});
+    const bool sent = std::string(status) == "0";
+    std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}*.ADI"};
+    if (sent) expected.push_back("DEL {G}*.ADI >NUL");
+    EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(expected, tree)));
+    std::string old;
+    EXPECT_EQ(tree.read("OLD00.ADI", &old), !sent);
+    if (sent) {
+      EXPECT_THAT(run.err, Not(HasSubstr("kept")));
+    } else {
+      EXPECT_EQ(old, "an add-in that lay here before");
+      EXPECT_THAT(run.err, HasSubstr(fill("upload failed: add-ins kept in {G}\n", tree)));
+    }
+  }
+}
+
+TEST(FolmaEndToEnd, AddInsOfTheSamples) {
+  REQUIRE_TREE(tree, all_programs());
+  ASSERT_TRUE(tree.copy_tree(std::string(KIT_SOURCE_DIR) + "/samples", "samples"));
+  const KitRun run = tree.run("FOLMA", {tree.docs() + "/samples"});
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> addins;
+  for (const std::string& name : tree.list()) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
+  }
+  EXPECT_THAT(addins, ElementsAreArray({
+      "samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
+      "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
+      "samples/SHOPPI00.adi", "samples/SUNSET0.adi", "samples/WELCOM00.adi",
+      "samples/trips/ITINER00.adi"}));
+}
+
+}  // namespace
+}  // namespace batch_test

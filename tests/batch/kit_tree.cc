@@ -1,0 +1,172 @@
+#include "kit_tree.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "batch/path_pieces.h"
+#include "dos/directory.h"
+#include "dos/file.h"
+
+namespace batch_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The logging COMSPEC's name inside the kit copy.
+constexpr char kLogger[] = "LOGCMD";
+
+bool link_or_copy(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (!ec) return true;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+}
+
+std::vector<LoggedLine> parse_log(const std::string& text) {
+  std::vector<LoggedLine> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string entry = text.substr(pos, end - pos);
+    pos = end + 1;
+    const std::size_t tab1 = entry.find('\t');
+    const std::size_t tab2 = entry.find('\t', tab1 + 1);
+    if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
+    lines.push_back({entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1),
+                     entry.substr(tab2 + 1)});
+  }
+  return lines;
+}
+
+}  // namespace
+
+KitTree::KitTree() {
+  if (scratch_.path().empty() || !scratch_.add_directory("kit") || !scratch_.add_directory("docs")) {
+    problem_ = "cannot make a scratch directory";
+    return;
+  }
+  std::vector<dos::DirectoryEntry> entries;
+  std::string error;
+  if (!dos::list_directory(KIT_DIR, &entries, &error)) {
+    problem_ = "the kit has not been built: " + error;
+    return;
+  }
+  for (const dos::DirectoryEntry& e : entries) {
+    if (!e.is_directory && !link_or_copy(fs::path(KIT_DIR) / e.name, fs::path(kit()) / e.name)) {
+      problem_ = "cannot copy " + e.name + " into the test's kit";
+      return;
+    }
+  }
+  if (!link_or_copy(BATCH_LOG_COMSPEC, fs::path(kit()) / kLogger)) problem_ = "no logging COMSPEC";
+}
+
+bool KitTree::has_programs(const std::vector<std::string>& names) {
+  std::string missing;
+  for (const std::string& name : names) {
+    if (!dos::file_exists(kit() + "/" + name)) missing += (missing.empty() ? "" : ", ") + name;
+  }
+  if (!missing.empty() && problem_.empty()) problem_ = "not built yet: " + missing;
+  return problem_.empty();
+}
+
+bool KitTree::use_stand_in_telso() {
+  std::error_code ec;
+  fs::remove(fs::path(kit()) / "TELSO", ec);
+  return link_or_copy(BATCH_STAND_IN_TELSO, fs::path(kit()) / "TELSO");
+}
+
+std::string KitTree::kit_piece() const { return batch::upper_case(kit() + "/"); }
+std::string KitTree::walked_piece() const { return batch::upper_case(docs() + "\\"); }
+std::string KitTree::given_piece() const { return batch::upper_case(docs() + "/"); }
+
+bool KitTree::add_file(std::string_view relative, std::string_view contents) const {
+  return scratch_.add_file("docs/" + std::string(relative), contents);
+}
+
+bool KitTree::add_directory(std::string_view relative) const {
+  return scratch_.add_directory("docs/" + std::string(relative));
+}
+
+bool KitTree::copy_tree(const std::string& from, std::string_view relative) const {
+  std::error_code ec;
+  fs::copy(from, fs::path(docs()) / relative, fs::copy_options::recursive, ec);
+  return !ec;
+}
+
+bool KitTree::read(std::string_view relative, std::string* contents) const {
+  std::string error;
+  return dos::read_file(docs() + "/" + std::string(relative), contents, &error);
+}
+
+std::vector<std::string> KitTree::list() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(docs(), ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    std::string name = fs::relative(it->path(), docs()).generic_string();
+    if (it->is_directory() && !it->is_symlink()) name += "/";
+    names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+KitRun KitTree::run(const std::string& program, const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment) const {
+  const std::string log = scratch_ / "log";
+  const std::string err = scratch_ / "err";
+  std::vector<std::string> args{kit() + "/" + program};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> env{"COMSPEC=" + kit() + "/" + kLogger, "BATCH_LOG=" + log,
+                               "BATCH_COMMAND=" + kit() + "/COMMAND"};
+  for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
+  }
+  env.insert(env.end(), environment.begin(), environment.end());
+
+  std::vector<char*> argv, envp;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  KitRun result;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int null_fd = open("/dev/null", O_WRONLY);
+    if (err_fd < 0 || null_fd < 0 || chdir(root().c_str()) != 0) _exit(126);
+    dup2(null_fd, STDOUT_FILENO);
+    dup2(err_fd, STDERR_FILENO);
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.status = WEXITSTATUS(status);
+  }
+  std::string text, error;
+  if (dos::read_file(err, &text, &error)) result.err = text;
+  if (dos::read_file(log, &text, &error)) result.lines = parse_log(text);
+  return result;
+}
+
+std::vector<std::string> builder_lines(const KitRun& run, const std::string& kit_piece) {
+  std::map<std::string, bool> descent;  // id -> the line started a batch builder
+  std::vector<std::string> lines;
+  for (const LoggedLine& l : run.lines) {
+    const bool is_descent = l.line.rfind(kit_piece + "FOLMA", 0) == 0;
+    descent[l.id] = is_descent;
+    if (l.parent.empty() || descent[l.parent]) lines.push_back(l.line);
+  }
+  return lines;
+}
+
+}  // namespace batch_test
