@@ -1,0 +1,132 @@
+// orgsim: plays the VESKAN JW360 organiser on the far end of a serial line, so
+// that the uploaders can be run and tested without the organiser.
+//
+// It opens a pseudo-terminal (or the --port given), prints the line to give the
+// uploader ("orgsim: line /dev/pts/N"), and serves uploads one after another.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "dos/pseudo_terminal.h"
+#include "dos/serial_port.h"
+#include "link/console.h"
+#include "organiser.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: orgsim [options]\n"
+    "  --port=PATH            use this serial port instead of a new pseudo-terminal\n"
+    "  --out=DIR              store received files there as received-N.adi (default .)\n"
+    "  --uploads=N            serve N uploads, then end; 0: until interrupted (default 1)\n"
+    "  --pace                 hold bytes to the line speed, 10 bits a byte, both ways\n"
+    "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
+    "  --timeout=S            give up when the uploader is silent S seconds (default: never)\n"
+    "  --record=FILE          keep every byte the uploader sent in FILE\n"
+    "faults, each at a point named by a function code (see docs/link.md):\n"
+    "  --garbage=CODE         a stray byte 0x41 before it\n"
+    "  --bad-checksum=CODE    the organiser's COM packet CODE with a wrong checksum\n"
+    "  --repeat-sequence=CODE the organiser's packet CODE repeats the number before it\n"
+    "  --wrong-ack=CODE       the ACK of the uploader's CODE names the wrong packet\n"
+    "  --drop-ack=CODE        no ACK of the uploader's CODE: hang up instead\n"
+    "  --com-call             a COM packet instead of the CAN call\n"
+    "  --closing=CODE         the closing answer (default 8811)\n"
+    "  --silent-farewell      do not acknowledge the leave-taking CAN\n";
+
+bool take(std::string_view arg, std::string_view name, std::string* value) {
+  if (arg.substr(0, name.size()) != name || arg.size() <= name.size() || arg[name.size()] != '=') {
+    return false;
+  }
+  *value = std::string(arg.substr(name.size() + 1));
+  return true;
+}
+
+bool number(const std::string& text, int* out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != 0 || v < 0 || v > 1000000) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+bool valid_code(const std::string& code) {
+  return code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  orgsim::Settings settings;
+  orgsim::Faults& faults = settings.faults;
+  std::string port;
+  int uploads = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    std::string value;
+    bool ok = true;
+    if (arg == "--pace") {
+      settings.pace = true;
+    } else if (arg == "--com-call") {
+      faults.com_call = true;
+    } else if (arg == "--silent-farewell") {
+      faults.farewell_ack = false;
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (take(arg, "--port", &port) || take(arg, "--out", &settings.out_dir) ||
+               take(arg, "--record", &settings.record_path)) {
+    } else if (take(arg, "--uploads", &value)) {
+      ok = number(value, &uploads);
+    } else if (take(arg, "--call-delay", &value)) {
+      ok = number(value, &settings.call_delay_ms);
+    } else if (take(arg, "--timeout", &value)) {
+      ok = number(value, &settings.timeout_s);
+    } else if (take(arg, "--garbage", &faults.garbage_before) ||
+               take(arg, "--bad-checksum", &faults.bad_checksum) ||
+               take(arg, "--repeat-sequence", &faults.repeat_sequence) ||
+               take(arg, "--wrong-ack", &faults.wrong_ack) ||
+               take(arg, "--drop-ack", &faults.drop_ack) || take(arg, "--closing", &faults.closing)) {
+      for (const std::string* code : {&faults.garbage_before, &faults.bad_checksum,
+                                      &faults.repeat_sequence, &faults.wrong_ack, &faults.drop_ack,
+                                      &faults.closing}) {
+        if (!code->empty() && !valid_code(*code)) ok = false;
+      }
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "orgsim: bad option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
+  }
+
+  std::unique_ptr<orgsim::Line> line;
+  std::string error;
+  if (port.empty()) {
+    dos::PseudoTerminal terminal;
+    if (!dos::open_pseudo_terminal(&terminal, &error)) {
+      std::fprintf(stderr, "orgsim: %s\n", error.c_str());
+      return 2;
+    }
+    port = terminal.peer_path();
+    line = orgsim::pseudo_terminal_line(std::move(terminal));
+  } else {
+    dos::SerialPort serial;
+    if (!dos::open_serial_port(port, &serial, &error)) {
+      std::fprintf(stderr, "orgsim: %s\n", error.c_str());
+      return 2;
+    }
+    line = orgsim::serial_line(std::move(serial));
+  }
+  uplink::standard_console().out("orgsim: line " + port + "\n");
+
+  int status = 0;
+  for (int n = 1; uploads == 0 || n <= uploads; ++n) {
+    const orgsim::Outcome outcome = orgsim::serve_upload(*line, settings, n);
+    if (outcome == orgsim::Outcome::failed || outcome == orgsim::Outcome::timed_out) status = 1;
+    if (outcome == orgsim::Outcome::hung_up || outcome == orgsim::Outcome::timed_out) break;
+  }
+  return status;
+}

@@ -1,0 +1,359 @@
+#include "organiser.h"
+
+#include <cstdio>
+
+#include "dos/file.h"
+#include "dos/monotonic.h"
+#include "link/console.h"
+#include "link/data_coding.h"
+#include "link/packet_bytes.h"
+#include "link/upload.h"
+
+namespace orgsim {
+
+bool Faults::any() const {
+  return !garbage_before.empty() || !bad_checksum.empty() || !repeat_sequence.empty() ||
+         !wrong_ack.empty() || !drop_ack.empty() || com_call ||
+         !(closing == "8811" || closing == "8810");
+}
+
+namespace {
+
+using uplink::PacketType;
+
+struct Stop {
+  Outcome outcome;
+};
+
+class Conversation {
+ public:
+  Conversation(Line& line, const Settings& settings, int number)
+      : line_(line), settings_(settings), faults_(settings.faults), number_(number),
+        pacer_(settings.pace), reader_(line, pacer_) {
+    if (!settings.record_path.empty()) reader_.record = &record_;
+  }
+
+  Outcome run() {
+    Outcome outcome;
+    try {
+      outcome = converse();
+    } catch (const Stop& stop) {
+      outcome = stop.outcome;
+    }
+    if (!settings_.record_path.empty()) {
+      std::string error;
+      const std::string bytes(record_.begin(), record_.end());
+      if (!dos::write_file(settings_.record_path, bytes, &error)) say_error(error);
+    }
+    return outcome;
+  }
+
+ private:
+  void say(const std::string& text) {
+    uplink::standard_console().out(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
+  }
+  void say_error(const std::string& text) {
+    uplink::standard_console().err(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
+  }
+  [[noreturn]] void fault(const std::string& what) {
+    say_error("fault: " + what);
+    throw Stop{Outcome::failed};
+  }
+
+  Outcome converse() {
+    wait_for_uploader();
+    if (settings_.call_delay_ms > 0) dos::sleep_microseconds(settings_.call_delay_ms * 1000LL);
+    if (faults_.com_call) {
+      send_com("0000", "8110", uplink::as_bytes("10002015"));
+    } else {
+      send_can("0000");
+    }
+    say("called");
+    expect_ack("the call");
+    request("8110", "8910", uplink::as_bytes("10002015"), "10002015");
+    request("8111", "8911", uplink::k8911Record, {});
+    const Packet speed_answer = request("8112", "8912", {}, {});
+    const std::uint32_t speed = parse_speed_field(speed_answer.data);
+    request("8100", "0900", uplink::as_bytes("0000"), "0000");
+    pacer_.set_speed(speed);
+    say(uplink::format("speed %u bit/s", speed));
+
+    Packet p = expect_from_uploader("the designation");
+    check_uploader_speed(speed);
+    expect_com(p, "0010", "700000FFFFFF");
+    acknowledge(p);
+    p = expect_from_uploader("the start");
+    expect_com(p, "0200", "");
+    acknowledge(p);
+
+    const std::vector<std::uint8_t> file = receive_blocks(speed);
+
+    // The closing answer is the point "8811" for the faults, whatever its code.
+    send_com("8811", faults_.closing, {});
+    const bool closing_valid = faults_.closing == "8811" || faults_.closing == "8810";
+    if (!closing_valid) {
+      wait_until_gone("the unexpected closing answer");
+      return Outcome::ended;
+    }
+    expect_ack("the closing answer");
+    p = expect_from_uploader("the leave-taking");
+    if (p.type != PacketType::can || p.code != "0100") fault("expected the CAN 0100, got " + describe(p));
+
+    const std::string name = uplink::format("received-%d.adi", number_);
+    std::string error;
+    if (!dos::write_file(settings_.out_dir + "/" + name,
+                         std::string(file.begin(), file.end()), &error)) {
+      say_error(error);
+      throw Stop{Outcome::failed};
+    }
+    say(uplink::format("stored %s: %zu bytes in %d blocks, %d laps", name.c_str(), file.size(),
+                       blocks_, laps_));
+    // TELSOD does not wait for this answer and may have left already; TELSOP
+    // waits for it.
+    if (faults_.farewell_ack && p.code != faults_.drop_ack) {
+      const std::vector<std::uint8_t> ack = uplink::ack_packet(p.sequence);
+      pacer_.sending(ack.size());
+      line_.write_all(ack.data(), ack.size());
+    }
+    wait_until_gone(nullptr);
+    return Outcome::stored;
+  }
+
+  void wait_for_uploader() {
+    const std::int64_t start = dos::monotonic_microseconds();
+    bool seen = false;
+    for (;;) {
+      if (line_.uploader_present()) {
+        seen = true;
+        const auto s = line_.uploader_settings();
+        // A pseudo-terminal shows when the uploader has taken the line: raw
+        // 8N1 at 9600 bit/s. It has discarded stale input by then.
+        if (!s || (s->raw && s->eight_n_one && s->speed == 9600)) break;
+      } else if (seen) {
+        throw Stop{left("before the call")};
+      }
+      check_timeout(start);
+      dos::sleep_microseconds(2000);
+    }
+    say("uploader on the line");
+  }
+
+  void check_timeout(std::int64_t since) {
+    if (settings_.timeout_s > 0 &&
+        dos::monotonic_microseconds() - since > settings_.timeout_s * 1000000LL) {
+      say_error("the uploader was silent too long");
+      throw Stop{Outcome::timed_out};
+    }
+  }
+
+  Outcome left(const std::string& when) {
+    if (faults_.any()) {
+      say("the uploader left " + when);
+      return Outcome::ended;
+    }
+    say_error("fault: the uploader left " + when);
+    return Outcome::failed;
+  }
+
+  void wait_until_gone(const char* after) {
+    const std::int64_t start = dos::monotonic_microseconds();
+    while (line_.uploader_present()) {
+      std::uint8_t scrap[256];
+      if (line_.wait_readable(50)) {
+        const std::ptrdiff_t n = line_.read_some(scrap, sizeof scrap);
+        if (n > 0 && after == nullptr) fault("bytes after the leave-taking");
+      }
+      check_timeout(start);
+    }
+    if (after != nullptr) say(std::string("the uploader left after ") + after);
+    if (!line_.settings_restored()) fault("the uploader left the line settings changed");
+  }
+
+  // Sending.
+  void transmit(std::vector<std::uint8_t> bytes, const std::string& point) {
+    if (point == faults_.garbage_before) bytes.insert(bytes.begin(), 0x41);
+    pacer_.sending(bytes.size());
+    if (!line_.write_all(bytes.data(), bytes.size())) throw Stop{left("while the organiser sent")};
+  }
+  std::uint8_t next_sequence(const std::string& point) {
+    if (point == faults_.repeat_sequence) return static_cast<std::uint8_t>(sequence_ - 1);
+    return sequence_++;
+  }
+  void send_can(const std::string& code) {
+    last_sent_ = next_sequence(code);
+    transmit(uplink::can_packet(last_sent_, code), code);
+  }
+  void send_com(const std::string& point, const std::string& code,
+                std::span<const std::uint8_t> data) {
+    last_sent_ = next_sequence(point);
+    std::vector<std::uint8_t> bytes = uplink::com_packet(last_sent_, code, data);
+    if (point == faults_.bad_checksum) {
+      const int sum = uplink::read_hex({bytes.data() + bytes.size() - 2, 2});
+      uplink::write_hex(static_cast<std::uint8_t>(sum + 1), 2, bytes.data() + bytes.size() - 2);
+    }
+    transmit(bytes, point);
+  }
+  void acknowledge(const Packet& p) {
+    const std::string& point = p.code.substr(0, 4);
+    if (point == faults_.drop_ack) {
+      say("hangs up instead of acknowledging " + point);
+      line_.hang_up();
+      throw Stop{Outcome::hung_up};
+    }
+    const std::uint8_t named = point == faults_.wrong_ack ? p.sequence + 1 : p.sequence;
+    transmit(uplink::ack_packet(named), point);
+  }
+
+  // Receiving.
+  Packet expect_from_uploader(const std::string& what) {
+    Packet p;
+    std::string why;
+    switch (reader_.next(&p, &why)) {
+      case ReadResult::left:
+        throw Stop{left("while the organiser waited for " + what)};
+      case ReadResult::fault:
+        fault(why + " (waiting for " + what + ")");
+      case ReadResult::packet:
+        break;
+    }
+    if (p.type != PacketType::ack) {
+      if (p.sequence != uploader_sequence_) {
+        fault(uplink::format("%s carries sequence %02X, should be %02X", describe(p).c_str(),
+                             p.sequence, uploader_sequence_));
+      }
+      ++uploader_sequence_;
+    }
+    return p;
+  }
+  void expect_ack(const std::string& what) {
+    const Packet p = expect_from_uploader("the ACK of " + what);
+    if (p.type != PacketType::ack) fault("expected the ACK of " + what + ", got " + describe(p));
+    if (p.sequence != last_sent_) {
+      fault(uplink::format("the ACK of %s names %02X, should name %02X", what.c_str(), p.sequence,
+                           last_sent_));
+    }
+  }
+  void expect_com(const Packet& p, const std::string& code, std::string_view data) {
+    if (p.type != PacketType::com || p.code != code) fault("expected COM " + code + ", got " + describe(p));
+    if (p.data != std::vector<std::uint8_t>(data.begin(), data.end())) {
+      fault("COM " + code + " carries the wrong data");
+    }
+  }
+  // One hand-shake step: the organiser's request, the uploader's ACK and its
+  // answer, which the organiser acknowledges.
+  Packet request(const std::string& code, const std::string& answer,
+                 std::span<const std::uint8_t> data, std::string_view expected) {
+    send_com(code, code, data);
+    expect_ack("COM " + code);
+    Packet p = expect_from_uploader("COM " + answer);
+    if (p.type != PacketType::com || p.code != answer) fault("expected COM " + answer + ", got " + describe(p));
+    if (answer == "8911") {
+      if (!std::equal(p.data.begin(), p.data.end(), uplink::k8911Record.begin(),
+                      uplink::k8911Record.end())) {
+        fault("COM 8911 does not carry the 40-byte record");
+      }
+    } else if (!expected.empty()) {
+      expect_com(p, answer, expected);
+    }
+    acknowledge(p);
+    return p;
+  }
+
+  std::uint32_t parse_speed_field(const std::vector<std::uint8_t>& field) {
+    for (const std::uint32_t speed : {4800u, 9600u, 19200u, 38400u}) {
+      const std::string text = uplink::speed_field(static_cast<std::int32_t>(speed));
+      if (field == std::vector<std::uint8_t>(text.begin(), text.end())) return speed;
+    }
+    fault("COM 8912 carries no speed field: " + std::string(field.begin(), field.end()));
+  }
+
+  void check_uploader_speed(std::uint32_t speed) {
+    const auto s = line_.uploader_settings();
+    if (s && s->speed != speed) {
+      fault(uplink::format("the uploader's line runs at %u bit/s, not %u", s->speed, speed));
+    }
+  }
+
+  std::vector<std::uint8_t> receive_blocks(std::uint32_t speed) {
+    std::vector<std::uint8_t> file;
+    int lap_counter = 0;
+    bool lap_due = false;
+    bool last_block_seen = false;  // a short block was the last one
+    std::size_t wire_bytes = 0;
+    const std::int64_t start = dos::monotonic_microseconds();
+    for (;;) {
+      Packet p = expect_from_uploader("a block or the end");
+      wire_bytes += 1 + 2 + (p.type == PacketType::data ? 4 + 6 + 2 : 0) + p.data.size() +
+                    (p.type == PacketType::com ? 2 + 4 + 2 : 0);
+      if (p.type == PacketType::com && p.code == "0202") {
+        if (!lap_due) fault(uplink::format("a lap after block %d, where none belongs", blocks_));
+        lap_due = false;
+        lap_counter = 1;
+        ++laps_;
+        acknowledge(p);
+        continue;
+      }
+      if (lap_due) fault(uplink::format("no lap after block %d", blocks_));
+      if (p.type == PacketType::com && p.code == "8201") {
+        expect_com(p, "8201", "");
+        const double seconds = (dos::monotonic_microseconds() - start) / 1e6;
+        say(uplink::format("data: %zu wire bytes in %.3f s (%.0f bytes/s; the line carries %u)",
+                           wire_bytes, seconds, seconds > 0 ? wire_bytes / seconds : 0.0,
+                           speed / 10));
+        acknowledge(p);
+        return file;
+      }
+      if (p.type != PacketType::data || last_block_seen) {
+        fault("expected a block or COM 8201, got " + describe(p));
+      }
+      ++blocks_;
+      const std::size_t before = file.size();
+      if (!uplink::decode_data_bytes(p.data, &file)) {
+        fault(uplink::format("block %d is not validly coded", blocks_));
+      }
+      const std::size_t block_bytes = file.size() - before;
+      if (block_bytes > 512) fault(uplink::format("block %d holds %zu bytes", blocks_, block_bytes));
+      if (p.code == "101001") {
+        if (p.data.size() < 512) fault(uplink::format("block %d is short but not the final one", blocks_));
+        if (block_bytes < 512) last_block_seen = true;
+        if (++lap_counter % 12 == 0) lap_due = true;
+      } else if (p.code == "101000") {
+        if (p.data.size() >= 512) fault(uplink::format("block %d is marked final but long", blocks_));
+        last_block_seen = true;
+      } else {
+        fault("a block with the code " + p.code);
+      }
+    }
+  }
+
+  static std::string describe(const Packet& p) {
+    switch (p.type) {
+      case PacketType::ack: return "an ACK";
+      case PacketType::can: return "CAN " + p.code;
+      case PacketType::com: return "COM " + p.code;
+      case PacketType::data: return "DATA " + p.code;
+    }
+    return "a packet";
+  }
+
+  Line& line_;
+  const Settings& settings_;
+  const Faults& faults_;
+  int number_;
+  Pacer pacer_;
+  PacketReader reader_;
+  std::vector<std::uint8_t> record_;
+  std::uint8_t sequence_ = 0;
+  std::uint8_t last_sent_ = 0;
+  std::uint8_t uploader_sequence_ = 0;
+  int blocks_ = 0;
+  int laps_ = 0;
+};
+
+}  // namespace
+
+Outcome serve_upload(Line& line, const Settings& settings, int number) {
+  return Conversation(line, settings, number).run();
+}
+
+}  // namespace orgsim

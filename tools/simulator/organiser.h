@@ -1,0 +1,53 @@
+// The organiser's side of the upload conversation: it calls, answers the
+// hand-shake, switches speed, takes the blocks and laps, gives its closing
+// answer, checks every packet the uploader sends, and keeps the file. Faults
+// can be put into what it sends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wire.h"
+
+namespace orgsim {
+
+// Each names a point of the conversation by a function code: the organiser's
+// own packet with that code ("0000" the call, "8110", "8111", "8112", "8100",
+// "8811" the closing answer whatever its code), or the organiser's ACK of the
+// uploader's packet with that code ("8910" ... "0010", "0200", "0202" the first
+// lap, "8201", "0100").
+struct Faults {
+  std::string garbage_before;   // a stray byte 0x41 before it
+  std::string bad_checksum;     // its checksum one off (COM packets)
+  std::string repeat_sequence;  // it carries the number of the packet before it
+  std::string wrong_ack;        // the ACK names the packet after the right one
+  std::string drop_ack;         // no ACK: the organiser hangs up instead
+  bool com_call = false;        // a COM "8110" instead of the CAN call
+  std::string closing = "8811";
+  bool farewell_ack = true;     // answer the leave-taking CAN with an ACK
+
+  bool any() const;
+};
+
+struct Settings {
+  Faults faults;
+  bool pace = false;
+  int call_delay_ms = 0;
+  int timeout_s = 0;  // 0: wait for the uploader without a limit
+  std::string out_dir = ".";
+  std::string record_path;
+};
+
+enum class Outcome {
+  stored,     // a whole file arrived and is stored
+  ended,      // the conversation ended early, as the injected fault meant it to
+  hung_up,    // the organiser hung up (no further uploads on this line)
+  failed,     // the uploader broke the protocol, or left without a fault's cause
+  timed_out,  // the uploader stayed silent longer than the timeout
+};
+
+// Plays one upload on the line; prints what happens ("orgsim: ..." lines).
+Outcome serve_upload(Line& line, const Settings& settings, int number);
+
+}  // namespace orgsim
