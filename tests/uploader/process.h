@@ -1,0 +1,43 @@
+// Starting the kit's programs and the simulator for end-to-end tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Finished {
+  bool exited = false;  // false: killed by a signal (or by the test's time limit)
+  int status = -1;      // exit status, or the signal
+};
+
+class Process {
+ public:
+  // Starts argv[0] with its standard output and error going to the files.
+  // extra_env entries ("NAME=value") are added to the environment.
+  Process(const std::vector<std::string>& argv, const std::string& out_path,
+          const std::string& err_path, const std::vector<std::string>& extra_env = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  bool running();
+  // Waits up to seconds; a process still running then is killed.
+  Finished wait(double seconds);
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  Finished finished_;
+};
+
+std::string read_text(const std::string& path);
+void write_bytes(const std::string& path, const std::string& bytes);
+// Waits up to seconds for the file to hold a line beginning with prefix; the
+// rest of that line, or "" on timeout.
+std::string wait_for_line(const std::string& path, const std::string& prefix, double seconds);
+
+}  // namespace e2e

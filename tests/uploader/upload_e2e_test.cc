@@ -1,0 +1,280 @@
+// TELSOD against the organiser simulator over a pseudo-terminal.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "dos/pseudo_terminal.h"
+#include "process.h"
+
+namespace {
+
+const std::string kTelsod = std::string(KIT_DIR) + "/TELSOD";
+
+struct Result {
+  e2e::Finished telsod, simulator;
+  std::string out, err;          // TELSOD's
+  std::string sim_out, sim_err;  // the simulator's
+  std::string received;          // the stored file, when one was stored
+  bool stored = false;
+  std::string record;            // every byte TELSOD sent
+};
+
+class UploadEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = ::testing::TempDir() + "/upload_e2e_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the simulator with its options and TELSOD with its words; "DEVICE"
+  // among the words stands for the simulator's line, "FILE" for the file.
+  Result upload(const std::string& file, std::vector<std::string> simulator_options,
+                std::vector<std::string> words = {"-dDEVICE", "FILE"}) {
+    const std::string path = dir_ + "/IN.ADI";
+    std::filesystem::remove(dir_ + "/received-1.adi");
+    e2e::write_bytes(path, file);
+    std::vector<std::string> sim_argv = {ORGSIM, "--timeout=20", "--out=" + dir_,
+                                         "--record=" + dir_ + "/wire.bin"};
+    sim_argv.insert(sim_argv.end(), simulator_options.begin(), simulator_options.end());
+    e2e::Process simulator(sim_argv, dir_ + "/sim.out", dir_ + "/sim.err");
+    const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+    EXPECT_FALSE(line.empty()) << e2e::read_text(dir_ + "/sim.err");
+    std::vector<std::string> argv = {kTelsod};
+    for (std::string w : words) {
+      if (w == "-dDEVICE") w = "-d" + line;
+      if (w == "FILE") w = path;
+      argv.push_back(w);
+    }
+    e2e::Process telsod(argv, dir_ + "/t.out", dir_ + "/t.err");
+    Result r;
+    r.telsod = telsod.wait(30);
+    r.simulator = simulator.wait(10);
+    r.out = e2e::read_text(dir_ + "/t.out");
+    r.err = e2e::read_text(dir_ + "/t.err");
+    r.sim_out = e2e::read_text(dir_ + "/sim.out");
+    r.sim_err = e2e::read_text(dir_ + "/sim.err");
+    r.stored = std::filesystem::exists(dir_ + "/received-1.adi");
+    if (r.stored) r.received = e2e::read_text(dir_ + "/received-1.adi");
+    r.record = e2e::read_text(dir_ + "/wire.bin");
+    return r;
+  }
+
+  std::string in_path() const { return dir_ + "/IN.ADI"; }
+
+  // The file arrived whole and both sides are content.
+  void expect_delivered(const Result& r, const std::string& file) {
+    EXPECT_TRUE(r.telsod.exited);
+    EXPECT_EQ(r.telsod.status, 0) << r.err;
+    EXPECT_EQ(r.simulator.status, 0) << r.sim_err;
+    ASSERT_TRUE(r.stored) << r.sim_out << r.sim_err;
+    EXPECT_TRUE(r.received == file) << "received " << r.received.size() << " bytes";
+    EXPECT_NE(r.out.find("\nSending done: " + in_path() + "\n"), std::string::npos) << r.out;
+  }
+
+  std::string dir_;
+};
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+  return s;
+}
+
+std::string progress(std::initializer_list<int> counts) {
+  std::string s;
+  for (const int c : counts) s += "\rSent: " + std::to_string(c) + " ";
+  return s;
+}
+
+TEST_F(UploadEndToEndTest, FilesOfEverySizeArriveWhole) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string progress;
+    const char* blocks;
+  };
+  std::string printable(100, ' ');
+  for (std::size_t i = 0; i < printable.size(); ++i) printable[i] = static_cast<char>(0x20 + i % 95);
+  std::string escaped(300, '\0');
+  for (std::size_t i = 0; i < escaped.size(); ++i) escaped[i] = static_cast<char>(0xA0 + i % 32);
+  std::string counts;
+  for (int b = 1; b <= 24; ++b) counts += "\rSent: " + std::to_string(512 * b) + " ";
+  counts += "\rSent: " + std::to_string(24 * 512 + 77) + " ";
+  const Case cases[] = {
+      {"empty", "", "", "0 bytes in 0 blocks, 0 laps"},
+      {"100 printable", printable, progress({100}), "100 bytes in 1 blocks, 0 laps"},
+      {"512", random_bytes(512, 1), progress({512}), "512 bytes in 1 blocks, 0 laps"},
+      {"513", random_bytes(513, 2), progress({512, 513}), "513 bytes in 2 blocks, 0 laps"},
+      {"24 blocks and a tail", random_bytes(24 * 512 + 77, 3), counts,
+       "12365 bytes in 25 blocks, 2 laps"},
+      {"300 escaped bytes", escaped, progress({300}), "300 bytes in 1 blocks, 0 laps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = upload(c.file, {});
+    expect_delivered(r, c.file);
+    EXPECT_EQ(r.out, "Ready to Send\n" + c.progress + "\nSending done: " + in_path() + "\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.sim_out.find(c.blocks), std::string::npos) << r.sim_out;
+  }
+}
+
+TEST_F(UploadEndToEndTest, EverySpeedIsAskedForAndSwitchedTo) {
+  struct Case {
+    const char* option;
+    const char* speed;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"-s4800", "speed 4800 bit/s", ""},
+      {"-s9600", "speed 9600 bit/s", ""},
+      {"-s19200", "speed 19200 bit/s", ""},
+      {"-s38400", "speed 38400 bit/s", ""},
+      {"-s12345", "speed 38400 bit/s", "tarvo: invalid speed 12345bps. 38400bps was selected\n"},
+  };
+  const std::string file = random_bytes(700, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    // The simulator also checks that the uploader's line runs at that speed.
+    const Result r = upload(file, {}, {"-dDEVICE", c.option, "FILE"});
+    expect_delivered(r, file);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_NE(r.sim_out.find(c.speed), std::string::npos) << r.sim_out;
+  }
+}
+
+TEST_F(UploadEndToEndTest, EitherClosingAnswerCountsAsSuccess) {
+  const std::string file = random_bytes(1000, 5);
+  expect_delivered(upload(file, {"--closing=8810"}), file);
+}
+
+// Each fault the organiser can make, and what TELSOD says about it.
+TEST_F(UploadEndToEndTest, InjectedFaults) {
+  struct Case {
+    std::vector<std::string> options;
+    std::size_t file_size;
+    std::string err;
+    int status;
+  };
+  const std::string lost = "tarvo: received unexpected size packet (1) != (-1)\n";
+  const std::string failed = "tarvo: upload failed\n";
+  const std::string hand_shake = "tarvo: initial hand-shake failed\n";
+  const Case cases[] = {
+      {{"--garbage=0000"}, 100, "tarvo: unknown packet type (41)\n", 0},
+      {{"--garbage=8111"}, 100, "tarvo: unknown packet type (41)\n" + hand_shake, 3},
+      {{"--garbage=0200"}, 100,
+       "tarvo: unknown packet type (41)\ntarvo: receive ack for start failed\n" + failed, 3},
+      {{"--bad-checksum=8110"}, 100,
+       "tarvo: COM, corrupted packet, checksum (3a) != (3b)\n" + hand_shake, 3},
+      {{"--bad-checksum=8811"}, 100,
+       "tarvo: COM, corrupted packet, checksum (ca) != (cb)\ntarvo: receive com packet failed\n" +
+           failed,
+       3},
+      {{"--repeat-sequence=8110"}, 100, "tarvo: duplicated sequence 00\n" + hand_shake, 3},
+      {{"--wrong-ack=0010"}, 100,
+       "tarvo: inconsistent ACK, (05) != (06)\ntarvo: receive ack for designation failed\n" +
+           failed,
+       3},
+      {{"--wrong-ack=8201"}, 100,
+       "tarvo: inconsistent ACK, (08) != (09)\ntarvo: receive ack for end failed\n" + failed, 3},
+      {{"--drop-ack=8910"}, 100, lost + hand_shake, 3},
+      {{"--drop-ack=0200"}, 100, lost + "tarvo: receive ack for start failed\n" + failed, 3},
+      {{"--drop-ack=0202"}, 13 * 512, lost + "tarvo: receive ack for lap failed\n" + failed, 3},
+      {{"--com-call"}, 100, hand_shake, 3},
+      {{"--closing=8812"}, 100, "tarvo: unexpected function (8812)\n" + failed, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0]);
+    const std::string file = random_bytes(c.file_size, 6);
+    const Result r = upload(file, c.options);
+    EXPECT_TRUE(r.telsod.exited);
+    EXPECT_EQ(r.telsod.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.simulator.status, 0) << r.sim_err;
+    EXPECT_EQ(r.stored, c.status == 0);
+    if (c.status == 0) {
+      EXPECT_TRUE(r.received == file);
+    } else {
+      EXPECT_EQ(r.out.find("Sending done"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(UploadEndToEndTest, ACallThatIsNotACanLeavesTheUploaderSilent) {
+  const Result r = upload("data", {"--com-call"});
+  EXPECT_EQ(r.telsod.status, 3);
+  EXPECT_EQ(r.record, "");
+}
+
+TEST_F(UploadEndToEndTest, LinkAndFileFailuresEndWithStatusThree) {
+  const Result missing = upload("", {}, {"-dDEVICE", "NOSUCH.ADI"});
+  EXPECT_EQ(missing.telsod.status, 3);
+  EXPECT_EQ(missing.err, "NOSUCH.ADI: No such file or directory\n");
+  EXPECT_EQ(missing.out, "");
+
+  e2e::Process telsod({kTelsod, "-dCOM7", "X.ADI"}, dir_ + "/o", dir_ + "/e",
+                      {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
+  EXPECT_EQ(telsod.wait(10).status, 3);
+  EXPECT_EQ(e2e::read_text(dir_ + "/e"), "tarvo: cannot open link (COM7)\n");
+}
+
+TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
+  const std::string file = random_bytes(2000, 7);
+  e2e::write_bytes(in_path(), file);
+  e2e::Process simulator({ORGSIM, "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
+                         dir_ + "/sim.err");
+  const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+  e2e::write_bytes(dir_ + "/registry",
+                   "# VESKAN kit device registry, format 1\naux\t" + line + "\t9600\tKOMDRV.EXE\n");
+  e2e::Process telsod({kTelsod, in_path()}, dir_ + "/o", dir_ + "/e",
+                      {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
+  EXPECT_EQ(telsod.wait(20).status, 0) << e2e::read_text(dir_ + "/e");
+  EXPECT_EQ(simulator.wait(10).status, 0);
+  EXPECT_TRUE(e2e::read_text(dir_ + "/received-1.adi") == file);
+}
+
+TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
+  e2e::write_bytes(in_path(), "x");
+  e2e::Process simulator({ORGSIM, "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
+                         dir_ + "/sim.out", dir_ + "/sim.err");
+  const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+  // Standard output is a file here, which a C library buffers as it buffers a pipe.
+  e2e::Process telsod({kTelsod, "-d" + line, in_path()}, dir_ + "/o", dir_ + "/e");
+  const auto start = std::chrono::steady_clock::now();
+  while (e2e::read_text(dir_ + "/o") != "Ready to Send\n" &&
+         std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(e2e::read_text(dir_ + "/o"), "Ready to Send\n");
+  EXPECT_TRUE(telsod.running());
+  EXPECT_EQ(telsod.wait(20).status, 0);
+  EXPECT_EQ(simulator.wait(10).status, 0);
+}
+
+TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  e2e::write_bytes(in_path(), "x");
+  e2e::Process telsod({kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
+  // Once "Ready to Send" is out, TELSOD waits for a call that never comes.
+  EXPECT_EQ(e2e::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
+  EXPECT_EQ(e2e::read_text(dir_ + "/o"), "Ready to Send\n");
+  EXPECT_FALSE(line.peer_settings_unchanged());
+  ::kill(telsod.pid(), SIGINT);
+  const e2e::Finished f = telsod.wait(2);
+  EXPECT_FALSE(f.exited);
+  EXPECT_EQ(f.status, SIGINT);
+  EXPECT_TRUE(line.peer_settings_unchanged());
+}
+
+}  // namespace
