@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "dos/path.h"
+#include "io/file_names.h"
 
 namespace conv {
 namespace {
@@ -28,13 +28,6 @@ Word kind(const std::string& w) {
 }
 
 }  // namespace
-
-std::string with_extension(const std::string& path, const std::string& extension) {
-  const std::size_t name_at = dos::directory_part_length(path);
-  const std::size_t dot = path.rfind('.');
-  const std::size_t end = dot != std::string::npos && dot >= name_at ? dot : path.size();
-  return path.substr(0, end) + extension;
-}
 
 bool parse_monocut_command(const std::vector<std::string>& words, MonocutCommand* command) {
   *command = MonocutCommand();

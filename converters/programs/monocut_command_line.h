@@ -23,8 +23,4 @@ struct MonocutCommand {
 // threshold above 255.
 bool parse_monocut_command(const std::vector<std::string>& words, MonocutCommand* command);
 
-// NAME.EXT -> NAME + extension (the extension replaced, or added when the last
-// component has none).
-std::string with_extension(const std::string& path, const std::string& extension);
-
 }  // namespace conv

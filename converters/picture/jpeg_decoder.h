@@ -1,0 +1,23 @@
+// JPEG pictures through libjpeg-turbo.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "picture/picture.h"
+
+namespace conv {
+
+struct JpegPicture {
+  Picture picture;      // grey as 8-bit indices into a grey ramp, else R, G, B
+  int orientation = 1;  // EXIF orientation, not yet applied
+};
+
+// Decodes baseline, progressive and arithmetic-coded JPEGs, greyscale, YCbCr,
+// RGB, CMYK and YCCK, with libjpeg-turbo's default (accurate) settings, so the
+// pixels are those djpeg gives. A file cut short or with damaged coded data is
+// refused, not filled in with grey. The pixel budget is checked on the header,
+// before any memory is taken for pixels.
+bool read_jpeg(std::string_view file, JpegPicture* jpeg, std::string* error);
+
+}  // namespace conv

@@ -1,0 +1,38 @@
+#include "programs/picture_to_bmp.h"
+
+#include <cstdio>
+
+#include "dos/file.h"
+#include "io/file_names.h"
+#include "io/write_output.h"
+
+namespace conv {
+
+int run_picture_to_bmp(const PictureToBmp& program, int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "%s\n", program.usage);
+    return 1;
+  }
+  const std::string input = argv[1];
+  const std::string output = with_extension(input, ".BMP");
+  std::string file, error;
+  if (!dos::read_file(input, &file, &error)) {
+    std::fprintf(stderr, "%s: %s\n", program.program, error.c_str());
+    return 1;
+  }
+  if (dos::same_file(input, output)) {
+    std::fprintf(stderr, "%s: %s: the bitmap would replace its own input\n", program.program,
+                 input.c_str());
+    return 1;
+  }
+  const bool written = write_output(
+      output, [&](ByteSink* sink, std::string* why) { return program.convert(file, sink, why); },
+      &error);
+  if (!written) {
+    std::fprintf(stderr, "%s: %s: %s\n", program.program, input.c_str(), error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace conv

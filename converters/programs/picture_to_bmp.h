@@ -1,0 +1,23 @@
+// The frame of PICLODE and PHOLODE: one picture file in, a bitmap beside it out.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "picture/byte_sink.h"
+
+namespace conv {
+
+struct PictureToBmp {
+  const char* program;  // "PICLODE"
+  const char* usage;    // the usage line
+  // Decodes the file's bytes and writes the bitmap; false with a message.
+  std::function<bool(std::string_view file, ByteSink* sink, std::string* error)> convert;
+};
+
+// Runs the program on its arguments: exactly one file name. The bitmap takes the
+// input's name with the extension .BMP. Returns the exit status.
+int run_picture_to_bmp(const PictureToBmp& program, int argc, char** argv);
+
+}  // namespace conv
