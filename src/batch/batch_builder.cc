@@ -38,7 +38,12 @@ void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, st
 // every upload succeeded; otherwise they stay, and the user is told so.
 void upload(const PathPieces& p, BatchHost* host, std::ostream* err) {
   std::string send, remove, error;
-  if (!CommandLine().name(p.program_dir + "TELSO").text(" ").name(p.dir).text("*.ADI").finish(&send, &error) ||
+  if (!CommandLine()
+           .name(p.program_dir + "TELSO")
+           .text(" ")
+           .name(p.dir)
+           .text("*.ADI")
+           .finish(&send, &error) ||
       !CommandLine().text("DEL ").name(p.dir).text("*.ADI >NUL").finish(&remove, &error)) {
     *err << error << "\n";
     return;
@@ -51,7 +56,8 @@ void upload(const PathPieces& p, BatchHost* host, std::ostream* err) {
   }
 }
 
-void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, std::ostream* err) {
+void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host,
+                 std::ostream* err) {
   *err << "\nread " << p.dir << p.base << p.extension << "\n";
   TemporaryNames names(host);
   std::vector<std::string> lines;

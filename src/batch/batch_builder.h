@@ -32,8 +32,8 @@ class BatchHost : public FileQueries {
 
 struct BuilderSetup {
   Variant variant = Variant::folma;
-  std::string program_path;        // the program's own full path
-  std::vector<std::string> walk;   // directories being walked above this process
+  std::string program_path;       // the program's own full path
+  std::vector<std::string> walk;  // directories being walked above this process
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and

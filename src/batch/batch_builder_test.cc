@@ -22,7 +22,7 @@ struct Outcome {
 };
 
 Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& args,
-        std::vector<std::string> walk = {}) {
+              std::vector<std::string> walk = {}) {
   BuilderSetup setup;
   setup.variant = variant;
   setup.program_path = "C:\\kit\\FOLMA.EXE";
@@ -93,10 +93,10 @@ TEST(BatchBuilder, UploadStepAfterEveryFileOfFolmaTx) {
   FakeHost host;
   const Outcome r = build(&host, Variant::folma_tx, {"c:\\doc\\memo00.adi", "pic.bmp"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\TELSO C:\\DOC\\*.ADI", "DEL C:\\DOC\\*.ADI >NUL",
-                                      "C:\\KIT\\MONOCUT PIC.BMP /O PIC.MON",
-                                      "C:\\KIT\\PICPAK PIC.MON >NUL", "DEL PIC.MON >NUL",
-                                      "C:\\KIT\\TELSO *.ADI", "DEL *.ADI >NUL"));
+  EXPECT_THAT(host.lines,
+              ElementsAre("C:\\KIT\\TELSO C:\\DOC\\*.ADI", "DEL C:\\DOC\\*.ADI >NUL",
+                          "C:\\KIT\\MONOCUT PIC.BMP /O PIC.MON", "C:\\KIT\\PICPAK PIC.MON >NUL",
+                          "DEL PIC.MON >NUL", "C:\\KIT\\TELSO *.ADI", "DEL *.ADI >NUL"));
 }
 
 TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {

@@ -12,8 +12,8 @@ struct Entry {
 };
 
 constexpr Entry kTable[] = {
-    {'A', 'D', Recipe::none},  {'B', 'M', Recipe::bitmap},    {'G', 'I', Recipe::gif},
-    {'H', 'T', Recipe::html},  {'J', 'P', Recipe::jpeg},      {'T', 'B', Recipe::timetable},
+    {'A', 'D', Recipe::none}, {'B', 'M', Recipe::bitmap}, {'G', 'I', Recipe::gif},
+    {'H', 'T', Recipe::html}, {'J', 'P', Recipe::jpeg},   {'T', 'B', Recipe::timetable},
     {'T', 'X', Recipe::text},
 };
 

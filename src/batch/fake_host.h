@@ -14,12 +14,12 @@ namespace batch {
 
 class FakeHost : public BatchHost {
  public:
-  std::vector<std::string> lines;                   // every line run, in order
-  std::vector<std::vector<std::string>> chains;     // the chain of each descent
-  std::set<std::string> files;                      // names on "disk", upper case
-  std::map<std::string, int> status_of;             // exit status by line; else 0
-  bool addins_present = false;                      // answer of any_match
-  std::map<std::string, std::string> links;         // directory -> where it leads
+  std::vector<std::string> lines;                // every line run, in order
+  std::vector<std::vector<std::string>> chains;  // the chain of each descent
+  std::set<std::string> files;                   // names on "disk", upper case
+  std::map<std::string, int> status_of;          // exit status by line; else 0
+  bool addins_present = false;                   // answer of any_match
+  std::map<std::string, std::string> links;      // directory -> where it leads
 
   int run(std::string_view line) override {
     lines.emplace_back(line);

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
   setup.variant = batch::Variant::folma_tx;
 #endif
   setup.program_path = dos::program_path();
-  if (const char* walk = std::getenv(batch::kWalkVariable)) setup.walk = batch::parse_walk_chain(walk);
+  if (const char* walk = std::getenv(batch::kWalkVariable))
+    setup.walk = batch::parse_walk_chain(walk);
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;
   return batch::run_batch_builder(setup, arguments, &host, &std::cerr);

@@ -45,6 +45,13 @@ CommandLine del(std::string_view path) {
   return line;
 }
 
+// The new name of REN carries no directory: the file stays where it is.
+CommandLine ren(std::string_view from, std::string_view new_name) {
+  CommandLine line;
+  line.text("REN ").name(from).text(" ").name(new_name).text(" >NUL");
+  return line;
+}
+
 CommandLine copy(std::string_view from, std::string_view to) {
   CommandLine line;
   line.text("COPY ").name(from).text(" ").name(to).text(" >NUL");
@@ -54,7 +61,8 @@ CommandLine copy(std::string_view from, std::string_view to) {
 void fallback(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string tmp =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /0 ").name(tmp).text(" >NUL"));
   lines->add(del(tmp));
@@ -83,7 +91,8 @@ void html(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   names->reserve(p.dir, p.base + p.extension);
   // HTM.TMP lies in the current directory, not in D.
   const std::string page = cat("HTM", names->free_extension("", "HTM", ".TMP"));
-  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string tmp =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(page));
   lines->add(program(p, "HTOX").text(" /C48 ").name(page).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
@@ -94,7 +103,8 @@ void html(const PathPieces& p, TemporaryNames* names, Lines* lines) {
 void bitmap(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  const std::string mono =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->add(program(p, "MONOCUT").text(" ").name(input).text(" /O ").name(mono));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
@@ -104,7 +114,7 @@ void bitmap(const PathPieces& p, TemporaryNames* names, Lines* lines) {
 // recipe cannot pass them. When a file of the user's lies there, the converter
 // is run on a copy of the input whose base leaves a free bitmap name.
 struct ConverterInput {
-  std::string base;    // N, or the copy's base
+  std::string base;  // N, or the copy's base
   bool copied = false;
 };
 
@@ -124,10 +134,11 @@ ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Lines
 
 void gif(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
-  const std::string mono_name = cat(p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  const std::string mono_name =
+      cat(p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   const std::string mono = cat(p.dir, mono_name);
   lines->add(program(p, "PICLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(CommandLine().text("REN ").name(cat(p.dir, in.base, ".BMP")).text(" ").name(mono_name).text(" >NUL"));
+  lines->add(ren(cat(p.dir, in.base, ".BMP"), mono_name));
   lines->add(program(p, "MONOCUT").text(" /150 ").name(mono).text(" /O"));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
@@ -142,9 +153,10 @@ void jpeg(const PathPieces& p, TemporaryNames* names, Lines* lines) {
           ? cat(p.short_name, ".BMP")
           : cat(p.short_name, names->free_extension(p.dir, p.short_name, ".BMP"));
   const std::string bitmap = cat(p.dir, bitmap_name);
-  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  const std::string mono =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->add(program(p, "PHOLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(CommandLine().text("REN ").name(cat(p.dir, in.base, ".BMP")).text(" ").name(bitmap_name).text(" >NUL"));
+  lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap_name));
   lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(" /H"));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(bitmap));
@@ -159,14 +171,29 @@ bool recipe_commands(Recipe recipe, const PathPieces& pieces, TemporaryNames* na
   out->clear();
   Lines lines(out);
   switch (recipe) {
-    case Recipe::none: break;
-    case Recipe::fallback: fallback(pieces, names, &lines); break;
-    case Recipe::text: text(pieces, names, &lines); break;
-    case Recipe::timetable: timetable(pieces, &lines); break;
-    case Recipe::html: html(pieces, names, &lines); break;
-    case Recipe::bitmap: bitmap(pieces, names, &lines); break;
-    case Recipe::gif: gif(pieces, names, &lines); break;
-    case Recipe::jpeg: jpeg(pieces, names, &lines); break;
+    case Recipe::none:
+      break;
+    case Recipe::fallback:
+      fallback(pieces, names, &lines);
+      break;
+    case Recipe::text:
+      text(pieces, names, &lines);
+      break;
+    case Recipe::timetable:
+      timetable(pieces, &lines);
+      break;
+    case Recipe::html:
+      html(pieces, names, &lines);
+      break;
+    case Recipe::bitmap:
+      bitmap(pieces, names, &lines);
+      break;
+    case Recipe::gif:
+      gif(pieces, names, &lines);
+      break;
+    case Recipe::jpeg:
+      jpeg(pieces, names, &lines);
+      break;
   }
   return lines.finish(error);
 }

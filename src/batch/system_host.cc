@@ -36,7 +36,9 @@ class ScopedVariable {
   std::optional<std::string> old_;
 };
 
-std::string directory_or_current(std::string_view dir) { return dir.empty() ? "." : std::string(dir); }
+std::string directory_or_current(std::string_view dir) {
+  return dir.empty() ? "." : std::string(dir);
+}
 
 }  // namespace
 

@@ -11,8 +11,8 @@ TEST(TemporaryNames, NumberedExtensionsKeepTheirLength) {
   FakeHost host;
   TemporaryNames names(&host);
   EXPECT_EQ(names.free_extension("D/", "MEMO", ".TMP"), ".TMP");
-  const char* expected[] = {".TM1", ".TM2", ".TM3", ".TM4", ".TM5", ".TM6", ".TM7",
-                            ".TM8", ".TM9", ".T10", ".T11"};
+  const char* expected[] = {".TM1", ".TM2", ".TM3", ".TM4", ".TM5", ".TM6",
+                            ".TM7", ".TM8", ".TM9", ".T10", ".T11"};
   for (const char* e : expected) EXPECT_EQ(names.free_extension("D/", "MEMO", ".TMP"), e);
   EXPECT_EQ(names.free_extension("D/", "X", ".T"), ".T");
   EXPECT_EQ(names.free_extension("D/", "X", ".T"), ".1");

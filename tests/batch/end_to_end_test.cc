@@ -20,8 +20,8 @@ using ::testing::IsSupersetOf;
 using ::testing::Not;
 
 const std::vector<std::string> kConverters = {"NKF", "HTOX", "MONOCUT", "PICLODE", "PHOLODE"};
-const std::vector<std::string> kCreators = {"DOCPAK", "RAILPAK", "PICPAK", "BASE.DAT",
-                                            "DOCTT040.DAT", "RAILT030.DAT", "PICTT030.DAT"};
+const std::vector<std::string> kCreators = {
+    "DOCPAK", "RAILPAK", "PICPAK", "BASE.DAT", "DOCTT040.DAT", "RAILT030.DAT", "PICTT030.DAT"};
 
 std::vector<std::string> all_programs() {
   std::vector<std::string> names = kConverters;
@@ -35,7 +35,8 @@ std::string fill(std::string text, const KitTree& tree) {
   const std::pair<std::string, std::string> pieces[] = {
       {"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}, {"{G}", tree.given_piece()}};
   for (const auto& [key, value] : pieces) {
-    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+    for (std::size_t at; (at = text.find(key)) != std::string::npos;)
+      text.replace(at, key.size(), value);
   }
   return text;
 }
@@ -64,9 +65,11 @@ std::string sample(const char* name) {
   return contents;
 }
 
-#define REQUIRE_TREE(tree, ...)                                   \
-  KitTree tree;                                                   \
-  if (!tree.has_programs(__VA_ARGS__)) GTEST_SKIP() << tree.problem()
+#define REQUIRE_TREE(tree, ...)         \
+  KitTree tree;                         \
+  if (tree.has_programs(__VA_ARGS__)) { \
+  } else                                \
+    GTEST_SKIP() << tree.problem()
 
 TEST(FolmaEndToEnd, WithoutArgumentsBannerAndUsage) {
   REQUIRE_TREE(tree, {"FOLMA", "FOLMA&TX"});
@@ -97,57 +100,60 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(read_lines(run),
-              ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT",
-                                     "{D}MEMO.T", "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI",
-                                     "{D}PAGE.HTM", "{D}PIC.BMP", "{D}SUNSET.GIF",
-                                     "{D}TIMETBL8.TBL", "{D}X.A"},
-                                    tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
-      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
-      "{P}PHOLODE {D}HARBOUR.JPG >NUL",
-      "REN {D}HARBOUR.BMP HARBOU.BMP >NUL",
-      "{P}MONOCUT {D}HARBOU.BMP /O {D}HARBOU.MON /H",
-      "{P}PICPAK {D}HARBOU.MON >NUL",
-      "DEL {D}HARBOU.BMP >NUL",
-      "DEL {D}HARBOU.MON >NUL",
-      "{P}DOCPAK {D}LETTER.TXT >NUL",
-      "COPY {D}LETTERS1.TXT {D}LETTER.TX1 >NUL",  // LETTER.TXT is the user's
-      "{P}DOCPAK {D}LETTER.TX1 >NUL",
-      "DEL {D}LETTER.TX1 >NUL",
-      "{P}NKF <{D}MEMO.T >{D}MEMO.TMP",
-      "{P}DOCPAK /0 {D}MEMO.TMP >NUL",
-      "DEL {D}MEMO.TMP >NUL",
-      "{P}NKF <{D}NOTE. >{D}NOTE.TMP",
-      "{P}DOCPAK /0 {D}NOTE.TMP >NUL",
-      "DEL {D}NOTE.TMP >NUL",
-      "{P}NKF <{D}NOTES.XYZ >{D}NOTES.TMP",
-      "{P}DOCPAK /0 {D}NOTES.TMP >NUL",
-      "DEL {D}NOTES.TMP >NUL",
-      "{P}NKF <{D}PAGE.HTM >HTM.TMP",
-      "{P}HTOX /C48 HTM.TMP >{D}PAGE.TMP",
-      "{P}DOCPAK /8 {D}PAGE.TMP >NUL",
-      "DEL HTM.TMP >NUL",
-      "DEL {D}PAGE.TMP >NUL",
-      "{P}MONOCUT {D}PIC.BMP /O {D}PIC.MON",
-      "{P}PICPAK {D}PIC.MON >NUL",
-      "DEL {D}PIC.MON >NUL",
-      "{P}PICLODE {D}SUNSET.GIF >NUL",
-      "REN {D}SUNSET.BMP SUNSET.MON >NUL",
-      "{P}MONOCUT /150 {D}SUNSET.MON /O",
-      "{P}PICPAK {D}SUNSET.MON >NUL",
-      "DEL {D}SUNSET.MON >NUL",
-      "{P}RAILPAK {D}TIMETBL8.TBL >NUL",
-      "{P}NKF <{D}X.A >{D}X.TMP",
-      "{P}DOCPAK /0 {D}X.TMP >NUL",
-      "DEL {D}X.TMP >NUL",
-  }, tree)));
+  EXPECT_THAT(
+      read_lines(run),
+      ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T",
+                             "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI", "{D}PAGE.HTM",
+                             "{D}PIC.BMP", "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
+                            tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill(
+                  {
+                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}PHOLODE {D}HARBOUR.JPG >NUL",
+                      "REN {D}HARBOUR.BMP HARBOU.BMP >NUL",
+                      "{P}MONOCUT {D}HARBOU.BMP /O {D}HARBOU.MON /H",
+                      "{P}PICPAK {D}HARBOU.MON >NUL",
+                      "DEL {D}HARBOU.BMP >NUL",
+                      "DEL {D}HARBOU.MON >NUL",
+                      "{P}DOCPAK {D}LETTER.TXT >NUL",
+                      "COPY {D}LETTERS1.TXT {D}LETTER.TX1 >NUL",  // LETTER.TXT is the user's
+                      "{P}DOCPAK {D}LETTER.TX1 >NUL",
+                      "DEL {D}LETTER.TX1 >NUL",
+                      "{P}NKF <{D}MEMO.T >{D}MEMO.TMP",
+                      "{P}DOCPAK /0 {D}MEMO.TMP >NUL",
+                      "DEL {D}MEMO.TMP >NUL",
+                      "{P}NKF <{D}NOTE. >{D}NOTE.TMP",
+                      "{P}DOCPAK /0 {D}NOTE.TMP >NUL",
+                      "DEL {D}NOTE.TMP >NUL",
+                      "{P}NKF <{D}NOTES.XYZ >{D}NOTES.TMP",
+                      "{P}DOCPAK /0 {D}NOTES.TMP >NUL",
+                      "DEL {D}NOTES.TMP >NUL",
+                      "{P}NKF <{D}PAGE.HTM >HTM.TMP",
+                      "{P}HTOX /C48 HTM.TMP >{D}PAGE.TMP",
+                      "{P}DOCPAK /8 {D}PAGE.TMP >NUL",
+                      "DEL HTM.TMP >NUL",
+                      "DEL {D}PAGE.TMP >NUL",
+                      "{P}MONOCUT {D}PIC.BMP /O {D}PIC.MON",
+                      "{P}PICPAK {D}PIC.MON >NUL",
+                      "DEL {D}PIC.MON >NUL",
+                      "{P}PICLODE {D}SUNSET.GIF >NUL",
+                      "REN {D}SUNSET.BMP SUNSET.MON >NUL",
+                      "{P}MONOCUT /150 {D}SUNSET.MON /O",
+                      "{P}PICPAK {D}SUNSET.MON >NUL",
+                      "DEL {D}SUNSET.MON >NUL",
+                      "{P}RAILPAK {D}TIMETBL8.TBL >NUL",
+                      "{P}NKF <{D}X.A >{D}X.TMP",
+                      "{P}DOCPAK /0 {D}X.TMP >NUL",
+                      "DEL {D}X.TMP >NUL",
+                  },
+                  tree)));
 
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
   const std::vector<std::string> after = tree.list();
-  EXPECT_THAT(after, IsSupersetOf({"HARBOU0.adi", "LETTER00.adi", "MEMO00.adi", "NOTE00.adi",
-                                   "NOTES00.adi", "PAGE00.adi", "PIC0.adi", "SUNSET0.adi",
-                                   "TIMETBL8.adi", "X00.adi"}));
+  EXPECT_THAT(
+      after, IsSupersetOf({"HARBOU0.adi", "LETTER00.adi", "MEMO00.adi", "NOTE00.adi", "NOTES00.adi",
+                           "PAGE00.adi", "PIC0.adi", "SUNSET0.adi", "TIMETBL8.adi", "X00.adi"}));
   for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETTER.TX1", "PIC.MON",
                            "SUNSET.BMP", "SUNSET.MON", "PAGE.TMP", "NOTES.TMP", "X.TMP"}) {
     EXPECT_THAT(after, Not(::testing::Contains(gone)));
@@ -165,18 +171,16 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
   ASSERT_TRUE(tree.add_file("SUB/DEEP/D.TXT", "d"));
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(read_lines(run), ElementsAreArray(fill({"{D}B.TXT", "{D}SUB\\C.TXT",
-                                                      "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"},
-                                                     tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(fill({"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
-                                     "{P}DOCPAK {D}B.TXT >NUL",
-                                     "{P}FOLMA {D}SUB\\*.*",
-                                     "{P}DOCPAK {D}SUB\\C.TXT >NUL",
-                                     "{P}FOLMA {D}SUB\\DEEP\\*.*",
-                                     "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL",
-                                     "{P}DOCPAK {D}A.TXT >NUL"},
-                                    tree)));
+  EXPECT_THAT(read_lines(run),
+              ElementsAreArray(
+                  fill({"{D}B.TXT", "{D}SUB\\C.TXT", "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"}, tree)));
+  EXPECT_THAT(
+      builder_lines(run, tree.kit_piece()),
+      ElementsAreArray(fill(
+          {"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
+           "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
+           "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL", "{P}DOCPAK {D}A.TXT >NUL"},
+          tree)));
 }
 
 // An empty folder and a file without extension both come back as the
@@ -193,20 +197,23 @@ TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(read_lines(run),
               ElementsAreArray(fill({"{D}EMPTY\\*.*", "{D}OLD.V1", "{D}README\\*.*"}, tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
-      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
-      "{P}FOLMA {D}EMPTY\\*.*",
-      "{P}NKF <\"{D}EMPTY\\*.*\" >\"{D}EMPTY\\*.TMP\"",
-      "{P}DOCPAK /0 \"{D}EMPTY\\*.TMP\" >NUL",
-      "DEL \"{D}EMPTY\\*.TMP\" >NUL",
-      "{P}NKF <{D}OLD.V1 >{D}OLD.TMP",
-      "{P}DOCPAK /0 {D}OLD.TMP >NUL",
-      "DEL {D}OLD.TMP >NUL",
-      "{P}FOLMA {D}README\\*.*",
-      "{P}NKF <\"{D}README\\*.*\" >\"{D}README\\*.TMP\"",
-      "{P}DOCPAK /0 \"{D}README\\*.TMP\" >NUL",
-      "DEL \"{D}README\\*.TMP\" >NUL",
-  }, tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill(
+                  {
+                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}FOLMA {D}EMPTY\\*.*",
+                      "{P}NKF <\"{D}EMPTY\\*.*\" >\"{D}EMPTY\\*.TMP\"",
+                      "{P}DOCPAK /0 \"{D}EMPTY\\*.TMP\" >NUL",
+                      "DEL \"{D}EMPTY\\*.TMP\" >NUL",
+                      "{P}NKF <{D}OLD.V1 >{D}OLD.TMP",
+                      "{P}DOCPAK /0 {D}OLD.TMP >NUL",
+                      "DEL {D}OLD.TMP >NUL",
+                      "{P}FOLMA {D}README\\*.*",
+                      "{P}NKF <\"{D}README\\*.*\" >\"{D}README\\*.TMP\"",
+                      "{P}DOCPAK /0 \"{D}README\\*.TMP\" >NUL",
+                      "DEL \"{D}README\\*.TMP\" >NUL",
+                  },
+                  tree)));
   EXPECT_EQ(tree.list(), before);
 }
 
@@ -216,24 +223,27 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
     ASSERT_TRUE(tree.add_file(name, std::string("text of ") + name + "\r\n"));
   }
   const KitRun run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
-      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
-      "{P}DOCPAK {D}A&B.TXT >NUL",
-      "COPY \"{D}MY NOTES.TXT\" \"{D}MY NOT.TXT\" >NUL",
-      "{P}DOCPAK \"{D}MY NOT.TXT\" >NUL",
-      "DEL \"{D}MY NOT.TXT\" >NUL",
-      "COPY {D}SEMI;COLON.TXT {D}SEMI;C.TXT >NUL",
-      "{P}DOCPAK {D}SEMI;C.TXT >NUL",
-      "DEL {D}SEMI;C.TXT >NUL",
-      "{P}DOCPAK \"{D}X>Y.TXT\" >NUL",
-  }, tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill(
+                  {
+                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}DOCPAK {D}A&B.TXT >NUL",
+                      "COPY \"{D}MY NOTES.TXT\" \"{D}MY NOT.TXT\" >NUL",
+                      "{P}DOCPAK \"{D}MY NOT.TXT\" >NUL",
+                      "DEL \"{D}MY NOT.TXT\" >NUL",
+                      "COPY {D}SEMI;COLON.TXT {D}SEMI;C.TXT >NUL",
+                      "{P}DOCPAK {D}SEMI;C.TXT >NUL",
+                      "DEL {D}SEMI;C.TXT >NUL",
+                      "{P}DOCPAK \"{D}X>Y.TXT\" >NUL",
+                  },
+                  tree)));
 
   if (!tree.has_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"})) {
     GTEST_SKIP() << "add-ins not checked: " << tree.problem();
   }
-  EXPECT_EQ(tree.list(), (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi",
-                                                   "X>Y00.adi", "a&b.txt", "my notes.txt",
-                                                   "semi;colon.txt", "x>y.txt"}));
+  EXPECT_EQ(tree.list(),
+            (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi", "X>Y00.adi",
+                                      "a&b.txt", "my notes.txt", "semi;colon.txt", "x>y.txt"}));
 }
 
 // A file of the user's under a recipe's usual temporary name survives byte for
@@ -263,37 +273,40 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   const KitRun run = tree.run("FOLMA", {tree.docs() + "/LETTERS1.TXT", tree.docs() + "/PHOTO.GIF",
                                         tree.docs() + "/SNAP.JPG", tree.docs() + "/MEMO.XYZ",
                                         tree.docs() + "/MEMO.BMP", tree.docs() + "/PAGE.HTM"});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill({
-      "COPY {G}LETTERS1.TXT {G}LETTER.TX1 >NUL",
-      "{P}DOCPAK {G}LETTER.TX1 >NUL",
-      "DEL {G}LETTER.TX1 >NUL",
-      "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
-      "{P}PICLODE {G}PHOTO~1.GIF >NUL",
-      "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
-      "{P}MONOCUT /150 {G}PHOTO.MON /O",
-      "{P}PICPAK {G}PHOTO.MON >NUL",
-      "DEL {G}PHOTO.MON >NUL",
-      "DEL {G}PHOTO~1.GIF >NUL",
-      "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
-      "{P}PHOLODE {G}SNAP~1.JPG >NUL",
-      "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
-      "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
-      "{P}PICPAK {G}SNAP.MON >NUL",
-      "DEL {G}SNAP.BM1 >NUL",
-      "DEL {G}SNAP.MON >NUL",
-      "DEL {G}SNAP~1.JPG >NUL",
-      "{P}NKF <{G}MEMO.XYZ >{G}MEMO.TM1",
-      "{P}DOCPAK /0 {G}MEMO.TM1 >NUL",
-      "DEL {G}MEMO.TM1 >NUL",
-      "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
-      "{P}PICPAK {G}MEMO.MO1 >NUL",
-      "DEL {G}MEMO.MO1 >NUL",
-      "{P}NKF <{G}PAGE.HTM >HTM.TM1",
-      "{P}HTOX /C48 HTM.TM1 >{G}PAGE.TMP",
-      "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
-      "DEL HTM.TM1 >NUL",
-      "DEL {G}PAGE.TMP >NUL",
-  }, tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(fill(
+                  {
+                      "COPY {G}LETTERS1.TXT {G}LETTER.TX1 >NUL",
+                      "{P}DOCPAK {G}LETTER.TX1 >NUL",
+                      "DEL {G}LETTER.TX1 >NUL",
+                      "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
+                      "{P}PICLODE {G}PHOTO~1.GIF >NUL",
+                      "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
+                      "{P}MONOCUT /150 {G}PHOTO.MON /O",
+                      "{P}PICPAK {G}PHOTO.MON >NUL",
+                      "DEL {G}PHOTO.MON >NUL",
+                      "DEL {G}PHOTO~1.GIF >NUL",
+                      "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
+                      "{P}PHOLODE {G}SNAP~1.JPG >NUL",
+                      "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
+                      "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
+                      "{P}PICPAK {G}SNAP.MON >NUL",
+                      "DEL {G}SNAP.BM1 >NUL",
+                      "DEL {G}SNAP.MON >NUL",
+                      "DEL {G}SNAP~1.JPG >NUL",
+                      "{P}NKF <{G}MEMO.XYZ >{G}MEMO.TM1",
+                      "{P}DOCPAK /0 {G}MEMO.TM1 >NUL",
+                      "DEL {G}MEMO.TM1 >NUL",
+                      "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
+                      "{P}PICPAK {G}MEMO.MO1 >NUL",
+                      "DEL {G}MEMO.MO1 >NUL",
+                      "{P}NKF <{G}PAGE.HTM >HTM.TM1",
+                      "{P}HTOX /C48 HTM.TM1 >{G}PAGE.TMP",
+                      "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
+                      "DEL HTM.TM1 >NUL",
+                      "DEL {G}PAGE.TMP >NUL",
+                  },
+                  tree)));
   for (const auto& [name, contents] : users) {
     std::string now;
     EXPECT_TRUE(tree.read(name, &now)) << name;
@@ -304,9 +317,9 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_EQ(now, html_tmp);
 
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
-  std::vector<std::string> expected = {"LETTER00.adi", "PHOTO0.adi", "SNAP0.adi", "MEMO00.adi",
-                                       "MEMO0.adi", "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
-                                       "SNAP.JPG", "MEMO.XYZ", "MEMO.BMP", "PAGE.HTM"};
+  std::vector<std::string> expected = {"LETTER00.adi", "PHOTO0.adi", "SNAP0.adi",    "MEMO00.adi",
+                                       "MEMO0.adi",    "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
+                                       "SNAP.JPG",     "MEMO.XYZ",   "MEMO.BMP",     "PAGE.HTM"};
   for (const auto& [name, contents] : users) expected.push_back(name);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(tree.list(), expected);
@@ -327,8 +340,7 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill({"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
-                                     "{P}DOCPAK {D}A.TXT >NUL",
-                                     "{P}FOLMA {D}SUB\\*.*",
+                                     "{P}DOCPAK {D}A.TXT >NUL", "{P}FOLMA {D}SUB\\*.*",
                                      "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
                                     tree)));
   for (const char* link : {"{D}SELF: ", "{D}SUB\\AGAIN: ", "{D}SUB\\UP: "}) {
@@ -337,24 +349,41 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
 }
 
 // FOLMA&TX deletes the add-ins of a directory only after TELSO reported that
-// the upload succeeded.
+// the upload succeeded: with a stand-in TELSO that ends with 0 or 3, and with
+// the real TELSO, whose driver finds no serial port.
 TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
-  for (const char* status : {"0", "3"}) {
-    SCOPED_TRACE(status);
-    REQUIRE_TREE(tree, {"FOLMA&TX", "COMMAND"});
-    ASSERT_TRUE(tree.use_stand_in_telso());
+  const struct {
+    const char* what;
+    bool stand_in;
+    bool sent;
+    std::vector<std::string> programs;
+  } cases[] = {
+      {"upload succeeded", true, true, {"FOLMA&TX", "COMMAND"}},
+      {"upload failed", true, false, {"FOLMA&TX", "COMMAND"}},
+      {"no organiser on the line",
+       false,
+       false,
+       {"FOLMA&TX", "COMMAND", "TELSO", "TELSOP", "ADDDRV", "DELDRV", "KOMDRV.EXE"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    REQUIRE_TREE(tree, c.programs);
+    if (c.stand_in) {
+      ASSERT_TRUE(tree.use_stand_in_telso());
+    }
     ASSERT_TRUE(tree.add_file("OLD00.ADI", "an add-in that lay here before"));
     ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
 
     const KitRun run = tree.run("FOLMA&TX", {tree.docs() + "/MEMO.TXT"},
-                                {std::string("BATCH_TELSO_STATUS=") + status});
-    const bool sent = std::string(status) == "0";
+                                {std::string("BATCH_TELSO_STATUS=") + (c.sent ? "0" : "3"),
+                                 "KOMDRV_PORT=" + tree.root() + "/no-such-port",
+                                 "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
     std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}*.ADI"};
-    if (sent) expected.push_back("DEL {G}*.ADI >NUL");
+    if (c.sent) expected.push_back("DEL {G}*.ADI >NUL");
     EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(expected, tree)));
     std::string old;
-    EXPECT_EQ(tree.read("OLD00.ADI", &old), !sent);
-    if (sent) {
+    EXPECT_EQ(tree.read("OLD00.ADI", &old), !c.sent);
+    if (c.sent) {
       EXPECT_THAT(run.err, Not(HasSubstr("kept")));
     } else {
       EXPECT_EQ(old, "an add-in that lay here before");
@@ -372,11 +401,11 @@ TEST(FolmaEndToEnd, AddInsOfTheSamples) {
   for (const std::string& name : tree.list()) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
   }
-  EXPECT_THAT(addins, ElementsAreArray({
-      "samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
-      "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
-      "samples/SHOPPI00.adi", "samples/SUNSET0.adi", "samples/WELCOM00.adi",
-      "samples/trips/ITINER00.adi"}));
+  EXPECT_THAT(addins,
+              ElementsAreArray({"samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
+                                "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
+                                "samples/SHOPPI00.adi", "samples/SUNSET0.adi",
+                                "samples/WELCOM00.adi", "samples/trips/ITINER00.adi"}));
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ std::vector<LoggedLine> parse_log(const std::string& text) {
     const std::size_t tab1 = entry.find('\t');
     const std::size_t tab2 = entry.find('\t', tab1 + 1);
     if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-    lines.push_back({entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1),
-                     entry.substr(tab2 + 1)});
+    lines.push_back(
+        {entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1), entry.substr(tab2 + 1)});
   }
   return lines;
 }
@@ -48,7 +48,8 @@ std::vector<LoggedLine> parse_log(const std::string& text) {
 }  // namespace
 
 KitTree::KitTree() {
-  if (scratch_.path().empty() || !scratch_.add_directory("kit") || !scratch_.add_directory("docs")) {
+  if (scratch_.path().empty() || !scratch_.add_directory("kit") ||
+      !scratch_.add_directory("docs")) {
     problem_ = "cannot make a scratch directory";
     return;
   }
