@@ -392,6 +392,40 @@ TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
   }
 }
 
+// The whole chain: FOLMA&TX, TELSO, ADDDRV, KOMDRV.EXE, TELSOP and DELDRV
+// send every add-in of the directory to the organiser simulator, which
+// receives them whole; then, and only then, they are deleted.
+TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
+  REQUIRE_TREE(tree, {"FOLMA&TX", "COMMAND", "TELSO", "TELSOP", "ADDDRV", "DELDRV", "KOMDRV.EXE"});
+  const std::string first(700, 'a'), second = "second add-in";
+  ASSERT_TRUE(tree.add_file("OLD00.ADI", first));
+  ASSERT_TRUE(tree.add_file("OLD01.ADI", second));
+  // KOMDRV.EXE opens the port once when it loads, which the simulator counts
+  // as an upload that ended before the call: it serves until it is killed.
+  Background organiser({BATCH_ORGSIM, "--timeout=20", "--uploads=0", "--out=" + tree.root()},
+                       tree.root() + "/orgsim.out");
+  const std::string line = organiser.wait_for_line("orgsim: line ", 10);
+  ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
+
+  const KitRun run =
+      tree.run("FOLMA&TX", {tree.docs() + "/OLD00.ADI"},
+               {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ElementsAreArray(
+                  fill(std::vector<std::string>{"{P}TELSO {G}*.ADI", "DEL {G}*.ADI >NUL"}, tree)));
+  std::vector<std::string> received;
+  for (int n = 1; n <= 8; ++n) {
+    std::string contents, error;
+    if (dos::read_file(tree.root() + "/received-" + std::to_string(n) + ".adi", &contents,
+                       &error)) {
+      received.push_back(contents);
+    }
+  }
+  EXPECT_THAT(received, ElementsAreArray({first, second})) << run.err;
+  EXPECT_TRUE(tree.list().empty());
+  EXPECT_THAT(run.err, Not(HasSubstr("kept")));
+}
+
 TEST(FolmaEndToEnd, AddInsOfTheSamples) {
   REQUIRE_TREE(tree, all_programs());
   ASSERT_TRUE(tree.copy_tree(std::string(KIT_SOURCE_DIR) + "/samples", "samples"));
