@@ -1,0 +1,129 @@
+#include "packer/packer.h"
+
+#include <vector>
+
+#include "dos/file.h"
+#include "dos/path.h"
+#include "packer/addin_format.h"
+#include "packer/viewer_image.h"
+
+namespace packer {
+namespace {
+
+bool read_line(std::istream& in, std::string* line) {
+  if (!std::getline(in, *line)) return false;
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return true;
+}
+
+bool read_file(const std::string& name, std::vector<std::uint8_t>* bytes, std::string* error) {
+  dos::File file;
+  if (!dos::open_file(name, dos::OpenMode::read, &file, error)) return false;
+  std::int64_t length = file.length();
+  if (length < 0) {
+    *error = name + ": cannot tell its length";
+    return false;
+  }
+  bytes->resize(static_cast<std::size_t>(length));
+  std::size_t got = 0;
+  while (got < bytes->size()) {
+    std::ptrdiff_t r = file.read(bytes->data() + got, bytes->size() - got);
+    if (r <= 0) {
+      *error = name + ": cannot be read whole";
+      return false;
+    }
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+// Written whole or not at all: a failed write leaves no file behind.
+bool write_file(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
+  dos::File file;
+  if (!dos::open_file(name, dos::OpenMode::create, &file, error)) return false;
+  if (file.write_all(bytes.data(), bytes.size()) && file.close()) return true;
+  *error = name + ": cannot be written";
+  std::string ignored;
+  dos::delete_file(name, &ignored);
+  return false;
+}
+
+bool plain_extension(const std::string& extension) {
+  if (extension.empty()) return false;
+  for (char c : extension) {
+    if (dos::is_separator(c) || c == '.' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_answers(std::istream& in, Answers* answers, std::string* error) {
+  struct Line {
+    std::string* value;
+    const char* what;
+  };
+  const Line lines[] = {{&answers->title, "the title"},
+                        {&answers->viewer, "the viewer name"},
+                        {&answers->extension, "the extension"},
+                        {&answers->confirmation, "the confirmation"}};
+  for (const Line& line : lines) {
+    if (!read_line(in, line.value)) {
+      *error = std::string("the answers end before ") + line.what;
+      return false;
+    }
+  }
+  return true;
+}
+
+int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+  if (args.size() != 1) {
+    err << "packer: usage: PACKER IMAGE <ANSWERS\n";
+    return 1;
+  }
+  const std::string& image_name = args[0];
+  std::string error;
+  std::vector<std::uint8_t> image;
+  if (!read_file(image_name, &image, &error)) {
+    err << "packer: " << error << '\n';
+    return 1;
+  }
+  addin::ViewerImage header;
+  if (!addin::read_viewer_image(image, &header, &error)) {
+    err << "packer: " << image_name << ": " << error << '\n';
+    return 1;
+  }
+
+  Answers answers;
+  out << "Title, viewer, extension, confirmation?\n";
+  if (!read_answers(in, &answers, &error)) {
+    err << "packer: " << error << '\n';
+    return 1;
+  }
+  if (answers.viewer != header.viewer) {
+    err << "packer: " << image_name << " is an image for " << header.viewer << ", not for "
+        << answers.viewer << '\n';
+    return 1;
+  }
+  if (!plain_extension(answers.extension)) {
+    err << "packer: \"" << answers.extension << "\" is not an extension\n";
+    return 1;
+  }
+  const std::string output = image_name + "." + answers.extension;
+  if (answers.confirmation != "y" && answers.confirmation != "Y") {
+    err << "packer: not confirmed; " << output << " not made\n";
+    return 1;
+  }
+
+  std::vector<std::uint8_t> bytes;
+  if (!addin::encode_addin(answers.title, answers.viewer, image, &bytes, &error) ||
+      !write_file(output, bytes, &error)) {
+    err << "packer: " << error << '\n';
+    return 1;
+  }
+  out << output << ": " << bytes.size() << " bytes for " << answers.viewer << '\n';
+  return 0;
+}
+
+}  // namespace packer

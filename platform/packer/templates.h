@@ -1,0 +1,16 @@
+// The template add-ins DOCTT040.DAT, RAILT030.DAT and PICTT030.DAT: viewer
+// images whose regions hold an empty document, ready for a creator to patch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "creators/creator_kind.h"
+
+namespace packer {
+
+bool make_template(const creators::CreatorKind& kind, std::vector<std::uint8_t>* bytes,
+                   std::string* error);
+
+}  // namespace packer

@@ -1,0 +1,116 @@
+#include "creators/assembly.h"
+
+#include <string>
+
+#include "common/quote.h"
+#include "creators/names.h"
+#include "creators/open_or_report.h"
+#include "dos/file.h"
+
+namespace creators {
+namespace {
+
+// The six command lines of one assembly, built whole before anything is touched,
+// so that a name the command processor cannot be given stops the run cleanly.
+struct CommandLines {
+  std::string copy_template;
+  std::string copy_packer;
+  std::string run_packer;
+  std::string delete_packer;
+  std::string delete_answers;
+  std::string delete_intermediate;
+};
+
+bool quoted(std::string_view piece, std::string* out, std::ostream& err) {
+  std::string error;
+  if (common::quote_piece(piece, out, &error)) return true;
+  err << error << '\n';
+  return false;
+}
+
+bool build_lines(const std::string& p, const CreatorKind& kind, const std::string& intermediate,
+                 CommandLines* lines, std::ostream& err) {
+  const std::string packer_copy = p + std::string(kind.program) + ".COM";
+  std::string template_file, i, base_dat, packer, run, answers;
+  if (!quoted(p + std::string(kind.template_name), &template_file, err) ||
+      !quoted(intermediate, &i, err) || !quoted(p + "BASE.DAT", &base_dat, err) ||
+      !quoted(packer_copy, &packer, err) || !quoted(p + std::string(kind.program), &run, err) ||
+      !quoted(p + "R.---", &answers, err)) {
+    return false;
+  }
+  lines->copy_template = "COPY " + template_file + " " + i + " >NUL";
+  lines->copy_packer = "COPY " + base_dat + " " + packer + " >NUL";
+  lines->run_packer = run + " " + i + " <" + answers + " >NUL";
+  lines->delete_packer = "DEL " + packer + " >NUL";
+  lines->delete_answers = "DEL " + answers + " >NUL";
+  lines->delete_intermediate = "DEL " + i + " >NUL";
+  return true;
+}
+
+bool patch_regions(const std::string& intermediate, std::span<const RegionBytes> regions,
+                   std::ostream& err) {
+  dos::File file;
+  if (!open_or_report(intermediate, dos::OpenMode::read_write, &file, err)) return false;
+  for (const RegionBytes& region : regions) {
+    if (!file.seek(region.offset) || !file.write_all(region.bytes.data(), region.bytes.size())) {
+      err << intermediate << ":Can't write.\n";
+      return false;
+    }
+  }
+  if (!file.close()) {
+    err << intermediate << ":Can't write.\n";
+    return false;
+  }
+  return true;
+}
+
+bool write_answers(const std::string& path, std::string_view title_line, std::string_view viewer,
+                   std::ostream& err) {
+  dos::File file;
+  if (!open_or_report(path, dos::OpenMode::create, &file, err)) return false;
+  // The answer file is a DOS text file: each line ends with CR LF.
+  std::string text(title_line);
+  text += "\r\n";
+  text += viewer;
+  text += "\r\nadi\r\ny\r\n";
+  if (!file.write_all(text.data(), text.size()) || !file.close()) {
+    err << path << ":Can't write.\n";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
+                       std::string_view input_name, std::string_view suffix,
+                       std::string_view title_line, std::span<const RegionBytes> regions) {
+  std::ostream& err = *env.err;
+  const std::string intermediate = output_base(input_name, suffix);
+  const std::string output = intermediate + ".adi";
+  const std::string& p = env.program_directory;
+
+  CommandLines lines;
+  if (!build_lines(p, kind, intermediate, &lines, err)) return Outcome::fatal;
+
+  std::string ignored;
+  if (dos::file_exists(output)) dos::delete_file(output, &ignored);
+
+  env.runner->run(lines.copy_template);
+  if (!patch_regions(intermediate, regions, err)) return Outcome::fatal;
+  if (!write_answers(p + "R.---", title_line, kind.viewer, err)) return Outcome::fatal;
+  env.runner->run(lines.copy_packer);
+  env.runner->run(lines.run_packer);
+  env.runner->run(lines.delete_packer);
+  env.runner->run(lines.delete_answers);
+  env.runner->run(lines.delete_intermediate);
+
+  // The packer's status says nothing reliable; the add-in itself does.
+  if (!dos::file_exists(output)) {
+    err << output << ":add-in not made.\n";
+    return Outcome::not_made;
+  }
+  return Outcome::made;
+}
+
+}  // namespace creators

@@ -1,0 +1,21 @@
+// The one way a creator copies, deletes and starts programs: a command line.
+#pragma once
+
+#include <string_view>
+
+namespace creators {
+
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // Runs one command line to its end and returns its exit status.
+  virtual int run(std::string_view line) = 0;
+};
+
+// Hands each line to the kit's command processor.
+class SystemCommandRunner final : public CommandRunner {
+ public:
+  int run(std::string_view line) override;
+};
+
+}  // namespace creators

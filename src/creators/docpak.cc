@@ -1,0 +1,108 @@
+#include "creators/docpak.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "creators/assembly.h"
+#include "creators/base36.h"
+#include "creators/frame.h"
+#include "creators/read_fully.h"
+#include "creators/shift_jis.h"
+
+namespace creators::docpak {
+namespace {
+
+// The title line of the answer file: from the input name or from the file's text.
+bool read_title(dos::File& input, const Arguments& args, const std::string& input_name,
+                std::string* title) {
+  if (args.title_offset == kNoTitleOffset) {
+    *title = input_name;
+    return true;
+  }
+  title->clear();
+  if (!input.seek(args.title_offset)) return false;
+  std::array<char, 512> chunk;
+  for (;;) {
+    std::ptrdiff_t got = input.read(chunk.data(), chunk.size());
+    if (got < 0) return false;
+    if (got == 0) return true;
+    if (take_title_text({chunk.data(), static_cast<std::size_t>(got)}, title)) return true;
+  }
+}
+
+}  // namespace
+
+bool parse_arguments(std::span<const std::string> args, Arguments* out) {
+  if (args.empty()) return false;
+  std::size_t file = 0;
+  const std::string& first = args[0];
+  if (first.size() == 2 && first[0] == '/') {
+    out->title_offset = static_cast<std::uint8_t>(first[1] - '0');
+    file = 1;
+  }
+  if (file >= args.size()) return false;
+  out->file = args[file];
+  return true;
+}
+
+bool take_title_text(std::string_view chunk, std::string* title) {
+  for (char c : chunk) {
+    if (c == '\r') continue;
+    if (c == '\n' || c == '\0' || static_cast<std::uint8_t>(c) == kEndOfText) return true;
+    title->push_back(c);
+    if (title->size() == kTitleMax) return true;
+  }
+  return false;
+}
+
+int run(std::span<const std::string> args, const Environment& env) {
+  write_banner(env, kDocpak);
+  Arguments arguments;
+  if (!parse_arguments(args, &arguments)) return write_usage(env);
+
+  std::string input_name;
+  dos::File input;
+  if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return kStatusFailed;
+
+  std::string title;
+  std::int64_t remaining = input.length();
+  if (!read_title(input, arguments, input_name, &title) || remaining < 0) {
+    *env.err << input_name << ":Can't read.\n";
+    return kStatusFailed;
+  }
+
+  std::vector<std::uint8_t> block(kBlockSize);
+  std::int64_t position = 0;
+  bool all_made = true;
+  for (std::uint64_t n = 0;; ++n) {
+    const bool last = remaining <= static_cast<std::int64_t>(kBlockSize);
+    // The last block is padded with end-of-text bytes.
+    if (last) std::fill(block.begin(), block.end(), kEndOfText);
+    std::size_t want = last ? static_cast<std::size_t>(remaining) : kBlockSize;
+    std::size_t got = 0;
+    if (!input.seek(position) || !read_fully(input, block.data(), want, &got)) {
+      *env.err << input_name << ":Can't read.\n";
+      return kStatusFailed;
+    }
+    std::int64_t advance = kBlockSize;
+    // A two-byte character never straddles blocks: a lead byte at the end is
+    // also read again as the first byte of the next block.
+    if (!last && is_lead_byte(block.back())) {
+      --advance;
+      ++remaining;
+    }
+    const std::string suffix = block_suffix(n);
+    const RegionBytes region{kDocpak.regions[0].offset, block};
+    Outcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title + " -" + suffix,
+                                     {&region, 1});
+    if (outcome == Outcome::fatal) return kStatusFailed;
+    if (outcome == Outcome::not_made) all_made = false;
+    if (last) break;
+    position += advance;
+    remaining -= kBlockSize;
+  }
+  return all_made ? kStatusDone : kStatusNotMade;
+}
+
+}  // namespace creators::docpak

@@ -1,0 +1,25 @@
+// What a creator run is given from outside: where it lies, how it runs command
+// lines, where its messages go.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "creators/command_runner.h"
+
+namespace creators {
+
+struct Environment {
+  std::string program_path;       // named in the usage line
+  std::string program_directory;  // P: templates, BASE.DAT and the scratch files
+  CommandRunner* runner = nullptr;
+  std::ostream* out = nullptr;  // progress and echo lines
+  std::ostream* err = nullptr;  // banner and failures
+};
+
+// Exit statuses of a creator.
+inline constexpr int kStatusDone = 0;
+inline constexpr int kStatusFailed = 1;     // usage, failed open, failed header test
+inline constexpr int kStatusNotMade = 2;    // the run went on, but an add-in is missing
+
+}  // namespace creators

@@ -1,0 +1,25 @@
+#include "creators/frame.h"
+
+#include "creators/names.h"
+#include "creators/open_or_report.h"
+
+namespace creators {
+
+void write_banner(const Environment& env, const CreatorKind& kind) {
+  *env.err << kind.banner << std::flush;
+}
+
+int write_usage(const Environment& env) {
+  *env.err << "usage: " << env.program_path << " filename\n";
+  return kStatusFailed;
+}
+
+bool open_input(const Environment& env, const CreatorKind& kind, std::string_view argument,
+                std::string* input_name, dos::File* input) {
+  *input_name = creators::input_name(argument, kind.default_extension);
+  if (!open_or_report(*input_name, dos::OpenMode::read, input, *env.err)) return false;
+  *env.out << "Reading " << *input_name << "...\n" << std::flush;
+  return true;
+}
+
+}  // namespace creators

@@ -1,0 +1,78 @@
+#include "creators/picpak.h"
+
+#include <memory>
+
+#include "creators/assembly.h"
+#include "creators/base36.h"
+#include "creators/bitmap.h"
+#include "creators/cached_reader.h"
+#include "creators/frame.h"
+#include "creators/read_fully.h"
+
+namespace creators::picpak {
+namespace {
+
+// The header messages name the file as the command line gave it.
+bool header_accepted(HeaderVerdict verdict, const std::string& argument, std::ostream& err) {
+  switch (verdict) {
+    case HeaderVerdict::ok: return true;
+    case HeaderVerdict::not_bmp: err << argument << ":is not .BMP file.\n"; break;
+    case HeaderVerdict::not_monochrome: err << argument << ":is not monochrome.\n"; break;
+    case HeaderVerdict::too_wide:
+      err << argument << ":is wider than " << kMaxWidth << " pixels.\n";
+      break;
+    case HeaderVerdict::rows_missing:
+      err << argument << ":holds fewer pixel rows than its height.\n";
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+int run(std::span<const std::string> args, const Environment& env) {
+  write_banner(env, kPicpak);
+  if (args.empty()) return write_usage(env);
+
+  std::string input_name;
+  dos::File input;
+  if (!open_input(env, kPicpak, args[0], &input_name, &input)) return kStatusFailed;
+
+  std::array<std::uint8_t, kHeaderSize> header{};
+  std::size_t got = 0;
+  const std::int64_t length = input.length();
+  if (!read_fully(input, header.data(), header.size(), &got) || length < 0) {
+    *env.err << input_name << ":Can't read.\n";
+    return kStatusFailed;
+  }
+  Bitmap bitmap;
+  if (!header_accepted(read_header({header.data(), got}, static_cast<std::uint64_t>(length),
+                                   &bitmap),
+                       args[0], *env.err)) {
+    return kStatusFailed;
+  }
+
+  const Geometry g = geometry(bitmap);
+  CachedReader reader(&input);
+  const ReadAt read_at = [&reader](std::uint64_t offset, std::uint8_t* dst, std::size_t n) {
+    return reader.read_at(offset, dst, n);
+  };
+  auto block = std::make_unique<PageBlock>();
+  bool all_made = true;
+  for (std::uint64_t p = 0; p < g.pages; ++p) {
+    build_page(bitmap, g, p, read_at, block.get());
+    if (reader.failed()) {
+      *env.err << input_name << ":Can't read.\n";
+      return kStatusFailed;
+    }
+    const std::string suffix = base36(p);
+    const RegionBytes region{kPicpak.regions[0].offset, *block};
+    Outcome outcome = assemble_addin(env, kPicpak, input_name, suffix,
+                                     input_name + " page:" + suffix, {&region, 1});
+    if (outcome == Outcome::fatal) return kStatusFailed;
+    if (outcome == Outcome::not_made) all_made = false;
+  }
+  return all_made ? kStatusDone : kStatusNotMade;
+}
+
+}  // namespace creators::picpak

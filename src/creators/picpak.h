@@ -1,0 +1,14 @@
+// PICPAK: a monochrome bitmap cut into pages of 80x80 tiles, one bitmap viewer
+// add-in per page.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "creators/environment.h"
+
+namespace creators::picpak {
+
+int run(std::span<const std::string> args, const Environment& env);
+
+}  // namespace creators::picpak

@@ -1,0 +1,19 @@
+// The PICPAK program.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/argument_expansion.h"
+#include "common/program_directory.h"
+#include "creators/command_runner.h"
+#include "creators/picpak.h"
+#include "dos/program_path.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args =
+      common::expand_arguments(std::vector<std::string>(argv + 1, argv + argc));
+  creators::SystemCommandRunner runner;
+  const creators::Environment env{dos::program_path(), common::program_directory(), &runner,
+                                  &std::cout, &std::cerr};
+  return creators::picpak::run(args, env);
+}

@@ -1,0 +1,63 @@
+#include "creators/railpak.h"
+
+#include "creators/assembly.h"
+#include "creators/frame.h"
+#include "creators/open_or_report.h"
+#include "creators/text_lines.h"
+#include "creators/timetable.h"
+
+namespace creators::railpak {
+namespace {
+
+using Pass = void (TimetableBuilder::*)(std::string_view, std::string*);
+
+bool read_pass(dos::File& source, std::size_t max_piece, TimetableBuilder& builder, Pass pass,
+               std::ostream& out) {
+  TextLines lines([&source](void* b, std::size_t n) { return source.read(b, n); }, max_piece);
+  std::string piece, echo;
+  while (lines.next(&piece)) {
+    echo.clear();
+    (builder.*pass)(piece, &echo);
+    out << echo;
+  }
+  out << std::flush;
+  return !lines.failed();
+}
+
+}  // namespace
+
+int run(std::span<const std::string> args, const Environment& env) {
+  write_banner(env, kRailpak);
+  if (args.empty()) return write_usage(env);
+
+  std::string input_name;
+  dos::File source;
+  if (!open_input(env, kRailpak, args[0], &input_name, &source)) return kStatusFailed;
+
+  TimetableBuilder builder;
+  if (!read_pass(source, kFirstPassPiece, builder, &TimetableBuilder::first_pass, *env.out)) {
+    *env.err << input_name << ":Can't read.\n";
+    return kStatusFailed;
+  }
+  source.close();
+  if (!open_or_report(input_name, dos::OpenMode::read, &source, *env.err)) return kStatusFailed;
+  if (!read_pass(source, kSecondPassPiece, builder, &TimetableBuilder::second_pass, *env.out)) {
+    *env.err << input_name << ":Can't read.\n";
+    return kStatusFailed;
+  }
+
+  const Timetable& table = builder.timetable();
+  const RegionBytes regions[] = {
+      {kRailpak.regions[0].offset, table.section_names},
+      {kRailpak.regions[1].offset, table.mark_names},
+      {kRailpak.regions[2].offset, table.tables},
+  };
+  switch (assemble_addin(env, kRailpak, input_name, "", table.title, regions)) {
+    case Outcome::made: return kStatusDone;
+    case Outcome::not_made: return kStatusNotMade;
+    case Outcome::fatal: break;
+  }
+  return kStatusFailed;
+}
+
+}  // namespace creators::railpak

@@ -1,0 +1,17 @@
+// RAILPAK: a timetable source made into one timetable viewer add-in.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "creators/environment.h"
+
+namespace creators::railpak {
+
+// The longest pieces each pass reads of a line, line feed included.
+inline constexpr std::size_t kFirstPassPiece = 499;
+inline constexpr std::size_t kSecondPassPiece = 509;
+
+int run(std::span<const std::string> args, const Environment& env);
+
+}  // namespace creators::railpak

@@ -1,0 +1,19 @@
+// The RAILPAK program.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "common/argument_expansion.h"
+#include "common/program_directory.h"
+#include "creators/command_runner.h"
+#include "creators/railpak.h"
+#include "dos/program_path.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args =
+      common::expand_arguments(std::vector<std::string>(argv + 1, argv + argc));
+  creators::SystemCommandRunner runner;
+  const creators::Environment env{dos::program_path(), common::program_directory(), &runner,
+                                  &std::cout, &std::cerr};
+  return creators::railpak::run(args, env);
+}
