@@ -8,14 +8,14 @@
 namespace addin {
 namespace {
 
-void put_u16(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  out->push_back(static_cast<std::uint8_t>(v));
-  out->push_back(static_cast<std::uint8_t>(v >> 8));
+void put_u16(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
 }
 
-void put_u32(std::vector<std::uint8_t>* out, std::uint32_t v) {
-  put_u16(out, v & 0xFFFF);
-  put_u16(out, v >> 16);
+void put_u32(std::uint8_t* at, std::uint32_t v) {
+  put_u16(at, v & 0xFFFF);
+  put_u16(at + 2, v >> 16);
 }
 
 std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
@@ -48,17 +48,18 @@ bool encode_addin(std::string_view title, std::string_view viewer,
     *error = "payload of " + std::to_string(payload.size()) + " bytes is too large";
     return false;
   }
-  out->clear();
-  out->reserve(kFixedHeaderSize + title.size() + viewer.size() + payload.size() + kChecksumSize);
-  out->insert(out->end(), std::begin(kMagic), std::end(kMagic));
-  put_u16(out, kVersion);
-  put_u16(out, static_cast<std::uint32_t>(title.size()));
-  put_u16(out, static_cast<std::uint32_t>(viewer.size()));
-  put_u32(out, static_cast<std::uint32_t>(payload.size()));
-  out->insert(out->end(), title.begin(), title.end());
-  out->insert(out->end(), viewer.begin(), viewer.end());
-  out->insert(out->end(), payload.begin(), payload.end());
-  put_u32(out, crc32(*out));
+  const std::size_t body = kFixedHeaderSize + title.size() + viewer.size() + payload.size();
+  out->assign(body + kChecksumSize, 0);
+  std::uint8_t* at = out->data();
+  std::copy(std::begin(kMagic), std::end(kMagic), at);
+  put_u16(at + 8, kVersion);
+  put_u16(at + 10, static_cast<std::uint32_t>(title.size()));
+  put_u16(at + 12, static_cast<std::uint32_t>(viewer.size()));
+  put_u32(at + 14, static_cast<std::uint32_t>(payload.size()));
+  at = std::copy(title.begin(), title.end(), at + kFixedHeaderSize);
+  at = std::copy(viewer.begin(), viewer.end(), at);
+  at = std::copy(payload.begin(), payload.end(), at);
+  put_u32(at, crc32({out->data(), body}));
   return true;
 }
 

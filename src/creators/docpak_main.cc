@@ -10,8 +10,7 @@
 #include "dos/program_path.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args =
-      common::expand_arguments(std::vector<std::string>(argv + 1, argv + argc));
+  const std::vector<std::string> args = common::expand_arguments(argc, argv);
   creators::SystemCommandRunner runner;
   const creators::Environment env{dos::program_path(), common::program_directory(), &runner,
                                   &std::cout, &std::cerr};

@@ -1,0 +1,76 @@
+#include "packer/packer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "creators/test_files.h"
+#include "packer/addin_format.h"
+#include "packer/templates.h"
+
+namespace packer {
+namespace {
+
+using creators::testing::Bytes;
+
+class PackerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(make_template(creators::kRailpak, &image_, &error));
+    image_[3276] = 0x12;
+    creators::testing::write_file(dir_ / "TOKYO", image_);
+  }
+
+  int pack(const std::string& answers) {
+    std::istringstream in(answers);
+    return run(std::vector<std::string>{dir_ / "TOKYO"}, in, out_, err_);
+  }
+
+  creators::testing::TempDir dir_;
+  Bytes image_;
+  std::ostringstream out_, err_;
+};
+
+TEST_F(PackerTest, WrapsTheImageWithTheAnswers) {
+  ASSERT_EQ(pack("Central line\r\nrtrain\r\nadi\r\ny\r\n"), 0) << err_.str();
+  Bytes bytes = creators::testing::read_file(dir_ / "TOKYO.adi");
+  addin::AddIn a;
+  std::string error;
+  ASSERT_TRUE(addin::verify_addin(bytes, &a, &error)) << error;
+  EXPECT_EQ(a.title, "Central line");
+  EXPECT_EQ(a.viewer, "rtrain");
+  EXPECT_EQ(Bytes(a.payload.begin(), a.payload.end()), image_);
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(PackerTest, RefusalsLeaveNoAddIn) {
+  const struct {
+    const char* answers;
+    const char* message;
+  } cases[] = {
+      {"T\r\ntxtread\r\nadi\r\ny\r\n", "is an image for rtrain, not for txtread"},
+      {"T\r\nrtrain\r\nadi\r\nn\r\n", "not confirmed"},
+      {"T\r\nrtrain\r\n", "the answers end before the extension"},
+      {"T\r\nrtrain\r\n../x\r\ny\r\n", "is not an extension"},
+  };
+  for (const auto& c : cases) {
+    err_.str("");
+    EXPECT_EQ(pack(c.answers), 1) << c.answers;
+    EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
+    EXPECT_FALSE(creators::testing::exists(dir_ / "TOKYO.adi"));
+  }
+}
+
+TEST_F(PackerTest, AnImageThatIsNotOneIsRefused) {
+  creators::testing::write_file(dir_ / "TOKYO", std::string("plain text"));
+  EXPECT_EQ(pack("T\r\nrtrain\r\nadi\r\ny\r\n"), 1);
+  EXPECT_NE(err_.str().find("not a viewer image"), std::string::npos);
+  std::filesystem::remove(dir_ / "TOKYO");
+  EXPECT_EQ(pack("T\r\nrtrain\r\nadi\r\ny\r\n"), 1);
+  EXPECT_FALSE(creators::testing::exists(dir_ / "TOKYO.adi"));
+}
+
+}  // namespace
+}  // namespace packer

@@ -1,0 +1,103 @@
+#include "creators/assembly.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "creators/fake_shell.h"
+#include "creators/test_files.h"
+
+namespace creators {
+namespace {
+
+using testing::Bytes;
+
+class AssemblyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit_ = kit_dir_.path() + "/";
+    for (std::size_t i = 0; i < template_.size(); ++i) template_[i] = static_cast<std::uint8_t>(i * 31);
+    testing::write_file(kit_ + "DOCTT040.DAT", template_);
+    testing::write_file(kit_ + "BASE.DAT", std::string("packer"));
+    env_ = {"/kit/DOCPAK", kit_, &shell_, &out_, &err_};
+  }
+
+  Outcome assemble(const std::string& input, const Bytes& block) {
+    const RegionBytes region{2816, block};
+    return assemble_addin(env_, kDocpak, input, "00", "MEMO.TXT -00", {&region, 1});
+  }
+
+  testing::TempDir kit_dir_, docs_;
+  std::string kit_;
+  Bytes template_ = Bytes(template_length(kDocpak));
+  FakeShell shell_;
+  std::ostringstream out_, err_;
+  Environment env_;
+};
+
+TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
+  const std::string d = docs_.path() + "/";
+  Bytes block(28000, 'x');
+  ASSERT_EQ(assemble(d + "MEMO.TXT", block), Outcome::made);
+  EXPECT_EQ(shell_.lines, (std::vector<std::string>{
+                              "COPY " + kit_ + "DOCTT040.DAT " + d + "MEMO00 >NUL",
+                              "COPY " + kit_ + "BASE.DAT " + kit_ + "DOCPAK.COM >NUL",
+                              kit_ + "DOCPAK " + d + "MEMO00 <" + kit_ + "R.--- >NUL",
+                              "DEL " + kit_ + "DOCPAK.COM >NUL",
+                              "DEL " + kit_ + "R.--- >NUL",
+                              "DEL " + d + "MEMO00 >NUL",
+                          }));
+  EXPECT_EQ(shell_.answers, "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n");
+  Bytes expected = template_;
+  std::copy(block.begin(), block.end(), expected.begin() + 2816);
+  EXPECT_EQ(testing::read_file(d + "MEMO00.adi"), expected);
+  EXPECT_FALSE(testing::exists(d + "MEMO00"));
+  EXPECT_FALSE(testing::exists(kit_ + "R.---"));
+  EXPECT_EQ(err_.str(), "");
+}
+
+TEST_F(AssemblyTest, NamesThatHoldBlanksAreQuotedAndLongNamesRunWhole) {
+  const std::string dir = docs_.path() + "/my docs " + std::string(200, 'd');
+  std::filesystem::create_directory(dir);
+  ASSERT_EQ(assemble(dir + "/" + std::string(150, 'N') + ".TXT", Bytes(28000)), Outcome::made) << err_.str();
+  const std::string i = "\"" + dir + "/" + std::string(150, 'N') + "00\"";
+  EXPECT_EQ(shell_.lines[0], "COPY " + kit_ + "DOCTT040.DAT " + i + " >NUL");
+  EXPECT_EQ(shell_.lines[5], "DEL " + i + " >NUL");
+  EXPECT_TRUE(testing::exists(dir + "/" + std::string(150, 'N') + "00.adi"));
+}
+
+TEST_F(AssemblyTest, ANameThatCannotBeQuotedStopsBeforeAnythingRuns) {
+  ASSERT_EQ(assemble(docs_ / "ME\"MO.TXT", Bytes(28000)), Outcome::fatal);
+  EXPECT_TRUE(shell_.lines.empty());
+  EXPECT_NE(err_.str(), "");
+}
+
+TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
+  testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+  std::filesystem::remove(kit_ + "DOCTT040.DAT");
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
+  EXPECT_EQ(err_.str(), docs_ / "MEMO00" + ":Can't fileopen.\n");
+  EXPECT_FALSE(testing::exists(docs_ / "MEMO00.adi"));
+  EXPECT_EQ(shell_.lines.size(), 1u);
+}
+
+TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
+  testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+  shell_.packer_works = false;
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  EXPECT_EQ(err_.str(), docs_ / "MEMO00.adi" + ":add-in not made.\n");
+  EXPECT_EQ(shell_.lines.size(), 6u);  // the clean-up still runs
+  EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
+}
+
+TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRun) {
+  env_.program_directory = kit_ + "no-such-dir/";
+  testing::write_file(kit_ + "no-such-dir", std::string("a file, not a directory"));
+  std::filesystem::copy_file(kit_ + "DOCTT040.DAT", docs_ / "MEMO00");
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
+  EXPECT_EQ(err_.str(), kit_ + "no-such-dir/R.---:Can't fileopen.\n");
+}
+
+}  // namespace
+}  // namespace creators

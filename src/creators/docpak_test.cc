@@ -1,0 +1,210 @@
+#include "creators/docpak.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "creators/creator_kind.h"
+#include "creators/fake_shell.h"
+#include "creators/test_files.h"
+
+namespace creators::docpak {
+namespace {
+
+using testing::Bytes;
+
+TEST(DocpakArguments, OnlySlashAndOneCharacterIsTheOption) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* file;
+    int offset;
+  } cases[] = {
+      {{"MEMO.TXT"}, true, "MEMO.TXT", 255},
+      {{"/0", "MEMO.TXT"}, true, "MEMO.TXT", 0},
+      {{"/8", "MEMO.TXT", "ignored"}, true, "MEMO.TXT", 8},
+      {{"//", "MEMO.TXT"}, true, "MEMO.TXT", 255},
+      {{"/A", "MEMO.TXT"}, true, "MEMO.TXT", 17},
+      {{"/HOME/ME/DOCS/MEMO.TXT"}, true, "/HOME/ME/DOCS/MEMO.TXT", 255},
+      {{"/tmp", "MEMO.TXT"}, true, "/tmp", 255},
+      {{"/0"}, false, "", 255},
+      {{}, false, "", 255},
+  };
+  for (const auto& c : cases) {
+    Arguments a;
+    ASSERT_EQ(parse_arguments(c.args, &a), c.ok) << ::testing::PrintToString(c.args);
+    if (!c.ok) continue;
+    EXPECT_EQ(a.file, c.file);
+    EXPECT_EQ(a.title_offset, c.offset);
+  }
+}
+
+TEST(DocpakTitle, ALineOfTextAtMost119Bytes) {
+  const struct {
+    std::string text;
+    std::string title;
+  } cases[] = {
+      {"Title\r\nbody", "Title"},
+      {"Ti\rtle\n", "Title"},
+      {"short\x1a" "after", "short"},
+      {std::string(200, 'x') + "\n", std::string(119, 'x')},
+      {std::string(118, 'x') + "\nmore", std::string(118, 'x')},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    std::string title;
+    take_title_text(c.text, &title);
+    EXPECT_EQ(title, c.title) << c.text;
+  }
+}
+
+class DocpakRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::write_file(kit_ / "DOCTT040.DAT", Bytes(template_length(kDocpak), 0xEE));
+    testing::write_file(kit_ / "BASE.DAT", std::string("packer"));
+    env_ = {"/kit/DOCPAK", kit_.path() + "/", &shell_, &out_, &err_};
+  }
+
+  int run(std::vector<std::string> args) { return docpak::run(args, env_); }
+
+  // The block that add-in NAME.adi carries.
+  Bytes block(const std::string& name) {
+    Bytes addin = testing::read_file(docs_ / name);
+    if (addin.size() != template_length(kDocpak)) return {};
+    return Bytes(addin.begin() + 2816, addin.end());
+  }
+
+  // The title line of the last add-in made.
+  std::string titles() {
+    return shell_.answers.substr(0, shell_.answers.find('\r'));
+  }
+
+  testing::TempDir kit_, docs_;
+  FakeShell shell_;
+  std::ostringstream out_, err_;
+  Environment env_;
+};
+
+Bytes text_of(std::size_t n) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>('a' + i % 26);
+  return b;
+}
+
+Bytes padded(Bytes b) {
+  b.resize(kBlockSize, kEndOfText);
+  return b;
+}
+
+TEST_F(DocpakRun, BlockBoundaries) {
+  const struct {
+    std::size_t size;
+    std::size_t blocks;
+  } cases[] = {{0, 1}, {1, 1}, {28000, 1}, {28001, 2}, {56000, 2}, {56001, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    const Bytes text = text_of(c.size);
+    testing::write_file(docs_ / "MEMO.TXT", text);
+    ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0) << err_.str();
+    for (std::size_t n = 0; n < c.blocks; ++n) {
+      const std::string name = "MEMO0" + std::to_string(n) + ".adi";
+      const std::size_t from = n * kBlockSize, to = std::min(c.size, from + kBlockSize);
+      EXPECT_EQ(block(name), padded(Bytes(text.begin() + from, text.begin() + to))) << name;
+      std::filesystem::remove(docs_ / name);
+    }
+    EXPECT_FALSE(testing::exists(docs_ / ("MEMO0" + std::to_string(c.blocks) + ".adi")));
+  }
+}
+
+TEST_F(DocpakRun, ALeadByteAtTheEndOfABlockBeginsTheNextToo) {
+  Bytes text = text_of(28001);
+  text[27999] = 0x82;  // the 28000th byte
+  testing::write_file(docs_ / "MEMO.TXT", text);
+  ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0);
+  EXPECT_EQ(block("MEMO00.adi"), Bytes(text.begin(), text.begin() + 28000));
+  EXPECT_EQ(block("MEMO01.adi"), padded({0x82, text[28000]}));
+
+  // The second byte of a character in the lead range is treated the same way.
+  Bytes three = text_of(56000);
+  three[27998] = 0x82;
+  three[27999] = 0xE0;
+  three[27999 + 27999] = 0xFC;
+  testing::write_file(docs_ / "LEAD.TXT", three);
+  ASSERT_EQ(run({docs_ / "LEAD.TXT"}), 0);
+  EXPECT_EQ(block("LEAD01.adi"), Bytes(three.begin() + 27999, three.begin() + 27999 + 28000));
+  EXPECT_EQ(block("LEAD02.adi"), padded(Bytes(three.begin() + 55998, three.end())));
+}
+
+TEST_F(DocpakRun, SuffixesRunInBase36) {
+  testing::write_file(docs_ / "BIG.TXT", text_of(36 * kBlockSize + 1));
+  ASSERT_EQ(run({docs_ / "BIG.TXT"}), 0);
+  EXPECT_TRUE(testing::exists(docs_ / "BIG0a.adi"));
+  EXPECT_TRUE(testing::exists(docs_ / "BIG0z.adi"));
+  EXPECT_TRUE(testing::exists(docs_ / "BIG10.adi"));
+  EXPECT_EQ(titles(), docs_ / "BIG.TXT -10");
+}
+
+TEST_F(DocpakRun, Block1296HasTheSuffix100) {
+  testing::write_file(docs_ / "HUGE.TXT", text_of(1296 * kBlockSize + 1));
+  ASSERT_EQ(run({docs_ / "HUGE.TXT"}), 0);
+  EXPECT_TRUE(testing::exists(docs_ / "HUGEzz.adi"));
+  EXPECT_TRUE(testing::exists(docs_ / "HUGE100.adi"));
+  EXPECT_EQ(titles(), docs_ / "HUGE.TXT -100");
+}
+
+TEST_F(DocpakRun, Titles) {
+  const struct {
+    std::vector<std::string> option;
+    std::string text;
+    std::string title_line;
+  } cases[] = {
+      {{}, "First line\r\n", "%IN -00"},
+      {{"//"}, "First line\r\n", "%IN -00"},
+      {{"/0"}, "First line\r\nsecond\r\n", "First line -00"},
+      {{"/8"}, "Subject:The title\r\n", "The title -00"},
+      {{"/8"}, "12345678", " -00"},
+      {{"/0"}, std::string(200, 'T') + "\r\n", std::string(119, 'T') + " -00"},
+  };
+  for (const auto& c : cases) {
+    testing::write_file(docs_ / "NOTE.TXT", c.text);
+    std::vector<std::string> args = c.option;
+    args.push_back(docs_ / "NOTE");  // the default extension is found case-blind
+    ASSERT_EQ(run(args), 0) << err_.str();
+    std::string expected = c.title_line;
+    if (expected.starts_with("%IN")) expected = docs_ / "NOTE.txt" + expected.substr(3);
+    EXPECT_EQ(titles(), expected);
+  }
+}
+
+TEST_F(DocpakRun, AnAbsolutePathIsTheFileNameNotTheOption) {
+  testing::write_file(docs_ / "MEMO.TXT", std::string("text"));
+  ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0);
+  EXPECT_EQ(titles(), docs_ / "MEMO.TXT -00");
+  EXPECT_TRUE(testing::exists(docs_ / "MEMO00.adi"));
+}
+
+TEST_F(DocpakRun, UsageAndOpenFailures) {
+  EXPECT_EQ(run({}), 1);
+  EXPECT_EQ(err_.str(), "\nText Reader Add-In creator for VESKAN\nusage: /kit/DOCPAK filename\n");
+  err_.str("");
+  EXPECT_EQ(run({"/0"}), 1);
+  EXPECT_NE(err_.str().find("usage:"), std::string::npos);
+  err_.str("");
+  EXPECT_EQ(run({docs_ / "NONE"}), 1);
+  EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "NONE.txt" + ":Can't fileopen.\n");
+  EXPECT_TRUE(shell_.lines.empty());
+}
+
+TEST_F(DocpakRun, APackerThatMakesNothingGivesANonZeroStatusAfterTheLastBlock) {
+  testing::write_file(docs_ / "MEMO.TXT", text_of(28001));
+  shell_.packer_works = false;
+  EXPECT_EQ(run({docs_ / "MEMO.TXT"}), kStatusNotMade);
+  EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "MEMO00.adi" +
+                            ":add-in not made.\n" + docs_ / "MEMO01.adi" + ":add-in not made.\n");
+  EXPECT_EQ(shell_.lines.size(), 12u);
+}
+
+}  // namespace
+}  // namespace creators::docpak

@@ -1,0 +1,23 @@
+// A command runner for tests: records every line and carries out the few the
+// creators run (COPY, DEL and the packer run), without a command processor. The
+// "packer" leaves the patched copy itself as the add-in, so tests can look at the
+// regions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "creators/command_runner.h"
+
+namespace creators {
+
+class FakeShell final : public CommandRunner {
+ public:
+  int run(std::string_view line) override;
+
+  std::vector<std::string> lines;
+  bool packer_works = true;
+  std::string answers;  // the answer file as the last packer run found it
+};
+
+}  // namespace creators
