@@ -1,0 +1,58 @@
+// Reading back an add-in the kit made, for the end-to-end tests.
+#pragma once
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "creators/creator_kind.h"
+#include "creators/test_files.h"
+#include "packer/addin_format.h"
+#include "packer/crc32.h"
+
+namespace creators::testing {
+
+struct MadeAddin {
+  bool ok = false;
+  std::string title;
+  std::string viewer;
+  Bytes payload;
+  std::uint32_t crc = 0;  // the stored checksum, for golden checks
+};
+
+inline MadeAddin read_addin(const std::string& path) {
+  MadeAddin made;
+  const Bytes bytes = read_file(path);
+  addin::AddIn a;
+  std::string error;
+  EXPECT_TRUE(addin::verify_addin(bytes, &a, &error)) << path << ": " << error;
+  if (!addin::verify_addin(bytes, &a, &error)) return made;
+  made.ok = true;
+  made.title = a.title;
+  made.viewer = a.viewer;
+  made.payload.assign(a.payload.begin(), a.payload.end());
+  made.crc = a.checksum;
+  return made;
+}
+
+inline Bytes template_of(const CreatorKind& kind) {
+  return read_file(std::string(KIT_DIR) + "/" + std::string(kind.template_name));
+}
+
+// The payload is the template with the given bytes over its regions, and every
+// other byte as in the template.
+inline void expect_patched(const MadeAddin& made, const CreatorKind& kind,
+                           const std::vector<Bytes>& regions) {
+  Bytes expected = template_of(kind);
+  ASSERT_EQ(regions.size(), kind.regions.size());
+  for (std::size_t i = 0; i < regions.size(); ++i) {
+    ASSERT_EQ(regions[i].size(), kind.regions[i].length);
+    std::copy(regions[i].begin(), regions[i].end(), expected.begin() + kind.regions[i].offset);
+  }
+  ASSERT_EQ(made.payload.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    ASSERT_EQ(made.payload[i], expected[i]) << "byte " << i;
+  }
+}
+
+}  // namespace creators::testing

@@ -1,0 +1,168 @@
+// DOCPAK through the real COMMAND and BASE.DAT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "addin_check.h"
+#include "kit_run.h"
+
+namespace creators::testing {
+namespace {
+
+std::string block_name(int n) {
+  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  return std::string{digits[n / 36], digits[n % 36]};
+}
+
+Bytes padded(Bytes b) {
+  b.resize(28000, 0x1A);
+  return b;
+}
+
+Bytes text_of(std::size_t n) {
+  Bytes b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i % 50 == 49 ? '\n' : 'a' + i % 26);
+  return b;
+}
+
+TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
+  KitCopy kit;
+  TempDir docs;
+  write_file(docs / "MEMO.TXT", std::string("A short memo.\r\n"));
+  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& p = kit.dir();
+  EXPECT_EQ(kit.lines(), (std::vector<std::string>{
+                             "COPY " + p + "DOCTT040.DAT MEMO00 >NUL",
+                             "COPY " + p + "BASE.DAT " + p + "DOCPAK.COM >NUL",
+                             p + "DOCPAK MEMO00 <" + p + "R.--- >NUL",
+                             "DEL " + p + "DOCPAK.COM >NUL",
+                             "DEL " + p + "R.--- >NUL",
+                             "DEL MEMO00 >NUL",
+                         }));
+  const std::string answers = "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n";
+  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  EXPECT_EQ(r.out, "Reading MEMO.TXT...\n");
+  EXPECT_EQ(r.err, "\nText Reader Add-In creator for VESKAN\n");
+
+  MadeAddin made = read_addin(docs / "MEMO00.adi");
+  EXPECT_EQ(made.title, "MEMO.TXT -00");
+  EXPECT_EQ(made.viewer, "txtread");
+  const std::string memo = "A short memo.\r\n";
+  expect_patched(made, kDocpak, {padded(Bytes(memo.begin(), memo.end()))});
+  // Only the input and the add-in remain, and the kit holds no scratch file.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 2);
+  EXPECT_FALSE(exists(p + "R.---"));
+  EXPECT_FALSE(exists(p + "DOCPAK.COM"));
+}
+
+TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
+  KitCopy kit;
+  TempDir docs;
+  Bytes text = text_of(56001);
+  text[27999] = 0x88;  // a lead byte ends block 0 and begins block 1
+  write_file(docs / "NOVEL.TXT", text);
+  RunResult r = kit.run("DOCPAK", {"/0", "NOVEL.TXT"}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t starts[] = {0, 27999, 55999};
+  for (int n = 0; n < 3; ++n) {
+    MadeAddin made = read_addin(docs / ("NOVEL0" + std::to_string(n) + ".adi"));
+    EXPECT_EQ(made.title, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw -0" + std::to_string(n));
+    const std::size_t end = std::min<std::size_t>(starts[n] + 28000, text.size());
+    expect_patched(made, kDocpak, {padded(Bytes(text.begin() + starts[n], text.begin() + end))});
+  }
+  EXPECT_FALSE(exists(docs / "NOVEL03.adi"));
+  EXPECT_EQ(kit.lines().size(), 18u);
+}
+
+TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
+  KitCopy kit;
+  TempDir docs;
+  write_file(docs / "MEMO.TXT", std::string("memo"));
+  // The batch builders upper-case whole paths; the host layer finds them case-blind.
+  RunResult r = kit.run("DOCPAK", {docs / "MEMO.TXT"}, "/");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, docs / "MEMO.TXT -00");
+  r = kit.run("DOCPAK", {"/8", docs / "MEMO.TXT"}, "/");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, " -00");
+}
+
+TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
+  KitCopy kit("my kit " + std::string(120, 'k'));
+  TempDir docs;
+  const std::string dir = docs / ("a folder " + std::string(150, 'f'));
+  std::filesystem::create_directory(dir);
+  const std::string name = dir + "/" + std::string(100, 'n') + ".TXT";
+  write_file(name, std::string("text"));
+  RunResult r = kit.run("DOCPAK", {name}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(kit.lines().size(), 6u);
+  EXPECT_EQ(kit.lines()[0], "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" +
+                                std::string(100, 'n') + "00\" >NUL");
+  EXPECT_GT(kit.lines()[2].size(), 400u);
+  EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title, name + " -00");
+}
+
+TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
+  KitCopy kit;
+  TempDir docs;
+  std::filesystem::remove(kit.dir() + "BASE.DAT");
+  write_file(docs / "MEMO.TXT", text_of(28001));
+  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("MEMO00.adi:add-in not made.\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("MEMO01.adi:add-in not made.\n"), std::string::npos) << r.err;
+  EXPECT_EQ(kit.lines().size(), 12u);
+  EXPECT_FALSE(exists(docs / "MEMO00"));
+  EXPECT_FALSE(exists(kit.dir() + "R.---"));
+}
+
+TEST(DocpakEndToEnd, AMissingTemplateEndsTheRunWithTheIntermediateName) {
+  KitCopy kit;
+  TempDir docs;
+  std::filesystem::remove(kit.dir() + "DOCTT040.DAT");
+  write_file(docs / "MEMO.TXT", std::string("memo"));
+  write_file(docs / "MEMO00.adi", std::string("an old add-in"));
+  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("MEMO00:Can't fileopen.\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(exists(docs / "MEMO00.adi"));
+}
+
+// The checksums of every add-in a run made, in order, folded into one.
+std::uint32_t run_checksum(const std::string& dir, const std::string& base, int* count) {
+  Bytes sums;
+  for (*count = 0;; ++*count) {
+    const std::string name = dir + "/" + base + block_name(*count) + ".adi";
+    if (!exists(name)) break;
+    const std::uint32_t crc = read_addin(name).crc;
+    for (int i = 0; i < 4; ++i) sums.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+  }
+  return addin::crc32(sums);
+}
+
+TEST(DocpakEndToEnd, GoldenChecksums) {
+  KitCopy kit;
+  const struct {
+    std::vector<std::string> option;
+    int count;
+    std::uint32_t crc;
+  } cases[] = {{{}, 9, 0xbd19d3ae}, {{"/0"}, 9, 0x9c38c78c}, {{"/8"}, 9, 0x2abaeedd}};
+  for (const auto& c : cases) {
+    TempDir docs;
+    write_file(docs / "KOJIKI.TXT",
+               read_file(std::string(KIT_CORPUS_DIR) + "/text/sjis-aozora-kojiki-51732.txt"));
+    std::vector<std::string> args = c.option;
+    args.push_back("KOJIKI.TXT");
+    RunResult r = kit.run("DOCPAK", args, docs.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    int count = 0;
+    const std::uint32_t crc = run_checksum(docs.path(), "KOJIKI", &count);
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(crc, c.crc);
+  }
+}
+
+}  // namespace
+}  // namespace creators::testing

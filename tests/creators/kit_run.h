@@ -1,0 +1,44 @@
+// End-to-end test support: a private copy of the kit (the creators, COMMAND,
+// BASE.DAT and the templates), so that the scratch files of one test never meet
+// another's, and a way to run its programs as a user would.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "creators/test_files.h"
+
+namespace creators::testing {
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class KitCopy {
+ public:
+  // dir_name: the kit directory's name inside its temporary directory.
+  explicit KitCopy(const std::string& dir_name = "KIT");
+
+  // The kit directory, with its trailing "/": P of the command lines.
+  const std::string& dir() const { return dir_; }
+
+  // Runs PROGRAM of this kit with args in the working directory cwd. Every
+  // command line it runs is logged (see lines()).
+  RunResult run(const std::string& program, const std::vector<std::string>& args,
+                const std::string& cwd);
+
+  // The command lines of the last run, in order.
+  std::vector<std::string> lines() const;
+  // The last file a command line fed to a program's standard input.
+  Bytes last_input() const;
+
+ private:
+  TempDir root_;
+  std::string dir_;
+  std::string log_;
+};
+
+}  // namespace creators::testing
