@@ -28,13 +28,16 @@ bool quoted(std::string_view piece, std::string* out, std::ostream& err) {
   return false;
 }
 
+std::string packer_copy(const std::string& p, const CreatorKind& kind) {
+  return p + std::string(kind.program) + ".COM";
+}
+
 bool build_lines(const std::string& p, const CreatorKind& kind, const std::string& intermediate,
                  CommandLines* lines, std::ostream& err) {
-  const std::string packer_copy = p + std::string(kind.program) + ".COM";
   std::string template_file, i, base_dat, packer, run, answers;
   if (!quoted(p + std::string(kind.template_name), &template_file, err) ||
       !quoted(intermediate, &i, err) || !quoted(p + "BASE.DAT", &base_dat, err) ||
-      !quoted(packer_copy, &packer, err) || !quoted(p + std::string(kind.program), &run, err) ||
+      !quoted(packer_copy(p, kind), &packer, err) || !quoted(p + std::string(kind.program), &run, err) ||
       !quoted(p + "R.---", &answers, err)) {
     return false;
   }
@@ -100,7 +103,9 @@ Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
   if (!patch_regions(intermediate, regions, err)) return Outcome::fatal;
   if (!write_answers(p + "R.---", title_line, kind.viewer, err)) return Outcome::fatal;
   env.runner->run(lines.copy_packer);
-  env.runner->run(lines.run_packer);
+  // Without its packer copy the run line would name the creator itself, which
+  // would take the intermediate file for its input and start over, endlessly.
+  if (dos::file_exists(packer_copy(p, kind))) env.runner->run(lines.run_packer);
   env.runner->run(lines.delete_packer);
   env.runner->run(lines.delete_answers);
   env.runner->run(lines.delete_intermediate);

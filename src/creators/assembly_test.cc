@@ -91,6 +91,14 @@ TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
   EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
 }
 
+TEST_F(AssemblyTest, WithoutAPackerCopyTheRunLineIsNotRun) {
+  // The run line would name the creator itself.
+  std::filesystem::remove(kit_ + "BASE.DAT");
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  ASSERT_EQ(shell_.lines.size(), 5u);
+  for (const std::string& line : shell_.lines) EXPECT_EQ(line.find(" <"), std::string::npos) << line;
+}
+
 TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRun) {
   env_.program_directory = kit_ + "no-such-dir/";
   testing::write_file(kit_ + "no-such-dir", std::string("a file, not a directory"));

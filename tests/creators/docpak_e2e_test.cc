@@ -105,17 +105,34 @@ TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
 }
 
 TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
-  KitCopy kit;
-  TempDir docs;
-  std::filesystem::remove(kit.dir() + "BASE.DAT");
-  write_file(docs / "MEMO.TXT", text_of(28001));
-  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("MEMO00.adi:add-in not made.\n"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("MEMO01.adi:add-in not made.\n"), std::string::npos) << r.err;
-  EXPECT_EQ(kit.lines().size(), 12u);
-  EXPECT_FALSE(exists(docs / "MEMO00"));
-  EXPECT_FALSE(exists(kit.dir() + "R.---"));
+  const struct {
+    const char* what;
+    const char* base_dat;  // nullptr: no BASE.DAT at all
+    std::size_t lines;
+  } cases[] = {
+      {"a failing packer", "#!/bin/sh\nexit 3\n", 12},
+      // The run line would name DOCPAK itself; it is left out.
+      {"no packer", nullptr, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    KitCopy kit;
+    TempDir docs;
+    std::filesystem::remove(kit.dir() + "BASE.DAT");
+    if (c.base_dat != nullptr) {
+      write_file(kit.dir() + "BASE.DAT", std::string(c.base_dat));
+      std::filesystem::permissions(kit.dir() + "BASE.DAT", std::filesystem::perms::owner_all);
+    }
+    write_file(docs / "MEMO.TXT", text_of(28001));
+    RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("MEMO00.adi:add-in not made.\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("MEMO01.adi:add-in not made.\n"), std::string::npos) << r.err;
+    EXPECT_EQ(kit.lines().size(), c.lines);
+    EXPECT_FALSE(exists(docs / "MEMO00"));
+    EXPECT_FALSE(exists(kit.dir() + "R.---"));
+    EXPECT_FALSE(exists(kit.dir() + "DOCPAK.COM"));
+  }
 }
 
 TEST(DocpakEndToEnd, AMissingTemplateEndsTheRunWithTheIntermediateName) {

@@ -1,0 +1,190 @@
+// PICPAK through the real COMMAND and BASE.DAT, on bitmaps from the corpus and
+// on small ones made here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "addin_check.h"
+#include "kit_run.h"
+
+namespace creators::testing {
+namespace {
+
+std::uint32_t u32(const Bytes& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A 1-bit bitmap whose pixel bytes follow a pattern, stored bottom-up or top-down.
+Bytes make_bmp(std::uint32_t w, std::uint32_t h, bool top_down = false, std::uint16_t bits = 1) {
+  const std::uint32_t stride = (w + 31) / 32 * 4, offset = 62;
+  Bytes b(offset + stride * h, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(b, 2, static_cast<std::uint32_t>(b.size()));
+  put32(b, 10, offset);
+  put32(b, 14, 40);
+  put32(b, 18, w);
+  put32(b, 22, top_down ? 0u - h : h);
+  b[26] = 1;
+  b[28] = static_cast<std::uint8_t>(bits);
+  b[58] = b[59] = b[60] = 0xFF;  // palette: 0 black, 1 white
+  for (std::uint32_t y = 0; y < h; ++y) {
+    const std::uint32_t row = top_down ? y : h - 1 - y;
+    for (std::uint32_t x = 0; x < stride; ++x) b[offset + stride * row + x] = static_cast<std::uint8_t>(y * 3 + x * 17);
+  }
+  return b;
+}
+
+// The page blocks a bitmap must give, worked out pixel row by pixel row.
+std::vector<Bytes> expected_pages(const Bytes& bmp) {
+  const std::uint32_t d = u32(bmp, 10), w = u32(bmp, 18);
+  const auto raw_h = static_cast<std::int32_t>(u32(bmp, 22));
+  const std::uint32_t h = raw_h < 0 ? -raw_h : raw_h;
+  const std::uint32_t stride = w == 0 ? 4 : (w + 31) / 32 * 4;
+  const std::uint32_t tc = w == 0 ? 1 : (w + 79) / 80, tr = h == 0 ? 1 : (h + 79) / 80;
+  const std::uint32_t k = 36 / tc;
+  std::vector<Bytes> pages;
+  for (std::uint32_t first = 0; first < tr; first += k) {
+    Bytes page(28946, 0);
+    page[0] = static_cast<std::uint8_t>(tc);
+    for (int t = 0; t < 36; ++t) page[2 + 804 * t] = page[4 + 804 * t] = 80;
+    for (std::uint32_t q = first; q < std::min(first + k, tr); ++q) {
+      for (std::uint32_t r = 0; r < 80 && q * 80 + r < h; ++r) {
+        const std::uint32_t y = q * 80 + r;
+        const std::size_t row = d + std::size_t{stride} * (raw_h < 0 ? y : h - 1 - y);
+        for (std::uint32_t x = 0; x < w / 8; ++x) {
+          const std::uint32_t t = (q - first) * tc + x / 10;
+          if (row + x < bmp.size()) page[6 + 804 * t + 10 * r + x % 10] = bmp[row + x];
+        }
+      }
+    }
+    pages.push_back(page);
+  }
+  return pages;
+}
+
+void expect_pages(const std::string& dir, const std::string& base, const std::string& title_name,
+                  const Bytes& bmp) {
+  const std::vector<Bytes> pages = expected_pages(bmp);
+  const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::string suffix(1, digits[p]);
+    MadeAddin made = read_addin(dir + "/" + base + suffix + ".adi");
+    EXPECT_EQ(made.title, title_name + " page:" + suffix);
+    EXPECT_EQ(made.viewer, "bmpview");
+    expect_patched(made, kPicpak, {pages[p]});
+  }
+  EXPECT_FALSE(exists(dir + "/" + base + digits[pages.size()] + ".adi"));
+}
+
+TEST(PicpakEndToEnd, CommandLinesAndTheOnePageOfASmallPicture) {
+  KitCopy kit;
+  TempDir docs;
+  const Bytes bmp = make_bmp(80, 80);
+  write_file(docs / "PIC.BMP", bmp);
+  RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& p = kit.dir();
+  EXPECT_EQ(kit.lines(), (std::vector<std::string>{
+                             "COPY " + p + "PICTT030.DAT PIC0 >NUL",
+                             "COPY " + p + "BASE.DAT " + p + "PICPAK.COM >NUL",
+                             p + "PICPAK PIC0 <" + p + "R.--- >NUL",
+                             "DEL " + p + "PICPAK.COM >NUL",
+                             "DEL " + p + "R.--- >NUL",
+                             "DEL PIC0 >NUL",
+                         }));
+  const std::string answers = "PIC.BMP page:0\r\nbmpview\r\nadi\r\ny\r\n";
+  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  expect_pages(docs.path(), "PIC", "PIC.BMP", bmp);
+}
+
+TEST(PicpakEndToEnd, Geometries) {
+  KitCopy kit;
+  const struct {
+    std::uint32_t w, h;
+    bool top_down;
+  } cases[] = {{100, 80, false}, {84, 80, false}, {80, 100, false}, {400, 1000, false},
+               {2880, 81, false}, {0, 0, false}, {123, 456, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    TempDir docs;
+    const Bytes bmp = make_bmp(c.w, c.h, c.top_down);
+    write_file(docs / "PIC.BMP", bmp);
+    RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_pages(docs.path(), "PIC", "PIC.bmp", bmp);
+  }
+}
+
+TEST(PicpakEndToEnd, TopDownIsReadInItsOwnRowOrder) {
+  KitCopy kit;
+  TempDir up, down;
+  Bytes bottom_up = make_bmp(160, 90), top_down = make_bmp(160, 90, true);
+  write_file(up / "PIC.BMP", bottom_up);
+  write_file(down / "PIC.BMP", top_down);
+  ASSERT_EQ(kit.run("PICPAK", {"PIC.BMP"}, up.path()).status, 0);
+  ASSERT_EQ(kit.run("PICPAK", {"PIC.BMP"}, down.path()).status, 0);
+  EXPECT_EQ(read_addin(up / "PIC0.adi").payload, read_addin(down / "PIC0.adi").payload);
+}
+
+TEST(PicpakEndToEnd, CorpusBitmaps) {
+  KitCopy kit;
+  const char* files[] = {"g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "q/pal1p1.bmp",
+                         "other/image-rs-Info_1_Bit.bmp", "other/image-rs-Info_1_Bit_Top_Down.bmp",
+                         "other/pillow-eps1-1bpp-100x67.bmp", "other/win1x-ddb-2color.bmp"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    TempDir docs;
+    const Bytes bmp = read_file(std::string(KIT_CORPUS_DIR) + "/bmp/" + file);
+    write_file(docs / "PIC.BMP", bmp);
+    RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
+    if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("PIC.BMP:is not .BMP file.\n"), std::string::npos) << r.err;
+      continue;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    expect_pages(docs.path(), "PIC", "PIC.BMP", bmp);
+  }
+}
+
+TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
+  KitCopy kit;
+  const std::string corpus = std::string(KIT_CORPUS_DIR);
+  const struct {
+    Bytes file;
+    const char* message;
+  } cases[] = {
+      {read_file(corpus + "/bmp/g/pal4.bmp"), "PIC:is not monochrome.\n"},
+      {read_file(corpus + "/bmp/g/pal8.bmp"), "PIC:is not monochrome.\n"},
+      {read_file(corpus + "/bmp/g/rgb24.bmp"), "PIC:is not monochrome.\n"},
+      {read_file(corpus + "/jpeg/" +
+                 std::filesystem::directory_iterator(corpus + "/jpeg")->path().filename().string()),
+       "PIC:is not .BMP file.\n"},
+      {make_bmp(2881, 10), "PIC:is wider than 2880 pixels.\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir docs;
+    write_file(docs / "PIC.bmp", c.file);
+    RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "\nBMP Viewer Add-In creator for VESKAN\n" + std::string(c.message));
+    EXPECT_TRUE(kit.lines().empty());
+    EXPECT_FALSE(exists(docs / "PIC0.adi"));
+  }
+}
+
+TEST(PicpakEndToEnd, GoldenChecksum) {
+  KitCopy kit;
+  TempDir docs;
+  write_file(docs / "PAL1.BMP", read_file(std::string(KIT_CORPUS_DIR) + "/bmp/g/pal1.bmp"));
+  ASSERT_EQ(kit.run("PICPAK", {"PAL1.BMP"}, docs.path()).status, 0);
+  EXPECT_EQ(read_addin(docs / "PAL10.adi").crc, 0xcc68d08fu);
+}
+
+}  // namespace
+}  // namespace creators::testing
