@@ -41,8 +41,9 @@ bool replace_earlier_load(const dos::DeviceRegistry& registry, std::string* erro
   return !earlier || !is_komdrv(earlier->driver) || registry.remove(kDevice, error);
 }
 
-// Checks the options and the port, then records the device. The port is opened
-// once here, so that a port that cannot be driven loads nothing.
+// Checks the options and the port, then records the device. A port that is not
+// there or may not be used loads nothing; the line itself is left untouched
+// until the uploader opens it.
 int install(const std::vector<std::string>& words) {
   drivers::KomdrvOptions options;
   std::string error;
@@ -54,11 +55,7 @@ int install(const std::vector<std::string>& words) {
     return fail(error);
   }
   if (!notice.empty()) std::fprintf(stderr, "KOMDRV: %s\n", notice.c_str());
-  dos::SerialPort serial;
-  if (!dos::open_serial_port(port, &serial, &error) || !serial.set_speed(options.speed, &error)) {
-    return fail("cannot open the port " + error);
-  }
-  serial.close();
+  if (!dos::check_serial_port(port, &error)) return fail("cannot open the port " + error);
   const dos::DeviceRegistry registry = dos::DeviceRegistry::for_user();
   if (!replace_earlier_load(registry, &error)) return fail(error);
   const dos::DeviceEntry entry{kDevice, port, options.speed, dos::program_path()};

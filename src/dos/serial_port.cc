@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,6 +102,24 @@ bool open_serial_port(std::string_view path, SerialPort* port, std::string* erro
   port->fd_ = fd;
   port->path_ = host_path;
   port->saved_ = saved;
+  return true;
+}
+
+bool check_serial_port(std::string_view path, std::string* error) {
+  const std::string host_path(path);
+  struct stat st;
+  if (::stat(host_path.c_str(), &st) != 0) {
+    *error = failure(path, std::strerror(errno));
+    return false;
+  }
+  if (!S_ISCHR(st.st_mode)) {
+    *error = failure(path, "not a serial port");
+    return false;
+  }
+  if (::access(host_path.c_str(), R_OK | W_OK) != 0) {
+    *error = failure(path, std::strerror(errno));
+    return false;
+  }
   return true;
 }
 

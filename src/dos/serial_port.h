@@ -67,4 +67,10 @@ class SerialPort {
 // line: "PATH: reason".
 bool open_serial_port(std::string_view path, SerialPort* port, std::string* error);
 
+// Checks, without opening it, that the host path names a character device this
+// program may read and write: a driver can then promise the port to a later
+// program without touching the line (an open would move the modem lines and
+// look like an uploader to the far end). On failure *error is "PATH: reason".
+bool check_serial_port(std::string_view path, std::string* error);
+
 }  // namespace dos

@@ -35,6 +35,16 @@ TEST_F(SerialPortTest, TakesTheLineRawAndPutsItBackAtClose) {
   EXPECT_TRUE(line_.peer_settings_unchanged());
 }
 
+TEST_F(SerialPortTest, CheckFindsThePortWithoutTakingTheLine) {
+  std::string error;
+  EXPECT_TRUE(check_serial_port(line_.peer_path(), &error)) << error;
+  EXPECT_TRUE(line_.peer_settings_unchanged());
+  EXPECT_FALSE(check_serial_port("/dev/no-such-port", &error));
+  EXPECT_EQ(error, "/dev/no-such-port: No such file or directory");
+  EXPECT_FALSE(check_serial_port("/", &error));
+  EXPECT_EQ(error, "/: not a serial port");
+}
+
 TEST_F(SerialPortTest, ASecondOpenIsRefusedWhileTheFirstHoldsThePort) {
   SerialPort first, second;
   std::string error;
