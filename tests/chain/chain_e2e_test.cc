@@ -1,0 +1,431 @@
+// The chain from TELSOP to FOLMA&TX against the organiser simulator, over a
+// pseudo-terminal. Every test runs on a kit of its own, with a device registry
+// of its own (KIT_DEVICE_REGISTRY).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dos/device_registry.h"
+#include "dos/pseudo_terminal.h"
+#include "dos/scratch_directory.h"
+#include "kit_copy.h"
+#include "link/data_coding.h"
+#include "link/packet_bytes.h"
+#include "link/upload.h"
+#include "process.h"
+
+namespace chain_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  e2e::Finished finished;
+  std::string out, err;
+};
+
+// The simulator on a pseudo-terminal of its own, storing what it receives in
+// its own directory.
+class Simulator {
+ public:
+  Simulator(const std::string& dir, std::vector<std::string> options) : dir_(dir) {
+    fs::create_directories(dir_);
+    std::vector<std::string> argv = {ORGSIM, "--out=" + dir_, "--record=" + dir_ + "/wire.bin"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    process_.emplace(argv, dir_ + "/sim.out", dir_ + "/sim.err");
+    line_ = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+  }
+  const std::string& line() const { return line_; }
+  e2e::Finished finish(double seconds = 10) { return process_->wait(seconds); }
+  std::string out() const { return e2e::read_text(dir_ + "/sim.out"); }
+  std::string err() const { return e2e::read_text(dir_ + "/sim.err"); }
+  std::string wire() const { return e2e::read_text(dir_ + "/wire.bin"); }
+  // The files stored so far, in the order they arrived.
+  std::vector<std::string> received() const {
+    std::vector<std::string> files;
+    for (int n = 1; fs::exists(dir_ + "/received-" + std::to_string(n) + ".adi"); ++n) {
+      files.push_back(e2e::read_text(dir_ + "/received-" + std::to_string(n) + ".adi"));
+    }
+    return files;
+  }
+
+ private:
+  std::string dir_;
+  std::string line_;
+  std::optional<e2e::Process> process_;
+};
+
+class ChainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(scratch_.path().empty());
+    std::string error;
+    ASSERT_TRUE(make_kit(kit_, &error)) << error;
+    // The programs get these from the test alone, never from the caller's
+    // environment.
+    for (const char* name : {"KIT_DEVICE_REGISTRY", "COMSPEC", "KOMDRV_PORT"}) unsetenv(name);
+    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND"};
+  }
+
+  std::string registry_path() const { return scratch_ / "registry/devices"; }
+  std::string program(const std::string& name) const { return kit_ + "/" + name; }
+
+  // Runs a program of the kit with the test's environment (and more).
+  Ran run(std::vector<std::string> argv, const std::vector<std::string>& more_env = {},
+          double seconds = 30) {
+    std::vector<std::string> env = env_;
+    for (const std::string& setting : more_env) {
+      const std::string name = setting.substr(0, setting.find('=') + 1);
+      std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
+      env.push_back(setting);
+    }
+    const std::string out = scratch_ / "run.out";
+    const std::string err = scratch_ / "run.err";
+    e2e::Process process(argv, out, err, env);
+    Ran r;
+    r.finished = process.wait(seconds);
+    r.out = e2e::read_text(out);
+    r.err = e2e::read_text(err);
+    return r;
+  }
+
+  std::optional<dos::DeviceEntry> aux() {
+    std::optional<dos::DeviceEntry> entry;
+    std::string error;
+    EXPECT_TRUE(dos::DeviceRegistry(registry_path()).find("aux", &entry, &error)) << error;
+    return entry;
+  }
+
+  std::string add_file(const std::string& name, const std::string& bytes) {
+    EXPECT_TRUE(scratch_.add_file(name, bytes));
+    return scratch_ / name;
+  }
+
+  // A COMSPEC that writes down each command line it is given and runs none.
+  // To show whether TELSO writes its configuration again, it keeps what the
+  // file holds at every load, and marks the file at every unload.
+  std::string logging_comspec() {
+    const std::string script = "#!/bin/sh\n"
+                               "printf '%s\\n' \"$2\" >> '" + log_path() + "'\n"
+                               "case \"$2\" in\n"
+                               "  ADDDRV*) cat '" + kit_ + "/TELSO.SYS' >> '" + loads_path() + "' ;;\n"
+                               "  DELDRV*) printf 'unloaded\\n' > '" + kit_ + "/TELSO.SYS' ;;\n"
+                               "esac\n";
+    EXPECT_TRUE(scratch_.add_file("log-comspec", script, 0755));
+    return "COMSPEC=" + (scratch_ / "log-comspec");
+  }
+  std::string log_path() const { return scratch_ / "commands.log"; }
+  std::string loads_path() const { return scratch_ / "loads.log"; }
+
+  dos::ScratchDirectory scratch_;
+  const std::string kit_ = scratch_ / "kit";
+  std::vector<std::string> env_;
+};
+
+std::string bytes_of(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+// Every byte value, so that the DATA coding shows on the wire.
+std::string all_values(std::size_t n) {
+  std::string s(n, '\0');
+  for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i % 256);
+  return s;
+}
+
+// What TELSOP sends, byte for byte, for a file of 1300 bytes at 38400 bit/s:
+// two following blocks and a final one.
+std::string expected_wire(const std::string& file) {
+  using namespace uplink;
+  std::string wire;
+  auto add = [&](const std::vector<std::uint8_t>& packet) { wire += bytes_of(packet); };
+  add(ack_packet(0x00));  // the call
+  add(ack_packet(0x01));  // 8110
+  add(com_packet(0x00, "8910", as_bytes("10002015")));
+  add(ack_packet(0x02));  // 8111
+  add(com_packet(0x01, "8911", k8911Record));
+  add(ack_packet(0x03));  // 8112
+  add(com_packet(0x02, "8912", as_bytes("000001000000")));
+  add(ack_packet(0x04));  // 8100
+  add(com_packet(0x03, "0900", as_bytes("0000")));
+  add(com_packet(0x04, "0010", as_bytes("700000FFFFFF")));
+  add(com_packet(0x05, "0200"));
+  std::uint8_t sequence = 0x06;
+  for (std::size_t at = 0; at < file.size(); at += 512) {
+    const std::string block = file.substr(at, 512);
+    std::vector<std::uint8_t> coded(2 * block.size());
+    coded.resize(code_data_bytes(as_bytes(block), coded.data()));
+    add(data_packet(sequence++, coded.size() < 512 ? "101000" : "101001", coded));
+  }
+  add(com_packet(sequence++, "8201"));
+  add(ack_packet(0x05));  // the closing answer
+  add(can_packet(sequence, "0100"));
+  return wire;
+}
+
+const std::string kLineFailed = "tarvo: received unexpected size packet (1) != (-1)\n";
+
+TEST_F(ChainTest, TelsopNormalRunOutputAndPackets) {
+  const std::string file = all_values(1300);
+  const std::string path = add_file("MEMO.ADI", file);
+  Simulator sim(scratch_ / "sim", {"--timeout=20"});
+  ASSERT_FALSE(sim.line().empty()) << sim.err();
+  const Ran r = run({program("TELSOP"), "-d" + sim.line(), path});
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Ready to Send\nSending: " + path + "\n\rsent: 512 \rsent: 1024 \rsent: 1300 " +
+                       "\nSending done: " + path + "\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(sim.finish().status, 0) << sim.err();
+  EXPECT_EQ(sim.received(), std::vector<std::string>{file});
+  EXPECT_TRUE(sim.wire() == expected_wire(file));
+}
+
+TEST_F(ChainTest, TelsopLeaveTakingUnansweredStillCountsAsDone) {
+  const std::string path = add_file("MEMO.ADI", all_values(700));
+  // The organiser stays silent after the file, then goes away.
+  Simulator sim(scratch_ / "sim", {"--silent-farewell", "--timeout=1"});
+  const Ran r = run({program("TELSOP"), "-d" + sim.line(), path});
+  EXPECT_EQ(r.finished.status, 0);
+  EXPECT_EQ(r.err, kLineFailed + "tarvo: receive ack failed for can\n");
+  EXPECT_TRUE(r.out.ends_with("\nSending done: " + path + "\n")) << r.out;
+  sim.finish();
+  EXPECT_EQ(sim.received().size(), 1u);
+}
+
+TEST_F(ChainTest, TelsopOrganiserBreakingOffInTheHandShakeGivesStatus3AndNoMessageOfItsOwn) {
+  const std::string path = add_file("MEMO.ADI", all_values(700));
+  Simulator sim(scratch_ / "sim", {"--drop-ack=8910", "--timeout=20"});
+  const Ran r = run({program("TELSOP"), "-d" + sim.line(), path});
+  EXPECT_EQ(r.finished.status, 3);
+  EXPECT_EQ(r.out, "Ready to Send\n");
+  EXPECT_EQ(r.err, kLineFailed);  // the packet layer's, when the line went dead
+  sim.finish();
+  EXPECT_TRUE(sim.received().empty());
+}
+
+TEST_F(ChainTest, TelsopSpeedIsItsLowSixteenBits) {
+  struct Case {
+    const char* option;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"-s65536", "tarvo: invalid speed 0bps. 38400bps was selected\n"},
+      {"-s103936", ""},  // 38400 + 65536
+      {"-s-1", "tarvo: invalid speed 65535bps. 38400bps was selected\n"},
+  };
+  const std::string path = add_file("MEMO.ADI", all_values(600));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    Simulator sim(scratch_ / ("sim" + std::string(c.option + 2)), {"--timeout=20"});
+    const Ran r = run({program("TELSOP"), "-d" + sim.line(), c.option, path});
+    EXPECT_EQ(r.finished.status, 0);
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(sim.finish().status, 0) << sim.err();
+    EXPECT_NE(sim.out().find("speed 38400 bit/s"), std::string::npos) << sim.out();
+  }
+}
+
+TEST_F(ChainTest, TelsoWritesItsConfigurationOnceAndRunsOneCyclePerFile) {
+  const Ran r = run({program("TELSO"), "a.adi", "B.ADI"}, {logging_comspec()});
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  // The second load found the mark of the first unload: the file was written
+  // once, before the first cycle.
+  EXPECT_EQ(e2e::read_text(loads_path()),
+            "DEVICE=" + kit_ + "/KOMDRV.EXE /b9600 /fr\r\nunloaded\n");
+  const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
+  EXPECT_EQ(e2e::read_text(log_path()), load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load +
+                                            kit_ + "/TELSOP B.ADI\nDELDRV >NUL\n");
+}
+
+TEST_F(ChainTest, TelsoPassesAPatternThatMatchedNothingAsItIs) {
+  ASSERT_TRUE(scratch_.add_directory("docs"));
+  const Ran r = run({program("TELSO"), scratch_ / "docs/*.ADI"}, {logging_comspec()});
+  EXPECT_EQ(r.finished.status, 0);
+  const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
+  EXPECT_EQ(e2e::read_text(log_path()),
+            load + kit_ + "/TELSOP \"" + (scratch_ / "docs/*.ADI") + "\"\nDELDRV >NUL\n");
+}
+
+TEST_F(ChainTest, TelsoWithoutArgumentShowsItsUsageAndWritesNothing) {
+  const Ran r = run({program("TELSO")}, {logging_comspec()});
+  EXPECT_EQ(r.finished.status, 1);
+  EXPECT_EQ(r.err, "usage: " + program("TELSO") + " filename\n");
+  EXPECT_FALSE(fs::exists(kit_ + "/TELSO.SYS"));
+  EXPECT_FALSE(fs::exists(log_path()));
+}
+
+TEST_F(ChainTest, TelsoInADirectoryItCannotWriteRunsNothing) {
+  // Root writes through missing permission bits; a directory in the place of
+  // TELSO.SYS stops any user.
+  if (geteuid() == 0) {
+    ASSERT_TRUE(scratch_.add_directory("kit/TELSO.SYS"));
+  } else {
+    ASSERT_EQ(chmod(kit_.c_str(), 0555), 0);
+  }
+  const Ran r = run({program("TELSO"), "a.adi"}, {logging_comspec()});
+  chmod(kit_.c_str(), 0755);
+  EXPECT_EQ(r.finished.status, 1);
+  EXPECT_EQ(r.err, kit_ + "/TELSO.SYS:Can't fileopen.\n");
+  EXPECT_FALSE(fs::exists(log_path()));
+}
+
+TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  const std::string port = "KOMDRV_PORT=" + line.peer_path();
+  const std::string file = add_file("MEMO.ADI", "x");
+  ASSERT_TRUE(scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  const std::string config = scratch_ / "TELSO.SYS";
+
+  Ran r = run({program("TELSOP"), file}, {port});
+  EXPECT_EQ(r.finished.status, 3);
+  EXPECT_EQ(r.err, "tarvo: cannot open link (aux)\n");
+  EXPECT_FALSE(aux());
+
+  r = run({program("ADDDRV"), config}, {port});
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  ASSERT_TRUE(aux());
+  EXPECT_EQ(aux()->port, line.peer_path());
+  EXPECT_EQ(aux()->speed, 9600u);
+  // Loading leaves the line alone until an uploader takes it.
+  EXPECT_TRUE(line.peer_settings_unchanged());
+
+  r = run({program("DELDRV")});
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_FALSE(aux());
+  r = run({program("TELSOP"), file}, {port});
+  EXPECT_EQ(r.err, "tarvo: cannot open link (aux)\n");
+}
+
+TEST_F(ChainTest, DriverThatCannotLoadSaysSoOnceAndLoadsNothing) {
+  struct Case {
+    const char* name;
+    std::string config;
+    std::vector<std::string> env;
+    std::string err;
+  };
+  const std::string driver = program("KOMDRV.EXE");
+  const Case cases[] = {
+      {"missing driver", "DEVICE=" + kit_ + "/NODRV.EXE /b9600\r\n", {"KOMDRV_PORT=/dev/null"},
+       "ADDDRV: driver not found: " + kit_ + "/NODRV.EXE\n"},
+      {"port not there", "DEVICE=" + driver + " /b9600 /fr\r\n", {"KOMDRV_PORT=/dev/ttyNONE9"},
+       "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n"},
+      {"port not a device", "DEVICE=" + driver + " /b9600 /fr\r\n",
+       {"KOMDRV_PORT=" + (scratch_ / "TELSO.SYS")},
+       "KOMDRV: cannot open the port " + (scratch_ / "TELSO.SYS") + ": not a serial port\n"},
+      {"speed not supported", "DEVICE=" + driver + " /b115200 /fr\r\n", {"KOMDRV_PORT=/dev/null"},
+       "KOMDRV: speed not supported: /b115200 (4800, 9600, 19200 or 38400)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::write_bytes(scratch_ / "TELSO.SYS", c.config);
+    const Ran r = run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, c.env);
+    EXPECT_EQ(r.finished.status, 1);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(aux());
+  }
+}
+
+TEST_F(ChainTest, TelsoSendsEveryFileThroughTheDriverItLoads) {
+  const std::vector<std::string> files = {all_values(900), all_values(10)};
+  const std::string a = add_file("A.ADI", files[0]);
+  const std::string b = add_file("B.ADI", files[1]);
+  Simulator sim(scratch_ / "sim", {"--uploads=2", "--timeout=20"});
+  const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=" + sim.line()});
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\nSending done: " + a + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nSending done: " + b + "\n"), std::string::npos) << r.out;
+  EXPECT_EQ(sim.finish().status, 0) << sim.err();
+  EXPECT_EQ(sim.received(), files);
+  EXPECT_FALSE(aux());
+}
+
+TEST_F(ChainTest, TelsoWithoutOrganiserRunsEveryCycleAndReportsTheFailure) {
+  add_file("A.ADI", "a");
+  add_file("B.ADI", "b");
+  const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=/dev/ttyNONE9"});
+  EXPECT_EQ(r.finished.status, 3);
+  const std::string cycle =
+      "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n"
+      "tarvo: cannot open link (aux)\n";
+  EXPECT_EQ(r.err, cycle + cycle);
+  EXPECT_FALSE(aux());
+}
+
+// The add-ins below a directory, by path relative to it, with their contents.
+std::map<std::string, std::string> add_ins_below(const std::string& dir) {
+  std::map<std::string, std::string> found;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
+    std::string extension = e.path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (e.is_regular_file() && extension == ".adi") {
+      found[fs::relative(e.path(), dir).string()] = e2e::read_text(e.path().string());
+    }
+  }
+  return found;
+}
+
+// FOLMA&TX over a small tree of documents: text at the top and in a
+// subdirectory. What it must deliver is what FOLMA makes of the same tree.
+class FolmaTxTest : public ChainTest {
+ protected:
+  void SetUp() override {
+    ChainTest::SetUp();
+    for (const char* needed : {"FOLMA", "FOLMA&TX", "NKF", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"}) {
+      if (!fs::exists(program(needed))) {
+        GTEST_SKIP() << "the kit has no " << needed << " yet: FOLMA&TX cannot make add-ins";
+      }
+    }
+    for (const char* tree : {"docs", "made"}) {
+      ASSERT_TRUE(scratch_.add_directory(tree));
+      ASSERT_TRUE(scratch_.add_directory(std::string(tree) + "/trips"));
+      fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/memo.txt", scratch_ / tree + "/memo.txt");
+      fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/trips/itinerary.txt",
+                    scratch_ / tree + "/trips/itinerary.txt");
+    }
+    const Ran made = run({program("FOLMA"), scratch_ / "made"});
+    ASSERT_EQ(made.finished.status, 0) << made.err;
+    expected_ = add_ins_below(scratch_ / "made");
+    ASSERT_GE(expected_.size(), 2u) << made.err;
+  }
+
+  std::map<std::string, std::string> expected_;
+};
+
+TEST_F(FolmaTxTest, DeliversEveryAddInToTheOrganiserAndDeletesThem) {
+  Simulator sim(scratch_ / "sim", {"--uploads=0"});
+  const Ran r = run({program("FOLMA&TX"), scratch_ / "docs"}, {"KOMDRV_PORT=" + sim.line()}, 60);
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  sim.finish(0.1);
+  std::vector<std::string> received = sim.received();
+  std::vector<std::string> wanted;
+  for (const auto& [name, bytes] : expected_) wanted.push_back(bytes);
+  std::sort(received.begin(), received.end());
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_TRUE(received == wanted) << received.size() << " received of " << wanted.size() << "\n"
+                                  << r.out << r.err << sim.out() << sim.err();
+  EXPECT_TRUE(add_ins_below(scratch_ / "docs").empty());
+  EXPECT_EQ(r.err.find("kept"), std::string::npos) << r.err;
+}
+
+TEST_F(FolmaTxTest, WithoutOrganiserKeepsEveryAddIn) {
+  const Ran r = run({program("FOLMA&TX"), scratch_ / "docs"}, {"KOMDRV_PORT=/dev/ttyNONE9"}, 60);
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_TRUE(add_ins_below(scratch_ / "docs") == expected_) << r.err;
+  EXPECT_NE(r.err.find("tarvo: cannot open link (aux)\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("add-ins kept"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace chain_e2e
