@@ -387,17 +387,18 @@ class FolmaTxTest : public ChainTest {
         GTEST_SKIP() << "the kit has no " << needed << " yet: FOLMA&TX cannot make add-ins";
       }
     }
-    for (const char* tree : {"docs", "made"}) {
-      ASSERT_TRUE(scratch_.add_directory(tree));
-      ASSERT_TRUE(scratch_.add_directory(std::string(tree) + "/trips"));
-      fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/memo.txt", scratch_ / tree + "/memo.txt");
-      fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/trips/itinerary.txt",
-                    scratch_ / tree + "/trips/itinerary.txt");
-    }
-    const Ran made = run({program("FOLMA"), scratch_ / "made"});
+    ASSERT_TRUE(scratch_.add_directory("docs"));
+    ASSERT_TRUE(scratch_.add_directory("docs/trips"));
+    fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/memo.txt", scratch_ / "docs/memo.txt");
+    fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/trips/itinerary.txt",
+                  scratch_ / "docs/trips/itinerary.txt");
+    // The add-ins name their source's path, so FOLMA makes them in the very
+    // place FOLMA&TX will, and they are put aside.
+    const Ran made = run({program("FOLMA"), scratch_ / "docs"});
     ASSERT_EQ(made.finished.status, 0) << made.err;
-    expected_ = add_ins_below(scratch_ / "made");
-    ASSERT_GE(expected_.size(), 2u) << made.err;
+    expected_ = add_ins_below(scratch_ / "docs");
+    ASSERT_EQ(expected_.size(), 2u) << made.err;
+    for (const auto& [name, bytes] : expected_) fs::remove(scratch_ / "docs/" + name);
   }
 
   std::map<std::string, std::string> expected_;
