@@ -80,6 +80,16 @@ void convert_all(iconv_t cd, const char* in, std::size_t in_left, std::size_t sk
   out->resize(used);
 }
 
+bool encode(std::u32string_view text, const char* code, std::string_view replacement,
+            std::string* out, std::string* error) {
+  Iconv cd(code, kUtf32);
+  if (!cd.ok()) return open_failed(code, kUtf32, error);
+  convert_all(cd.get(), reinterpret_cast<const char*>(text.data()),
+              text.size() * sizeof(char32_t), sizeof(char32_t), out,
+              [&](std::string* o) { o->append(replacement); });
+  return true;
+}
+
 }  // namespace
 
 bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
@@ -93,12 +103,11 @@ bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
 }
 
 bool encode_cp932(std::u32string_view text, std::string* out, std::string* error) {
-  Iconv cd("CP932", kUtf32);
-  if (!cd.ok()) return open_failed("CP932", kUtf32, error);
-  convert_all(cd.get(), reinterpret_cast<const char*>(text.data()),
-              text.size() * sizeof(char32_t), sizeof(char32_t), out,
-              [](std::string* o) { o->append(kGetaCp932); });
-  return true;
+  return encode(text, "CP932", kGetaCp932, out, error);
+}
+
+bool encode_utf8(std::u32string_view text, std::string* out, std::string* error) {
+  return encode(text, "UTF-8", "\xE3\x80\x93", out, error);  // the geta mark
 }
 
 const std::bitset<65536>& cp932_two_byte_codes() {

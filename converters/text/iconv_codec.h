@@ -22,6 +22,9 @@ bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
 // cannot hold becomes the geta mark.
 bool encode_cp932(std::u32string_view text, std::string* out, std::string* error);
 
+// Encodes characters to UTF-8 and appends them to *out.
+bool encode_utf8(std::u32string_view text, std::string* out, std::string* error);
+
 // The two-byte codes (lead byte * 256 + trail byte) that CP932 assigns to a
 // character, as iconv knows them. Built once, on first use.
 const std::bitset<65536>& cp932_two_byte_codes();

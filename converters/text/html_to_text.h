@@ -1,0 +1,23 @@
+// HTOX's work: an HTML page as Shift-JIS text that the text reader creator takes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace conv {
+
+// What the first line holds before the title; the HTML recipe has DOCPAK read its
+// title from byte 8 of the text.
+inline constexpr std::string_view kTitlePrefix = "Title:  ";
+static_assert(kTitlePrefix.size() == 8);
+
+// The longest title DOCPAK takes.
+inline constexpr std::size_t kMaxTitleBytes = 119;
+
+// Converts a page in any code NKF reads (normally NKF's Shift-JIS) to CP932 text
+// with CR LF line ends: the title line, an empty line, then the page's text
+// wrapped at `columns` (0: not wrapped).
+bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error);
+
+}  // namespace conv

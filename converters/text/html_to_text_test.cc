@@ -1,0 +1,65 @@
+#include "text/html_to_text.h"
+
+#include <gtest/gtest.h>
+
+namespace conv {
+namespace {
+
+std::string text_of(const std::string& html, std::size_t columns = 0) {
+  std::string out, error;
+  EXPECT_TRUE(html_to_text(html, columns, &out, &error)) << error;
+  return out;
+}
+
+TEST(HtmlToText, Cases) {
+  const struct {
+    const char* name;
+    std::string html;
+    std::size_t columns;
+    std::string text;
+  } cases[] = {
+      {"title and paragraph", "<title> A\n title </title><p>Hello \n  world</p>", 0,
+       "Title:  A title\r\n\r\nHello world\r\n"},
+      {"no title", "<p>x</p>", 0, "Title:  \r\n\r\nx\r\n"},
+      {"empty page", "", 0, "Title:  \r\n"},
+      {"scripts and styles leave nothing",
+       "<head><style>p{color:red}</style><script>var a = '<p>';</script></head>"
+       "<body><script>document.write('x')</script><p>A</p></body>",
+       0, "Title:  \r\n\r\nA\r\n"},
+      {"entities", "<p>&amp;&lt;&gt;&quot;&nbsp;&nbsp;x&#x41;&#66;</p>", 0,
+       "Title:  \r\n\r\n&<>\"  xAB\r\n"},
+      {"line breaks and paragraphs", "<p>a<br>b<br><br>c</p><p>d</p><div>e</div>f", 0,
+       "Title:  \r\n\r\na\r\nb\r\n\r\nc\r\n\r\nd\r\n\r\ne\r\nf\r\n"},
+      {"pre keeps its lines", "<p>x</p><pre>  a  b\n\n\tc</pre>y", 0,
+       "Title:  \r\n\r\nx\r\n\r\n  a  b\r\n\r\n        c\r\n\r\ny\r\n"},
+      {"lists", "<ul><li>one<li>two<ul><li>deep</ul></ul><ol><li>a<li>b</ol>", 0,
+       "Title:  \r\n\r\n- one\r\n- two\r\n  - deep\r\n\r\n1. a\r\n2. b\r\n"},
+      {"table rows and cells", "<table><tr><th>h1<th>h2<tr><td>a<td>b</table>", 0,
+       "Title:  \r\n\r\nh1  h2\r\na  b\r\n"},
+      {"image text", "<p><img src=a.png alt=\"pic\"> and <img src=b.png></p>", 0,
+       "Title:  \r\n\r\n[pic] and\r\n"},
+      {"words wrap", "<p>aaaa bbbb cccc dddddddddddd</p>", 10,
+       "Title:  \r\n\r\naaaa bbbb\r\ncccc ddddd\r\nddddddd\r\n"},
+      // あいう in UTF-8 becomes Shift-JIS and wraps at 5 columns: two per line.
+      {"two-byte characters are never split", "<p>\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86</p>", 5,
+       "Title:  \r\n\r\n\x82\xA0\x82\xA2\r\n\x82\xA4\r\n"},
+      // A page in Shift-JIS that claims another code: its bytes decide.
+      {"declared charset is ignored", "<meta charset=euc-jp><title>\x82\xA0\x82\xA2</title>", 0,
+       "Title:  \x82\xA0\x82\xA2\r\n"},
+      {"character outside Shift-JIS", "<p>\xC3\xA9</p>", 0, "Title:  \r\n\r\n\x81\xAC\r\n"},
+      {"zero bytes", std::string("<p>a\0\0b</p>", 11), 0, "Title:  \r\n\r\nab\r\n"},
+      {"tag soup", "<P>one<P>two<TABLE><TR><TD>c</TABLE", 0, "Title:  \r\n\r\none\r\n\r\ntwo\r\n\r\nc\r\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_of(c.html, c.columns), c.text) << c.name;
+}
+
+TEST(HtmlToText, LongTitleIsCutAtACharacterBoundary) {
+  std::string title;
+  for (int i = 0; i < 70; ++i) title += "\xE3\x81\x82";  // あ
+  const std::string text = text_of("<title>" + title + "</title>");
+  const std::string first = text.substr(0, text.find("\r\n"));
+  EXPECT_EQ(first.size(), 8u + 118u);  // 59 characters: the 60th would pass byte 119
+}
+
+}  // namespace
+}  // namespace conv

@@ -1,0 +1,28 @@
+// The text of an HTML page as a reader shows it, through libxml2's HTML parser.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace conv {
+
+struct PageLine {
+  std::string text;        // UTF-8, without line end
+  bool preformatted = false;  // from <pre>: its spaces and line breaks are kept
+};
+
+struct PageText {
+  std::string title;  // UTF-8, white space collapsed; empty when the page has none
+  std::vector<PageLine> lines;
+};
+
+// Parses a page given in UTF-8 (tag soup is repaired as a browser would) and
+// lays out its text: scripts, styles and the head leave nothing; runs of white
+// space become one blank; block elements, <br>, paragraphs, list items and table
+// rows start new lines, paragraphs and headings are set off by an empty line;
+// list items start with "- " or their number; table cells are parted by two
+// blanks; an image shows its alternative text in brackets; entities are decoded.
+PageText page_text(std::string_view utf8_html);
+
+}  // namespace conv
