@@ -114,10 +114,11 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
   return BlocksOutcome::sent;
 }
 
-DeviceOpener waking_device_opener() {
-  return [](std::string_view name) {
-    std::string ignored;
-    return open_link_device(name, WakeUp::yes, &ignored);
+DeviceOpener host_device_opener(WakeUp wake_up) {
+  return [wake_up](std::string_view name) {
+    // The caller reports the failure in its own words; the reason is not shown.
+    std::string reason;
+    return open_link_device(name, wake_up, &reason);
   };
 }
 

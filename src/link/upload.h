@@ -59,8 +59,9 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
 // Opens a link device by name; nothing when it cannot be opened.
 using DeviceOpener = std::function<std::unique_ptr<LinkDevice>(std::string_view name)>;
 
-// TELSOD's device opener: the device by name, with the wake-up sequence.
-DeviceOpener waking_device_opener();
+// Opens the device by name on the host (see open_link_device): TELSOD's opener
+// wakes the organiser, TELSOP's does not.
+DeviceOpener host_device_opener(WakeUp wake_up);
 
 // The whole upload of one file, from opening the link to the leave-taking CAN
 // "0100", printing every line on the console. False when it failed.

@@ -7,6 +7,6 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   return uplink::run_uploader([&] {
-    return telsod::run(words, uplink::waking_device_opener(), uplink::standard_console());
+    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), uplink::standard_console());
   });
 }
