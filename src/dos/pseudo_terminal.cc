@@ -64,8 +64,11 @@ bool open_pseudo_terminal(PseudoTerminal* terminal, std::string* error) {
   }
   const char* name = ptsname(fd);
   struct termios start;
+  // Close-on-exec: a program started from here must not hold the master open,
+  // or the line could never hang up.
   if (name == nullptr || tcgetattr(fd, &start) != 0 ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 ||
+      fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
     *error = std::string("pseudo-terminal: ") + std::strerror(errno);
     ::close(fd);
     return false;

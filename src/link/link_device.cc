@@ -49,9 +49,13 @@ void LinkDevice::check_break() const {
 std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
   std::size_t stored = 0;
   while (stored < n) {
+    if (failed_) return -1;
     if (driver_->receiver_ready(kPollMilliseconds)) {
       const std::ptrdiff_t got = driver_->read(buffer + stored, n - stored);
-      if (got < 0) return -1;
+      if (got < 0) {
+        failed_ = true;
+        return -1;
+      }
       stored += static_cast<std::size_t>(got);
     }
     check_break();
@@ -62,9 +66,13 @@ std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
 std::ptrdiff_t LinkDevice::write_bytes(const std::uint8_t* bytes, std::size_t n) {
   std::size_t written = 0;
   while (written < n) {
+    if (failed_) return -1;
     if (driver_->transmitter_ready(kPollMilliseconds)) {
       const std::ptrdiff_t put = driver_->write(bytes + written, n - written);
-      if (put < 0) return -1;
+      if (put < 0) {
+        failed_ = true;
+        return -1;
+      }
       written += static_cast<std::size_t>(put);
     }
     check_break();

@@ -47,12 +47,17 @@ class LinkDevice {
   std::ptrdiff_t read_bytes(std::uint8_t* buffer, std::size_t n);
   std::ptrdiff_t write_bytes(const std::uint8_t* bytes, std::size_t n);
 
+  // True once the line has failed (hung up, unplugged): it stays failed, and
+  // every later read or write gives -1 at once.
+  bool failed() const { return failed_; }
+
  private:
   void check_break() const;
 
   std::string name_;
   std::unique_ptr<Driver> driver_;
   LinkHost host_;
+  bool failed_ = false;
 };
 
 // Whether opening rouses the organiser: TELSOD does, TELSOP does not.

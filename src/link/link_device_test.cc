@@ -117,6 +117,11 @@ TEST(LinkDeviceTest, AFailedLineGivesMinusOne) {
   LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
   std::uint8_t buffer[4];
   EXPECT_EQ(device.read_bytes(buffer, 4), -1);
+  EXPECT_TRUE(device.failed());
+  // A failed line stays failed, without asking the driver again.
+  const int reads = log.read_calls;
+  EXPECT_EQ(device.read_bytes(buffer, 1), -1);
+  EXPECT_EQ(log.read_calls, reads);
   const auto bytes = testing::bytes_of("abcd");
   EXPECT_EQ(device.write_bytes(bytes.data(), 4), -1);
 }

@@ -44,6 +44,9 @@ class PacketLink {
   // packet sent.
   bool wait_ack();
 
+  // True once the line under the link has failed; nothing more will arrive.
+  bool line_failed() const { return device_->failed(); }
+
   std::uint8_t send_sequence() const { return send_sequence_; }
   std::uint8_t receive_sequence() const { return receive_sequence_; }
 

@@ -61,9 +61,11 @@ std::string speed_field(std::int32_t speed) {
 }
 
 bool hand_shake(PacketLink& link, std::int32_t speed) {
-  // The call: packets that fail the checks are skipped, without a time limit.
+  // The call: packets that fail the checks are skipped, without a time limit;
+  // but a line that has failed will bring no call.
   std::optional<ReceivedPacket> call;
   while (!(call = link.receive())) {
+    if (link.line_failed()) return false;
   }
   if (call->type != PacketType::can || !codes_equal(call->code, "0000")) return false;
   link.send_ack();

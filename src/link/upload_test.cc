@@ -116,6 +116,15 @@ TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
                                  "/upload_test.adi\n");
 }
 
+TEST_F(UploadTest, ALineThatFailsWhileWaitingForTheCallEndsTheWait) {
+  // The fake line fails once its bytes are used up.
+  EXPECT_FALSE(run(bytes_of("A"), file_with({})));
+  EXPECT_EQ(console_.errors,
+            "tarvo: unknown packet type (41)\n"
+            "tarvo: received unexpected size packet (1) != (-1)\n"
+            "tarvo: initial hand-shake failed\n");
+}
+
 TEST_F(UploadTest, AComInsteadOfTheCallEndsTheHandShakeWithNothingSent) {
   EXPECT_FALSE(run(com_packet(0, "8110", bytes_of("10002015")), file_with({})));
   EXPECT_TRUE(log_.written.empty());

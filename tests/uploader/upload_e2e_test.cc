@@ -260,6 +260,22 @@ TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
   EXPECT_EQ(simulator.wait(10).status, 0);
 }
 
+TEST_F(UploadEndToEndTest, AHangUpBeforeTheCallEndsTheWait) {
+  auto line = std::make_unique<dos::PseudoTerminal>();
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(line.get(), &error)) << error;
+  e2e::write_bytes(in_path(), "x");
+  e2e::Process telsod({kTelsod, "-d" + line->peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
+  e2e::wait_for_line(dir_ + "/o", "Ready to Send", 5);
+  line.reset();  // the cable is pulled
+  const e2e::Finished f = telsod.wait(5);
+  EXPECT_TRUE(f.exited);
+  EXPECT_EQ(f.status, 3);
+  EXPECT_EQ(e2e::read_text(dir_ + "/e"),
+            "tarvo: received unexpected size packet (1) != (-1)\n"
+            "tarvo: initial hand-shake failed\n");
+}
+
 TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
   dos::PseudoTerminal line;
   std::string error;

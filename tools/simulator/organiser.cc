@@ -158,11 +158,11 @@ class Conversation {
   void wait_until_gone(const char* after) {
     const std::int64_t start = dos::monotonic_microseconds();
     while (line_.uploader_present()) {
+      // What comes now is not the uploader's: the farewell ACK may reach the
+      // line after the uploader has put back its settings, and come back as
+      // their echo.
       std::uint8_t scrap[256];
-      if (line_.wait_readable(50)) {
-        const std::ptrdiff_t n = line_.read_some(scrap, sizeof scrap);
-        if (n > 0 && after == nullptr) fault("bytes after the leave-taking");
-      }
+      if (line_.wait_readable(50)) line_.read_some(scrap, sizeof scrap);
       check_timeout(start);
     }
     if (after != nullptr) say(std::string("the uploader left after ") + after);
