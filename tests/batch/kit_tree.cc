@@ -169,8 +169,10 @@ Background::Background(const std::vector<std::string>& argv, const std::string& 
   pid_ = fork();
   if (pid_ == 0) {
     const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0) _exit(126);
+    const int err = open((output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || err < 0) _exit(126);
     dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
     execv(pointers[0], pointers.data());
     _exit(127);
   }

@@ -65,7 +65,8 @@ class KitTree {
 };
 
 // A helper program (the organiser simulator) running beside the test, its
-// standard output in a file; killed when the object goes, if still running.
+// standard output in a file and its standard error in that file's name + ".err";
+// killed when the object goes, if still running.
 class Background {
  public:
   Background(const std::vector<std::string>& argv, const std::string& output);

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# FOLMA over a tree of 200 mixed documents (copies of the corpus: text, HTML,
+# BMP, GIF, JPEG, 50 to a folder in 4 folders), against a shell script that runs
+# the same converters and creators on the same files directly. One run of each.
+# Prints the time per file, the number of processes FOLMA had started, the share
+# of its time that starting them costs, and the ratio of the two runs.
+#
+#   bench/folma_tree.sh [build-dir]      (default: build-bench, a Release build)
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIT_SANITIZE=OFF >/dev/null
+cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+kit="$PWD/$build/kit"
+logger="$PWD/$build/tests/batch/batch_log_comspec"
+corpus="${KIT_CORPUS_DIR:-$PWD/../shared/corpus}"
+for p in FOLMA COMMAND NKF HTOX MONOCUT PICLODE PHOLODE DOCPAK PICPAK BASE.DAT DOCTT040.DAT PICTT030.DAT; do
+  [ -e "$kit/$p" ] || { echo "not built: $p" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The documents: the first 40 files of each kind, in byte order of their names,
+# under six-character names so that both runs make the same add-ins.
+make_tree() {
+  local root=$1 n=0 kind ext dir f i
+  for kind in "TXT:text" "HTM:html" "BMP:bmp/g bmp/other" "GIF:gif" "JPG:jpeg"; do
+    ext=${kind%%:*}
+    i=0
+    while IFS= read -r f; do
+      i=$((i + 1)); [ $i -le 40 ] || break
+      n=$((n + 1))
+      dir="$root/D$(( (n - 1) / 50 ))"
+      mkdir -p "$dir"
+      cp "$f" "$dir/$(printf '%s%05d' "${ext:0:1}" "$n").$ext"
+    done < <(for d in ${kind#*:}; do find "$corpus/$d" -maxdepth 1 -type f; done | LC_ALL=C sort)
+  done
+}
+
+# What FOLMA's recipes do, as a user would write it in a shell script.
+convert() {
+  local f=$1 d n e
+  d=$(dirname "$f"); n=$(basename "$f"); e=${n#*.}; n=${n%%.*}
+  case $e in
+    TXT) "$kit/DOCPAK" "$f" >/dev/null ;;
+    HTM) "$kit/NKF" <"$f" >HTM.TMP; "$kit/HTOX" /C48 HTM.TMP >"$d/$n.TMP"
+         "$kit/DOCPAK" /8 "$d/$n.TMP" >/dev/null; rm -f HTM.TMP "$d/$n.TMP" ;;
+    BMP) "$kit/MONOCUT" "$f" /O "$d/$n.MON"; "$kit/PICPAK" "$d/$n.MON" >/dev/null
+         rm -f "$d/$n.MON" ;;
+    GIF) "$kit/PICLODE" "$f" >/dev/null; mv "$d/$n.BMP" "$d/$n.MON" 2>/dev/null
+         "$kit/MONOCUT" /150 "$d/$n.MON" /O; "$kit/PICPAK" "$d/$n.MON" >/dev/null
+         rm -f "$d/$n.MON" ;;
+    JPG) "$kit/PHOLODE" "$f" >/dev/null; "$kit/MONOCUT" "$d/$n.BMP" /O "$d/$n.MON" /H
+         "$kit/PICPAK" "$d/$n.MON" >/dev/null; rm -f "$d/$n.BMP" "$d/$n.MON" ;;
+  esac
+}
+
+now() { date +%s.%N; }
+elapsed() { echo "$2 - $1" | bc -l; }
+
+for t in folma shell count; do make_tree "$work/$t"; done
+files=$(find "$work/folma" -type f | wc -l)
+export COMSPEC="$kit/COMMAND"
+
+cd "$work"
+start=$(now)
+"$kit/FOLMA" "$work/folma" >/dev/null 2>&1
+folma=$(elapsed "$start" "$(now)")
+
+start=$(now)
+while IFS= read -r f; do convert "$f" || true; done < <(find "$work/shell" -type f | LC_ALL=C sort) >/dev/null 2>&1
+shell=$(elapsed "$start" "$(now)")
+
+# The processes FOLMA starts: one COMMAND per command line (its own and the
+# creators'), and the program that line names, if it is not a built-in.
+BATCH_LOG="$work/log" BATCH_COMMAND="$kit/COMMAND" COMSPEC="$logger" \
+  "$kit/FOLMA" "$work/count" >/dev/null 2>&1
+lines=$(wc -l <"$work/log")
+builtins=$(cut -f3 "$work/log" | grep -c '^\(COPY\|DEL\|REN\) ' || true)
+programs=$((lines - builtins))
+# FOLMA's own lines: those of the first FOLMA and of the FOLMAs its descents
+# started; the rest are the creators' own steps, which the shell script runs too.
+own=$(awk -F'\t' '
+  { descent[$1] = ($3 ~ /FOLMA .*\\\*\.\*$/) }
+  $2 == "" || descent[$2] { n++ }
+  END { print n + 0 }' "$work/log")
+
+# The cost of one start: COMMAND running a built-in, and COMMAND starting a
+# program that does nothing (NKF on an empty input).
+: >"$work/empty"
+reps=200
+start=$(now)
+for _ in $(seq $reps); do "$kit/COMMAND" /C "DEL $work/none.x >NUL" || true; done
+builtin_cost=$(echo "$(elapsed "$start" "$(now)") / $reps" | bc -l)
+start=$(now)
+for _ in $(seq $reps); do "$kit/COMMAND" /C "$kit/NKF <$work/empty >NUL" || true; done
+program_cost=$(echo "$(elapsed "$start" "$(now)") / $reps" | bc -l)
+starting=$(echo "$builtins * $builtin_cost + $programs * $program_cost" | bc -l)
+
+addins_folma=$(find "$work/folma" -name '*.adi' | wc -l)
+addins_shell=$(find "$work/shell" -name '*.adi' | wc -l)
+printf '| documents | %d (4 folders) |\n' "$files"
+printf '| FOLMA | %.2f s, %.1f ms per file, %d add-ins |\n' "$folma" "$(echo "$folma * 1000 / $files" | bc -l)" "$addins_folma"
+printf '| shell script, same converters | %.2f s, %.1f ms per file, %d add-ins |\n' "$shell" "$(echo "$shell * 1000 / $files" | bc -l)" "$addins_shell"
+printf '| ratio FOLMA / shell | %.2f |\n' "$(echo "$folma / $shell" | bc -l)"
+printf '| command lines run | %d (%d built-ins, %d programs); %d of them FOLMA'"'"'s own |\n' "$lines" "$builtins" "$programs" "$own"
+printf '| one start | %.2f ms built-in, %.2f ms program |\n' "$(echo "$builtin_cost * 1000" | bc -l)" "$(echo "$program_cost * 1000" | bc -l)"
+printf '| share of FOLMA time starting processes | %.0f %% |\n' "$(echo "$starting * 100 / $folma" | bc -l)"
