@@ -1,0 +1,100 @@
+// adi-inspect: shows an add-in's header, checks its checksum and shows what it
+// holds. Usage: adi-inspect FILE.adi [--png PAGE.png]
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "dos/file.h"
+#include "packer/addin_format.h"
+#include "packer/viewer_image.h"
+#include "render.h"
+#include "sjis_text.h"
+
+namespace {
+
+bool read_whole(const std::string& name, std::vector<std::uint8_t>* bytes, std::string* error) {
+  dos::File file;
+  if (!dos::open_file(name, dos::OpenMode::read, &file, error)) return false;
+  const std::int64_t length = file.length();
+  bytes->resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+  std::size_t got = 0;
+  while (got < bytes->size()) {
+    std::ptrdiff_t r = file.read(bytes->data() + got, bytes->size() - got);
+    if (r <= 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  if (length < 0 || got != bytes->size()) {
+    *error = name + ": cannot be read whole";
+    return false;
+  }
+  return true;
+}
+
+bool write_whole(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string* error) {
+  dos::File file;
+  if (!dos::open_file(name, dos::OpenMode::create, &file, error)) return false;
+  if (file.write_all(bytes.data(), bytes.size()) && file.close()) return true;
+  *error = name + ": cannot be written";
+  dos::delete_file(name, error);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::string png_name;
+  if (args.size() == 3 && args[1] == "--png") png_name = args[2];
+  if (args.size() != 1 && png_name.empty()) {
+    std::cerr << "usage: adi-inspect FILE.adi [--png PAGE.png]\n";
+    return 2;
+  }
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!read_whole(args[0], &bytes, &error)) {
+    std::cerr << "adi-inspect: " << error << '\n';
+    return 1;
+  }
+  addin::AddIn addin;
+  if (!addin::verify_addin(bytes, &addin, &error)) {
+    std::cout << args[0] << ": BAD: " << error << '\n';
+    return 1;
+  }
+  char checksum[16];
+  std::snprintf(checksum, sizeof checksum, "%08x", addin.checksum);
+  std::cout << "file:     " << args[0] << " (" << bytes.size() << " bytes)\n"
+            << "format:   version " << addin.version << '\n'
+            << "title:    " << inspector::sjis_to_utf8(addin.title) << '\n'
+            << "viewer:   " << addin.viewer << '\n'
+            << "payload:  " << addin.payload.size() << " bytes\n"
+            << "checksum: " << checksum << " (good)\n";
+
+  addin::ViewerImage image;
+  if (!addin::read_viewer_image(addin.payload, &image, &error)) {
+    std::cout << "payload:  " << error << '\n';
+    return 1;
+  }
+  auto region = [&](std::size_t i) { return inspector::region(addin.payload, image, i); };
+  std::cout << '\n';
+  if (image.viewer == "txtread" && image.regions.size() == 1) {
+    std::cout << inspector::render_text(region(0));
+  } else if (image.viewer == "rtrain" && image.regions.size() == 3) {
+    std::cout << inspector::render_timetable(region(0), region(1), region(2));
+  } else if (image.viewer == "bmpview" && image.regions.size() == 1) {
+    std::cout << inspector::describe_page(region(0));
+    if (!png_name.empty()) {
+      std::vector<std::uint8_t> png;
+      if (!inspector::render_page_png(region(0), &png, &error) ||
+          !write_whole(png_name, png, &error)) {
+        std::cerr << "adi-inspect: " << error << '\n';
+        return 1;
+      }
+      std::cout << "rendered to " << png_name << '\n';
+    }
+  } else {
+    std::cout << "a viewer image for " << image.viewer << " with " << image.regions.size()
+              << " regions\n";
+  }
+  return 0;
+}
