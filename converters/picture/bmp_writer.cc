@@ -78,16 +78,7 @@ bool write_picture_bmp(const Picture& picture, ByteSink* sink) {
   return write_bmp(
       layout,
       [&](std::uint32_t y, std::uint8_t* row) {
-        const std::uint8_t* src = picture.pixels.data() + stride * y;
-        if (picture.indexed()) {
-          std::memcpy(row, src, stride);
-          return;
-        }
-        for (std::uint32_t x = 0; x < picture.width; ++x, src += 3, row += 3) {
-          row[0] = src[2];
-          row[1] = src[1];
-          row[2] = src[0];
-        }
+        std::memcpy(row, picture.pixels.data() + stride * y, stride);
       },
       sink);
 }

@@ -52,8 +52,8 @@ int orientation_of(j_decompress_ptr cinfo) {
 }
 
 // Adobe writes CMYK inverted (0 is full ink); others write it plain.
-void cmyk_to_rgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool inverted) {
-  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, rgb += 3) {
+void cmyk_to_bgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool inverted) {
+  for (JDIMENSION x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
     int c = cmyk[0], m = cmyk[1], y = cmyk[2], k = cmyk[3];
     if (!inverted) {
       c = 255 - c;
@@ -61,9 +61,9 @@ void cmyk_to_rgb(const JSAMPLE* cmyk, std::uint8_t* rgb, JDIMENSION width, bool 
       y = 255 - y;
       k = 255 - k;
     }
-    rgb[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
-    rgb[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
-    rgb[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    bgr[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+    bgr[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+    bgr[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
   }
 }
 
@@ -91,7 +91,8 @@ bool decode(std::string_view file, JpegPicture* jpeg, ErrorManager* err, bool* o
     return false;
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-  cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+  // libjpeg-turbo writes B, G, R itself, the order of a bitmap's pixels.
+  cinfo.out_color_space = cinfo.num_components == 1 ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&cinfo);
 
   Picture& p = jpeg->picture;
@@ -110,7 +111,7 @@ bool decode(std::string_view file, JpegPicture* jpeg, ErrorManager* err, bool* o
     std::uint8_t* dst = p.pixels.data() + stride * cinfo.output_scanline;
     JSAMPROW row = cmyk ? cmyk_row[0] : dst;
     jpeg_read_scanlines(&cinfo, &row, 1);
-    if (cmyk) cmyk_to_rgb(cmyk_row[0], dst, p.width, cinfo.saw_Adobe_marker);
+    if (cmyk) cmyk_to_bgr(cmyk_row[0], dst, p.width, cinfo.saw_Adobe_marker);
   }
   jpeg->orientation = orientation_of(&cinfo);
   jpeg_finish_decompress(&cinfo);

@@ -9,7 +9,7 @@
 namespace conv {
 
 struct JpegPicture {
-  Picture picture;      // grey as 8-bit indices into a grey ramp, else R, G, B
+  Picture picture;      // grey as 8-bit indices into a grey ramp, else B, G, R
   int orientation = 1;  // EXIF orientation, not yet applied
 };
 

@@ -31,13 +31,7 @@ bool write_oriented_bmp(const Picture& picture, int orientation, ByteSink* sink)
             case 8: sx = w - 1 - y; sy = x; break;
           }
           const std::uint8_t* src = picture.pixels.data() + (std::size_t{sy} * w + sx) * bpp;
-          if (bpp == 1) {
-            row[x] = src[0];
-          } else {
-            row[3 * x] = src[2];
-            row[3 * x + 1] = src[1];
-            row[3 * x + 2] = src[0];
-          }
+          std::memcpy(row + std::size_t{x} * bpp, src, bpp);
         }
       },
       sink);

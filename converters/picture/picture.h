@@ -27,7 +27,8 @@ struct GreyPicture {
 };
 
 // What PICLODE and PHOLODE write: a colour table and one index byte per pixel,
-// or three bytes (R, G, B) per pixel when the colour table is empty.
+// or, when the colour table is empty, three bytes per pixel in the order a
+// bitmap stores them (B, G, R), so rows go to the file as they are.
 struct Picture {
   std::uint32_t width = 0;
   std::uint32_t height = 0;

@@ -1,5 +1,6 @@
 #include "text/iconv_codec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -36,37 +37,37 @@ bool open_failed(const char* to, const char* from, std::string* error) {
 }
 
 // Runs iconv over the whole input and appends the result to *out. Where iconv
-// refuses a sequence, on_refused(out) appends the replacement and the input moves
-// on by `skip` bytes; a sequence cut off at the end is replaced and ends the run.
-template <typename Out, typename Replace>
-void convert_all(iconv_t cd, const char* in, std::size_t in_left, std::size_t skip,
-                 Out* out, Replace on_refused) {
-  using Unit = typename Out::value_type;
-  char* src = const_cast<char*>(in);
+// refuses a sequence, `replacement` is written and the input moves on by `skip`
+// bytes; a sequence cut off at the end is replaced and ends the run. The output
+// buffer only ever grows, so damaged input costs no more than good input.
+template <typename Unit>
+void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
+                 std::basic_string_view<Unit> replacement, std::basic_string<Unit>* out) {
+  char* src = const_cast<char*>(in.data());
+  std::size_t in_left = in.size();
   std::size_t used = out->size();
   // No code here yields more output units than it takes input bytes, so this
   // much room is nearly always enough in one go.
   auto make_room = [&](std::size_t units) {
-    if (out->size() < used + units) out->resize(used + units);
+    if (out->size() - used < units) out->resize(used + units + units / 2);
   };
   auto run = [&](char** from, std::size_t* from_left) {
     char* dst = reinterpret_cast<char*>(out->data() + used);
     std::size_t out_left = (out->size() - used) * sizeof(Unit);
     const std::size_t rc = iconv(cd, from, from_left, &dst, &out_left);
+    const int err = errno;
     used = out->size() - out_left / sizeof(Unit);
+    errno = err;
     return rc;
   };
   while (in_left > 0) {
     make_room(in_left + 16);
     if (run(&src, &in_left) != static_cast<std::size_t>(-1)) break;
     const int err = errno;
-    if (err == E2BIG) {
-      make_room(out->size() - used + 64);
-      continue;
-    }
-    out->resize(used);
-    on_refused(out);
-    used = out->size();
+    if (err == E2BIG) continue;  // make_room grows the buffer by half again
+    make_room(replacement.size());
+    std::copy(replacement.begin(), replacement.end(), out->begin() + used);
+    used += replacement.size();
     if (err == EILSEQ && in_left > skip) {
       src += skip;
       in_left -= skip;
@@ -84,9 +85,9 @@ bool encode(std::u32string_view text, const char* code, std::string_view replace
             std::string* out, std::string* error) {
   Iconv cd(code, kUtf32);
   if (!cd.ok()) return open_failed(code, kUtf32, error);
-  convert_all(cd.get(), reinterpret_cast<const char*>(text.data()),
-              text.size() * sizeof(char32_t), sizeof(char32_t), out,
-              [&](std::string* o) { o->append(replacement); });
+  convert_all<char>(cd.get(),
+                    {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)},
+                    sizeof(char32_t), replacement, out);
   return true;
 }
 
@@ -97,8 +98,7 @@ bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
   Iconv cd(kUtf32, code);
   if (!cd.ok()) return open_failed(kUtf32, code, error);
   const bool utf16 = std::strncmp(code, "UTF-16", 6) == 0;
-  convert_all(cd.get(), bytes.data(), bytes.size(), utf16 ? 2 : 1, out,
-              [](std::u32string* o) { o->push_back(kGeta); });
+  convert_all<char32_t>(cd.get(), bytes, utf16 ? 2 : 1, std::u32string_view(&kGeta, 1), out);
   return true;
 }
 
