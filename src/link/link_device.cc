@@ -64,18 +64,21 @@ std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
 }
 
 std::ptrdiff_t LinkDevice::write_bytes(const std::uint8_t* bytes, std::size_t n) {
+  // The write is tried first: a line with room takes the bytes at once, and
+  // only a full one is waited on (which also costs a system call per wait).
   std::size_t written = 0;
   while (written < n) {
     if (failed_) return -1;
-    if (driver_->transmitter_ready(kPollMilliseconds)) {
-      const std::ptrdiff_t put = driver_->write(bytes + written, n - written);
-      if (put < 0) {
-        failed_ = true;
-        return -1;
-      }
-      written += static_cast<std::size_t>(put);
+    const std::ptrdiff_t put = driver_->write(bytes + written, n - written);
+    if (put < 0) {
+      failed_ = true;
+      return -1;
     }
-    check_break();
+    written += static_cast<std::size_t>(put);
+    if (written < n) {
+      driver_->transmitter_ready(kPollMilliseconds);
+      check_break();
+    }
   }
   return static_cast<std::ptrdiff_t>(written);
 }

@@ -79,21 +79,34 @@ void Pacer::wait_for(std::int64_t* free_at, std::size_t n) {
   dos::sleep_microseconds(*free_at - now);
 }
 
-bool PacketReader::read(std::uint8_t* out, std::size_t n) {
-  // Small runs while pacing, so that the uploader is held back evenly.
-  constexpr std::size_t kRun = 64;
-  while (n > 0) {
+// Takes what the line has into the buffer: small runs while pacing, so that
+// the uploader is held back evenly; else as much as there is.
+bool PacketReader::fill() {
+  const std::size_t run = pacer_.enabled() ? 64 : buffer_.size();
+  for (;;) {
     if (!line_.wait_readable(kPollMs)) {
       if (!line_.uploader_present()) return false;
       continue;
     }
-    const std::ptrdiff_t got = line_.read_some(out, std::min(n, kRun));
+    const std::ptrdiff_t got = line_.read_some(buffer_.data(), run);
     if (got < 0) return false;
     if (got == 0) continue;
     pacer_.receiving(static_cast<std::size_t>(got));
-    if (record) record->insert(record->end(), out, out + got);
-    out += got;
-    n -= static_cast<std::size_t>(got);
+    if (record) record->insert(record->end(), buffer_.data(), buffer_.data() + got);
+    begin_ = 0;
+    end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+bool PacketReader::read(std::uint8_t* out, std::size_t n) {
+  while (n > 0) {
+    if (begin_ == end_ && !fill()) return false;
+    const std::size_t k = std::min(n, end_ - begin_);
+    std::copy_n(buffer_.data() + begin_, k, out);
+    begin_ += k;
+    out += k;
+    n -= k;
   }
   return true;
 }

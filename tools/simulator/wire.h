@@ -38,6 +38,7 @@ std::unique_ptr<Line> serial_line(dos::SerialPort port);
 class Pacer {
  public:
   explicit Pacer(bool enabled) : enabled_(enabled) {}
+  bool enabled() const { return enabled_; }
   void set_speed(std::uint32_t bits_per_second) { speed_ = bits_per_second; }
   // Waits until n bytes more could have crossed the line in that direction.
   void receiving(std::size_t n) { wait_for(&receive_free_at_, n); }
@@ -72,9 +73,12 @@ class PacketReader {
 
  private:
   bool read(std::uint8_t* out, std::size_t n);
+  bool fill();
   bool read_hex_field(std::size_t width, int* value);
   Line& line_;
   Pacer& pacer_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
+  std::size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ not yet taken
 };
 
 }  // namespace orgsim
