@@ -233,8 +233,9 @@ DeviceRegistry DeviceRegistry::for_user() {
     return DeviceRegistry(std::string(runtime) + "/veskan-kit/devices");
   }
   const std::string directory = private_temporary_directory();
-  // Without a safe directory the registry is a path that cannot be opened, so
-  // every use reports the fault instead of trusting another user's file.
+  // Without a safe directory the registry is a path that cannot exist: it
+  // lists no devices and refuses every change, rather than trusting a file
+  // that another user could have placed.
   return DeviceRegistry(directory.empty() ? "/nonexistent/veskan-kit/devices"
                                           : directory + "/devices");
 }

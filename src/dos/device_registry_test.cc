@@ -112,12 +112,36 @@ TEST_F(DeviceRegistryTest, ConcurrentChangesAreAllKept) {
 }
 
 TEST_F(DeviceRegistryTest, TheEnvironmentPicksTheRegistry) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = runtime != nullptr ? runtime : "";
   ::setenv("KIT_DEVICE_REGISTRY", path_.c_str(), 1);
   EXPECT_EQ(DeviceRegistry::for_user().path(), path_);
   ::unsetenv("KIT_DEVICE_REGISTRY");
   ::setenv("XDG_RUNTIME_DIR", "/run/user/4242", 1);
   EXPECT_EQ(DeviceRegistry::for_user().path(), "/run/user/4242/veskan-kit/devices");
   ::unsetenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+TEST_F(DeviceRegistryTest, AFallbackDirectoryOthersCanWriteIsRefused) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved_runtime = runtime != nullptr ? runtime : "";
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string saved_tmp = tmp != nullptr ? tmp : "";
+  ::unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::create_directories(directory_);
+  ::setenv("TMPDIR", directory_.c_str(), 1);
+  const std::string own = directory_ + "/veskan-kit-" + std::to_string(::getuid());
+  EXPECT_EQ(DeviceRegistry::for_user().path(), own + "/devices");
+  EXPECT_EQ(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
+  std::filesystem::permissions(own, std::filesystem::perms::group_write,
+                               std::filesystem::perm_options::add);
+  const DeviceRegistry refused = DeviceRegistry::for_user();
+  EXPECT_EQ(refused.path().find(own), std::string::npos);
+  std::string error;
+  EXPECT_FALSE(refused.add({"aux", "/dev/ttyS0", 9600, "KOMDRV.EXE"}, &error));
+  if (tmp != nullptr) ::setenv("TMPDIR", saved_tmp.c_str(), 1); else ::unsetenv("TMPDIR");
+  if (runtime != nullptr) ::setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1);
 }
 
 }  // namespace
