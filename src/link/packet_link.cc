@@ -1,7 +1,5 @@
 #include "link/packet_link.h"
 
-#include <cstdio>
-
 namespace uplink {
 
 PacketLink::PacketLink(std::unique_ptr<LinkDevice> device, Console& console)

@@ -24,7 +24,6 @@ class PacketLink {
  public:
   PacketLink(std::unique_ptr<LinkDevice> device, Console& console);
 
-  LinkDevice& device() { return *device_; }
   void set_speed(std::uint16_t bits_per_second) { device_->set_speed(bits_per_second); }
 
   // The sends return once every byte has been handed to the link device; each
