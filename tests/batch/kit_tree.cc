@@ -29,6 +29,14 @@ bool link_or_copy(const fs::path& from, const fs::path& to) {
   return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
 }
 
+// The files the kit writes into its own directory while it works. A hard link
+// to one of them would let a test write into build/kit, so they are left out.
+bool is_scratch(const std::string& name) {
+  const std::string upper = batch::upper_case(name);
+  return upper == "TELSO.SYS" || upper == "R.---" ||
+         (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".COM") == 0);
+}
+
 std::vector<LoggedLine> parse_log(const std::string& text) {
   std::vector<LoggedLine> lines;
   std::size_t pos = 0;
@@ -61,6 +69,7 @@ KitTree::KitTree() {
     return;
   }
   for (const dos::DirectoryEntry& e : entries) {
+    if (is_scratch(e.name)) continue;
     if (!e.is_directory && !link_or_copy(fs::path(KIT_DIR) / e.name, fs::path(kit()) / e.name)) {
       problem_ = "cannot copy " + e.name + " into the test's kit";
       return;
