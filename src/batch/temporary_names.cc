@@ -11,11 +11,16 @@ std::string numbered(std::string_view extension, unsigned long k) {
   const std::string_view body = extension.substr(extension.empty() ? 0 : 1);
   const std::string digits = std::to_string(k);
   const std::size_t keep = body.size() > digits.size() ? body.size() - digits.size() : 0;
-  return "." + std::string(body.substr(0, keep)) + digits;
+  std::string result(".");
+  result.append(body.substr(0, keep));
+  result.append(digits);
+  return result;
 }
 
 std::string joined(std::string_view a, std::string_view b) {
-  return std::string(a) + std::string(b);
+  std::string result(a);
+  result.append(b);
+  return result;
 }
 
 }  // namespace
@@ -53,7 +58,8 @@ std::string TemporaryNames::numbered_base(std::string_view dir, std::string_view
   std::string candidate;
   unsigned long k = 0;
   do {
-    candidate = joined(base, "~" + std::to_string(++k));
+    candidate = joined(base, "~");
+    candidate.append(std::to_string(++k));
   } while (!all_free(candidate));
   for (std::string_view e : extensions) reserve(dir, joined(candidate, e));
   return candidate;

@@ -5,9 +5,9 @@
 # Prints the time per file, the number of processes FOLMA had started, the share
 # of its time that starting them costs, and the ratio of the two runs.
 #
-#   bench/folma_tree.sh [build-dir]      (default: build-bench, a Release build)
+#   bench/batch/folma_vs_shell.sh [build-dir]      (default: build-bench, a Release build)
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIT_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
