@@ -75,7 +75,8 @@ bool match_from(std::string_view pattern, const std::vector<bool>& quoted, std::
 bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted,
                     std::string_view name) {
   if (name.find('.') != std::string_view::npos) return match_from(pattern, quoted, 0, name, 0);
-  const std::string dotted = std::string(name) + ".";
+  std::string dotted(name);
+  dotted.push_back('.');
   return match_from(pattern, quoted, 0, dotted, 0) || match_from(pattern, quoted, 0, name, 0);
 }
 

@@ -1,0 +1,70 @@
+// One copy through the kit's command runner and COMMAND, against the same copy
+// through /bin/sh and cp, side by side in one run.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/command_runner.h"
+#include "dos/file.h"
+#include "dos/process.h"
+#include "dos/scratch_directory.h"
+
+namespace {
+
+// A document-sized source file in a scratch directory that is the current one.
+class CopyScene {
+ public:
+  CopyScene() {
+    dir_.add_file("A", std::string(16 * 1024, 'x'));
+    chdir(dir_.path().c_str());
+  }
+  ~CopyScene() { chdir("/"); }
+
+ private:
+  dos::ScratchDirectory dir_;
+};
+
+void BM_CommandCopyWithComspec(benchmark::State& state) {
+  CopyScene scene;
+  setenv("COMSPEC", KIT_DIR "/COMMAND", 1);
+  for (auto _ : state) {
+    if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
+  }
+  unsetenv("COMSPEC");
+}
+
+// Without COMSPEC the runner searches the current directory and PATH first; the
+// kit directory is put last on PATH, the worst place it could be.
+void BM_CommandCopyFoundOnPath(benchmark::State& state) {
+  CopyScene scene;
+  unsetenv("COMSPEC");
+  const std::string saved = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (saved + ":" KIT_DIR).c_str(), 1);
+  for (auto _ : state) {
+    if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
+  }
+  setenv("PATH", saved.c_str(), 1);
+}
+
+void BM_ShellCp(benchmark::State& state) {
+  CopyScene scene;
+  for (auto _ : state) {
+    int status = 1;
+    std::string error;
+    if (!dos::run_process("/bin/sh", {"sh", "-c", "cp A B >/dev/null"}, nullptr, {}, &status,
+                          &error) ||
+        status != 0) {
+      state.SkipWithError("sh failed");
+    }
+  }
+}
+
+BENCHMARK(BM_CommandCopyWithComspec)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandCopyFoundOnPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShellCp)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
