@@ -2,6 +2,7 @@
 // through /bin/sh and cp, side by side in one run.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
@@ -26,9 +27,33 @@ class CopyScene {
   dos::ScratchDirectory dir_;
 };
 
+// CPU time (user and system) used so far by the processes this one started and
+// waited for: a figure that other load on the machine barely moves.
+double children_cpu_us() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto us = [](const timeval& t) { return t.tv_sec * 1e6 + t.tv_usec; };
+  return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
+// Reports the children's CPU time per command beside the wall time.
+class ChildCpu {
+ public:
+  explicit ChildCpu(benchmark::State& state) : state_(state), start_(children_cpu_us()) {}
+  ~ChildCpu() {
+    state_.counters["child_cpu_us"] = benchmark::Counter(
+        children_cpu_us() - start_, benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  benchmark::State& state_;
+  double start_;
+};
+
 void BM_CommandCopyWithComspec(benchmark::State& state) {
   CopyScene scene;
   setenv("COMSPEC", KIT_DIR "/COMMAND", 1);
+  ChildCpu cpu(state);
   for (auto _ : state) {
     if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
   }
@@ -42,6 +67,7 @@ void BM_CommandCopyFoundOnPath(benchmark::State& state) {
   unsetenv("COMSPEC");
   const std::string saved = getenv("PATH") != nullptr ? getenv("PATH") : "";
   setenv("PATH", (saved + ":" KIT_DIR).c_str(), 1);
+  ChildCpu cpu(state);
   for (auto _ : state) {
     if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
   }
@@ -50,6 +76,7 @@ void BM_CommandCopyFoundOnPath(benchmark::State& state) {
 
 void BM_ShellCp(benchmark::State& state) {
   CopyScene scene;
+  ChildCpu cpu(state);
   for (auto _ : state) {
     int status = 1;
     std::string error;
