@@ -18,16 +18,18 @@ void put32(std::vector<std::uint8_t>* out, std::uint32_t v) {
   put16(out, v >> 16);
 }
 
-}  // namespace
-
+// Bytes of one stored row, padding included.
 std::uint64_t bmp_row_bytes(std::uint32_t width, std::uint16_t bits_per_pixel) {
   return (std::uint64_t{width} * bits_per_pixel + 31) / 32 * 4;
 }
 
+// Offset of the pixel data: headers and colour table.
 std::uint32_t bmp_pixel_offset(const BmpLayout& layout) {
   return kFileHeaderBytes + kInfoHeaderBytes +
          4 * static_cast<std::uint32_t>(layout.palette.size());
 }
+
+}  // namespace
 
 bool write_bmp(const BmpLayout& layout, const BmpRowSource& rows, ByteSink* sink) {
   const std::uint64_t row_bytes = bmp_row_bytes(layout.width, layout.bits_per_pixel);

@@ -19,15 +19,9 @@ struct BmpLayout {
   std::vector<Rgb> palette;
 };
 
-// Bytes of one stored row, padding included.
-std::uint64_t bmp_row_bytes(std::uint32_t width, std::uint16_t bits_per_pixel);
-
-// Offset of the pixel data: headers and colour table.
-std::uint32_t bmp_pixel_offset(const BmpLayout& layout);
-
 // Fills row y of the picture (0 is the top row) in the stored form: 1 bit per
 // pixel with the leftmost pixel in the high bit, one index byte, or B, G, R.
-// The buffer holds bmp_row_bytes() zero bytes when called.
+// The buffer holds one stored row of zero bytes when called.
 using BmpRowSource = std::function<void(std::uint32_t y, std::uint8_t* row)>;
 
 // False when the sink fails. Width and height must be at least 1 and below 2^31.

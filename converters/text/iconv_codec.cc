@@ -46,10 +46,14 @@ void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
   char* src = const_cast<char*>(in.data());
   std::size_t in_left = in.size();
   std::size_t used = out->size();
-  // No code here yields more output units than it takes input bytes, so this
-  // much room is nearly always enough in one go.
+  // No code here yields more output units than it takes input bytes, so the
+  // first room taken is nearly always enough; should it not be, the buffer grows
+  // by half again each time.
+  bool first = true;
   auto make_room = [&](std::size_t units) {
-    if (out->size() - used < units) out->resize(used + units + units / 2);
+    if (out->size() - used >= units) return;
+    out->resize(first ? used + units : std::max(used + units, out->size() + out->size() / 2));
+    first = false;
   };
   auto run = [&](char** from, std::size_t* from_left) {
     char* dst = reinterpret_cast<char*>(out->data() + used);
@@ -64,7 +68,10 @@ void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
     make_room(in_left + 16);
     if (run(&src, &in_left) != static_cast<std::size_t>(-1)) break;
     const int err = errno;
-    if (err == E2BIG) continue;  // make_room grows the buffer by half again
+    if (err == E2BIG) {
+      make_room(out->size() - used + 64);
+      continue;
+    }
     make_room(replacement.size());
     std::copy(replacement.begin(), replacement.end(), out->begin() + used);
     used += replacement.size();

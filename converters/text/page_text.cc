@@ -38,7 +38,10 @@ class Layout {
       }
       if (pending_space_ && !line_.empty()) line_ += ' ';
       pending_space_ = false;
-      if (line_.empty()) line_ = std::string(indent_, ' ') + prefix_, prefix_.clear();
+      if (line_.empty()) {
+        line_ = std::string(indent_, ' ') + prefix_;
+        prefix_.clear();
+      }
       if (s.substr(i, 2) == kNoBreakSpace) {
         line_ += ' ';
         ++i;
@@ -73,7 +76,9 @@ class Layout {
     prefix_ = std::move(marker);
   }
   void cell_break() {
-    if (!line_.empty()) pending_space_ = false, line_ += "  ";
+    if (line_.empty()) return;
+    pending_space_ = false;
+    line_ += "  ";
   }
   void set_indent(std::size_t indent) { indent_ = indent; }
   std::size_t indent() const { return indent_; }
@@ -150,7 +155,11 @@ class Walker {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       if (n->content == nullptr) return;
       const std::string_view s(reinterpret_cast<const char*>(n->content));
-      if (pre_depth_ > 0) layout_.preformatted(s); else layout_.text(s);
+      if (pre_depth_ > 0) {
+        layout_.preformatted(s);
+      } else {
+        layout_.text(s);
+      }
       return;
     }
     if (n->type != XML_ELEMENT_NODE) return;
@@ -182,12 +191,20 @@ class Walker {
         paragraph || is_any(n, {"div", "tr", "dt", "dd", "center", "section", "article", "header",
                                 "footer", "nav", "aside", "main", "form", "caption", "figcaption",
                                 "noscript", "body", "html", "legend", "option", "details", "summary"});
-    if (paragraph) layout_.paragraph_break(); else if (block) layout_.block_break();
+    end_block(paragraph, block);
     const std::size_t indent = layout_.indent();
     if (is_any(n, {"dd", "blockquote"})) layout_.set_indent(indent + 2);
     walk(n->children);
     layout_.set_indent(indent);
-    if (paragraph) layout_.paragraph_break(); else if (block) layout_.block_break();
+    end_block(paragraph, block);
+  }
+
+  void end_block(bool paragraph, bool block) {
+    if (paragraph) {
+      layout_.paragraph_break();
+    } else if (block) {
+      layout_.block_break();
+    }
   }
 
   void image(const xmlNode* n) {
@@ -200,13 +217,13 @@ class Walker {
 
   void list(const xmlNode* n) {
     const std::size_t indent = layout_.indent();
-    if (lists_.empty()) layout_.paragraph_break(); else layout_.block_break();
+    end_block(lists_.empty(), true);
     lists_.push_back({is(n, "ol"), 0});
     if (lists_.size() > 1) layout_.set_indent(indent + 2);
     walk(n->children);
     lists_.pop_back();
     layout_.set_indent(indent);
-    if (lists_.empty()) layout_.paragraph_break(); else layout_.block_break();
+    end_block(lists_.empty(), true);
   }
 
   void item(const xmlNode* n) {

@@ -13,7 +13,10 @@ void cut(std::string_view piece, std::size_t columns, std::vector<std::string>* 
          std::string* rest) {
   for (std::size_t i = 0; i < piece.size();) {
     const std::size_t n = char_length(piece, i);
-    if (rest->size() + n > columns) lines->push_back(std::move(*rest)), rest->clear();
+    if (rest->size() + n > columns) {
+      lines->push_back(std::move(*rest));
+      rest->clear();
+    }
     rest->append(piece.substr(i, n));
     i += n;
   }
@@ -51,8 +54,12 @@ std::vector<std::string> wrap_shift_jis(std::string_view line, std::size_t colum
       while (j < line.size() && line[j] == ' ') ++j;
       // Blanks at the start of a wrapped line are dropped; elsewhere kept.
       if (!current.empty() || lines.empty()) {
-        if (current.size() + (j - i) < columns) current.append(j - i, ' ');
-        else lines.push_back(std::move(current)), current.clear();
+        if (current.size() + (j - i) < columns) {
+          current.append(j - i, ' ');
+        } else {
+          lines.push_back(std::move(current));
+          current.clear();
+        }
       }
       i = j;
       continue;

@@ -174,17 +174,4 @@ const char* iconv_name(TextCode code) {
   return "ASCII";
 }
 
-const char* display_name(TextCode code) {
-  switch (code) {
-    case TextCode::ascii: return "ASCII";
-    case TextCode::utf8: return "UTF-8";
-    case TextCode::utf16le: return "UTF-16LE";
-    case TextCode::utf16be: return "UTF-16BE";
-    case TextCode::iso2022jp: return "ISO-2022-JP";
-    case TextCode::euc_jp: return "EUC-JP";
-    case TextCode::shift_jis: return "Shift-JIS";
-  }
-  return "ASCII";
-}
-
 }  // namespace conv

@@ -29,7 +29,4 @@ DetectedCode detect_code(std::string_view text);
 // The name iconv knows the code by.
 const char* iconv_name(TextCode code);
 
-// For messages and documentation.
-const char* display_name(TextCode code);
-
 }  // namespace conv

@@ -70,8 +70,7 @@ TEST(DetectCode, CorpusTexts) {
       if (name.rfind(p.prefix, 0) != 0) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       const std::string text{std::istreambuf_iterator<char>(in), {}};
-      EXPECT_EQ(display_name(detect_code(text).code), std::string(display_name(p.code)))
-          << name;
+      EXPECT_STREQ(iconv_name(detect_code(text).code), iconv_name(p.code)) << name;
       ++seen;
       break;
     }

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Times the converters side by side with the tools a user would pick instead and
 # prints a Markdown table of the results (best of several runs, wall clock, and
-# peak memory of one run). Usage: bench/converters.sh [KIT_DIR]
+# peak memory of one run). Usage: bench/converters/converters_vs_tools.sh [KIT_DIR]
 # Needs nkf, iconv, djpeg, ImageMagick's convert and html2text.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 kit=${1:-build/kit}
 corpus=../shared/corpus
 runs=7
