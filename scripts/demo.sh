@@ -57,3 +57,11 @@ run 'NOSUCH "my docs"'
 run 'COPY "my docs\none.txt" x.txt'
 run 'REN "my docs\memo.txt" "memo copy.txt"'
 run 'COPY "unterminated'
+
+echo
+echo "== FOLMA turns the sample documents (a copy of samples/) into add-ins beside them"
+cp -R "${kit%/build/kit}/samples" samples
+"$kit/FOLMA" samples 2>&1 | grep '^read ' | sed 's/^/    /'
+echo
+echo "The add-ins it made:"
+(cd samples && find . -name '*.adi' | LC_ALL=C sort | sed 's|^\./|    |')
