@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Builds the kit into build/kit/ and shows it at work in a scratch directory:
-# the command processor COMMAND and the argument expansion every program runs.
+# Builds the kit and runs it on the documents of samples/: first FOLMA, which
+# leaves the add-ins beside the documents; then the whole chain, FOLMA&TX,
+# which sends each add-in to the organiser simulator through TELSO, ADDDRV,
+# TELSOP and DELDRV, as it would to a JW360 on /dev/ttyUSB0. Then it shows what
+# the organiser received, each add-in verified.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -8,60 +11,86 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 kit="$PWD/build/kit"
+orgsim="$PWD/build/tools/orgsim"
+inspect="$PWD/build/tools/inspector/adi-inspect"
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work"
-
-# Shows one COMMAND line, then runs it as the kit's programs do.
-run() {
-  printf '\n$ COMMAND /C %s\n' "'$1'"
-  "$kit/COMMAND" /C "$1" 2>&1 || echo "(status $?)"
+sim=
+cleanup() {
+  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  rm -rf "$work"
 }
-show() {
-  printf '\n$ ls %s\n' "$1"
-  ls -1 "$1" | sed 's/^/    /'
-}
+trap cleanup EXIT
 
-mkdir "my docs"
-printf 'Dear Hanako,\r\nsee you at the station.\r\n' > "my docs/memo.txt"
-for name in A.ADI b.adi "c[1].adi" c1.adi; do : > "my docs/$name"; done
-echo "A scratch folder with a blank in its name, and a file whose name holds [ ]:"
-show "my docs"
+# The programs make their add-ins beside the documents (and FOLMA&TX deletes
+# them once sent): they work on copies, so samples/ stays as it is.
+cp -R samples "$work/folma"
+cp -R samples "$work/samples"
+
+echo "\$ FOLMA samples"
+"$kit/FOLMA" "$work/folma" 2>&1 | grep '^read ' | sed "s|$work/folma|SAMPLES|I; s/^/    /"
+echo
+echo "The add-ins it made beside them:"
+(cd "$work/folma" && find . -iname '*.adi' | LC_ALL=C sort | sed 's|^\./|    |')
+echo
+# A device registry of the demo's own, so that a driver the user has loaded is
+# not touched.
+export KIT_DEVICE_REGISTRY="$work/devices"
+unset COMSPEC
+
+mkdir "$work/organiser"
+"$orgsim" --uploads=0 --out="$work/organiser" >"$work/organiser.log" 2>&1 &
+sim=$!
+port=
+for _ in $(seq 100); do
+  port=$(sed -n 's/^orgsim: line //p' "$work/organiser.log")
+  [ -n "$port" ] && break
+  sleep 0.05
+done
+if [ -z "$port" ]; then
+  echo "the organiser simulator did not start:" >&2
+  cat "$work/organiser.log" >&2
+  exit 1
+fi
+
+echo "The organiser simulator waits on $port, where the cable would be."
+echo
+echo "\$ KOMDRV_PORT=$port FOLMA&TX samples"
+set +e
+if [ -t 1 ]; then
+  KOMDRV_PORT="$port" "$kit/FOLMA&TX" "$work/samples"
+  status=$?
+else
+  # In a log, the progress line that overwrites itself on a terminal would be
+  # a run of counts: it is left out.
+  KOMDRV_PORT="$port" "$kit/FOLMA&TX" "$work/samples" 2>&1 | tr '\r' '\n' | grep -v '^sent: '
+  status=${PIPESTATUS[0]}
+fi
+set -e
+
+kill "$sim" 2>/dev/null || true
+wait "$sim" 2>/dev/null || true
+sim=
 
 echo
-echo "== COPY finds its source case-blind; quotes keep a blank inside one name"
-run 'COPY "MY DOCS\MEMO.TXT" "my docs\memo copy.txt"'
-show "my docs"
-
+echo "What the organiser received:"
 echo
-echo "== Argument expansion: FOLMA expands the pattern itself, in byte order"
-run 'FOLMA "my docs"\*.ADI'
-
+printf '  %-14s %-9s %7s  %-10s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
+# One field of the inspector's header.
+field() { printf '%s\n' "$report" | sed -n "0,/^$1:/s/^$1: *//p"; }
+received=0
+verified=0
+while addin="$work/organiser/received-$((received + 1)).adi"; [ -e "$addin" ]; do
+  received=$((received + 1))
+  if ! report=$("$inspect" "$addin"); then
+    printf '  %-14s %s\n' "$(basename "$addin")" "$report"
+    continue
+  fi
+  verified=$((verified + 1))
+  printf '  %-14s %-9s %7s  %-10s %s\n' "$(basename "$addin")" "$(field viewer)" \
+    "$(stat -c %s "$addin")" "$(field checksum | cut -d' ' -f1) ok" "$(field title)"
+done
+left=$(find "$work/samples" -iname '*.adi' | wc -l)
 echo
-echo "== A quoted [ is a plain character: exactly that one file"
-run 'FOLMA "my docs\c[1].adi"'
-
-echo
-echo "== Unquoted, [1] is a set of one character"
-run 'FOLMA "my docs"\c[1].adi'
-
-echo
-echo "== DEL takes wildcards, case-blind"
-run 'DEL "my docs"\*.adi'
-show "my docs"
-
-echo
-echo "== Bad input gets one line and a non-zero status"
-run 'NOSUCH "my docs"'
-run 'COPY "my docs\none.txt" x.txt'
-run 'REN "my docs\memo.txt" "memo copy.txt"'
-run 'COPY "unterminated'
-
-echo
-echo "== FOLMA turns the sample documents (a copy of samples/) into add-ins beside them"
-cp -R "${kit%/build/kit}/samples" samples
-"$kit/FOLMA" samples 2>&1 | grep '^read ' | sed 's/^/    /'
-echo
-echo "The add-ins it made:"
-(cd samples && find . -name '*.adi' | LC_ALL=C sort | sed 's|^\./|    |')
+echo "$received add-ins arrived, $verified of them sound; $left left behind in samples/;" \
+  "FOLMA&TX ended with status $status."
