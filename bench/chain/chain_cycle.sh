@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The cost of TELSO's load-upload-unload cycle: FILES add-ins sent by one
+# `TELSO *.ADI` (ADDDRV, TELSOP and DELDRV through COMMAND, once per file)
+# against the same files sent by a loop of `TELSOD -dPORT FILE`, the stand-alone
+# uploader a user would run instead, and by a loop of `TELSOP -dPORT FILE`, the
+# upload without the driver around it; each against the organiser simulator
+# over a pseudo-terminal, unpaced. Prints one line per way and the ratios.
+# TELSOD gets a simulator of its own for every file: it does not wait for the
+# answer to its leave-taking, so a simulator kept between two TELSOD runs could
+# hand that answer to the next one. Only TELSOD's own run is timed.
+#
+#   bench/chain/chain_cycle.sh [BUILD_DIR] [FILES] [BYTES]
+set -eu
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+files=${2:-20}
+bytes=${3:-4096}
+kit="$PWD/$build/kit"
+orgsim="$PWD/$build/tools/orgsim"
+
+for program in "$kit/TELSO" "$kit/TELSOP" "$kit/TELSOD" "$kit/COMMAND" "$kit/ADDDRV" "$orgsim"; do
+  [ -x "$program" ] || { echo "no $program: build the kit in $build first" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+sim=
+cleanup() {
+  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export KIT_DEVICE_REGISTRY="$work/devices"
+unset COMSPEC
+mkdir "$work/addins"
+for n in $(seq -w "$files"); do head -c "$bytes" /dev/urandom >"$work/addins/F$n.ADI"; done
+
+# start_simulator UPLOADS: a simulator that serves that many uploads (0: any).
+start_simulator() {
+  : >"$work/sim.log"
+  "$orgsim" --uploads="$1" --out="$work/received" >"$work/sim.log" 2>&1 &
+  sim=$!
+  port=
+  for _ in $(seq 500); do
+    port=$(sed -n 's/^orgsim: line //p' "$work/sim.log")
+    [ -n "$port" ] && return
+    sleep 0.01
+  done
+  echo "the simulator did not start:" >&2
+  cat "$work/sim.log" >&2
+  exit 1
+}
+stop_simulator() {
+  kill "$sim" 2>/dev/null || true
+  wait "$sim" 2>/dev/null || true
+  sim=
+}
+# check_received N: the simulator stored N files.
+check_received() {
+  local got
+  got=$(find "$work/received" -name 'received-*.adi' | wc -l)
+  [ "$got" -eq "$1" ] || { echo "only $got of $1 files arrived" >&2; exit 1; }
+}
+now() { date +%s%N; }
+
+mkdir "$work/received"
+start_simulator 0
+t0=$(now)
+KOMDRV_PORT="$port" "$kit/TELSO" "$work/addins/*.ADI" >/dev/null
+t1=$(now)
+stop_simulator
+check_received "$files"
+telso_ms=$(( (t1 - t0) / 1000000 ))
+
+mkdir -p "$work/received" && rm -f "$work"/received/*
+start_simulator 0
+t0=$(now)
+for f in "$work"/addins/*.ADI; do "$kit/TELSOP" "-d$port" "$f" >/dev/null; done
+t1=$(now)
+stop_simulator
+check_received "$files"
+telsop_ms=$(( (t1 - t0) / 1000000 ))
+
+telsod_ns=0
+for f in "$work"/addins/*.ADI; do
+  rm -rf "$work/received" && mkdir "$work/received"
+  start_simulator 1
+  t0=$(now)
+  "$kit/TELSOD" "-d$port" "$f" >/dev/null
+  t1=$(now)
+  wait "$sim"
+  sim=
+  check_received 1
+  telsod_ns=$((telsod_ns + t1 - t0))
+done
+telsod_ms=$((telsod_ns / 1000000))
+
+echo "TELSO (load, upload, unload per file): $files files of $bytes bytes in $telso_ms ms," \
+  "$((telso_ms / files)) ms a file"
+echo "TELSOP -dPORT in a loop:                $files files of $bytes bytes in $telsop_ms ms," \
+  "$((telsop_ms / files)) ms a file"
+echo "TELSOD -dPORT in a loop:                $files files of $bytes bytes in $telsod_ms ms," \
+  "$((telsod_ms / files)) ms a file"
+awk -v a="$telso_ms" -v p="$telsop_ms" -v d="$telsod_ms" \
+  'BEGIN { printf "ratio TELSO / TELSOD: %.2f; TELSO / TELSOP: %.2f\n", a / d, a / p }'
