@@ -75,7 +75,7 @@ sim=
 echo
 echo "What the organiser received:"
 echo
-printf '  %-14s %-9s %7s  %-10s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
+printf '  %-15s %-9s %7s  %-10s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
 # One field of the inspector's header.
 field() { printf '%s\n' "$report" | sed -n "0,/^$1:/s/^$1: *//p"; }
 received=0
@@ -83,11 +83,11 @@ verified=0
 while addin="$work/organiser/received-$((received + 1)).adi"; [ -e "$addin" ]; do
   received=$((received + 1))
   if ! report=$("$inspect" "$addin"); then
-    printf '  %-14s %s\n' "$(basename "$addin")" "$report"
+    printf '  %-15s %s\n' "$(basename "$addin")" "$report"
     continue
   fi
   verified=$((verified + 1))
-  printf '  %-14s %-9s %7s  %-10s %s\n' "$(basename "$addin")" "$(field viewer)" \
+  printf '  %-15s %-9s %7s  %-10s %s\n' "$(basename "$addin")" "$(field viewer)" \
     "$(stat -c %s "$addin")" "$(field checksum | cut -d' ' -f1) ok" "$(field title)"
 done
 left=$(find "$work/samples" -iname '*.adi' | wc -l)
