@@ -10,7 +10,8 @@ namespace drivers {
 namespace {
 
 // Removes the devices that were added since `before` was listed.
-void remove_added(const dos::DeviceRegistry& registry, const std::vector<dos::DeviceEntry>& before) {
+void remove_added(const dos::DeviceRegistry& registry,
+                  const std::vector<dos::DeviceEntry>& before) {
   std::vector<dos::DeviceEntry> now;
   std::string error;
   if (!registry.list(&now, &error)) return;

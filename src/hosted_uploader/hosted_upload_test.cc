@@ -115,7 +115,8 @@ TEST_F(HostedUploadTest, EmptyFileSendsNoBlockAndNoProgressLine) {
   Organiser organiser;
   organiser.empty_file = true;
   EXPECT_EQ(run_whole({empty}, organiser), kDone);
-  EXPECT_EQ(console.output, "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
+  EXPECT_EQ(console.output,
+            "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
   EXPECT_EQ(console.errors, "");
 }
 

@@ -117,7 +117,8 @@ class ChainTest : public ::testing::Test {
     const std::string script = "#!/bin/sh\n"
                                "printf '%s\\n' \"$2\" >> '" + log_path() + "'\n"
                                "case \"$2\" in\n"
-                               "  ADDDRV*) cat '" + kit_ + "/TELSO.SYS' >> '" + loads_path() + "' ;;\n"
+                               "  ADDDRV*) cat '" + kit_ + "/TELSO.SYS' >> '" + loads_path() +
+                               "' ;;\n"
                                "  DELDRV*) printf 'unloaded\\n' > '" + kit_ + "/TELSO.SYS' ;;\n"
                                "esac\n";
     EXPECT_TRUE(scratch_.add_file("log-comspec", script, 0755));
@@ -283,7 +284,8 @@ TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
   ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
   const std::string port = "KOMDRV_PORT=" + line.peer_path();
   const std::string file = add_file("MEMO.ADI", "x");
-  ASSERT_TRUE(scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  ASSERT_TRUE(
+      scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
   const std::string config = scratch_ / "TELSO.SYS";
 
   Ran r = run({program("TELSOP"), file}, {port});
@@ -305,6 +307,24 @@ TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
   EXPECT_FALSE(aux());
   r = run({program("TELSOP"), file}, {port});
   EXPECT_EQ(r.err, "tarvo: cannot open link (aux)\n");
+}
+
+// A run broken off between load and unload leaves its "aux" behind; the next
+// load takes its place instead of failing on it.
+TEST_F(ChainTest, LoadAfterABrokenOffRunReplacesTheOldAux) {
+  dos::PseudoTerminal first, second;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&first, &error)) << error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&second, &error)) << error;
+  ASSERT_TRUE(
+      scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  for (const dos::PseudoTerminal* line : {&first, &second}) {
+    const Ran r =
+        run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, {"KOMDRV_PORT=" + line->peer_path()});
+    EXPECT_EQ(r.finished.status, 0) << r.err;
+    ASSERT_TRUE(aux());
+    EXPECT_EQ(aux()->port, line->peer_path());
+  }
 }
 
 TEST_F(ChainTest, DriverThatCannotLoadSaysSoOnceAndLoadsNothing) {
