@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -33,10 +34,15 @@ std::vector<std::uint8_t> organiser_hand_shake() {
   return in;
 }
 
+std::string scratch_name(const std::string& name) {
+  return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
+}
+
 class UploadTest : public ::testing::Test {
  protected:
   std::string file_with(const std::vector<std::uint8_t>& bytes) {
-    const std::string path = ::testing::TempDir() + "/upload_test.adi";
+    // One name per process: ctest runs the cases of this fixture side by side.
+    const std::string path = scratch_name("upload_test.adi");
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -112,8 +118,8 @@ TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
   append(&organiser, com_packet(5, "8810"));
   EXPECT_TRUE(run(organiser, file_with({})));
   EXPECT_EQ(console_.errors, "tarvo: unknown packet type (41)\n");
-  EXPECT_EQ(console_.output, "Ready to Send\n\nSending done: " + ::testing::TempDir() +
-                                 "/upload_test.adi\n");
+  EXPECT_EQ(console_.output,
+            "Ready to Send\n\nSending done: " + scratch_name("upload_test.adi") + "\n");
 }
 
 TEST_F(UploadTest, ALineThatFailsWhileWaitingForTheCallEndsTheWait) {
