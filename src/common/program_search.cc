@@ -1,8 +1,10 @@
 #include "common/program_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
+#include "dos/file.h"
 #include "dos/path.h"
 #include "dos/process.h"
 
@@ -41,7 +43,14 @@ std::string find_program(std::string_view name, std::string_view own_directory) 
     }
   }
   if (!own_directory.empty()) dirs.emplace_back(own_directory);
+  // PATH often names one directory twice (/bin and /usr/bin are one on many
+  // systems); each is searched once, at its first place.
+  std::vector<dos::FileIdentity> searched;
   for (const std::string& dir : dirs) {
+    dos::FileIdentity identity;
+    if (!dos::file_identity(dir.empty() ? "." : dir, &identity)) continue;
+    if (std::find(searched.begin(), searched.end(), identity) != searched.end()) continue;
+    searched.push_back(identity);
     std::string found = find_in(dir, candidates);
     if (!found.empty()) return found;
   }

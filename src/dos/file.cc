@@ -198,9 +198,16 @@ bool is_directory(std::string_view dos_path) {
 }
 
 bool same_file(std::string_view a, std::string_view b) {
-  struct stat sa, sb;
-  return stat(resolve(a).c_str(), &sa) == 0 && stat(resolve(b).c_str(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  FileIdentity ia, ib;
+  return file_identity(a, &ia) && file_identity(b, &ib) && ia == ib;
+}
+
+bool file_identity(std::string_view dos_path, FileIdentity* identity) {
+  struct stat st;
+  if (stat(resolve(dos_path).c_str(), &st) != 0) return false;
+  identity->device = static_cast<std::uint64_t>(st.st_dev);
+  identity->inode = static_cast<std::uint64_t>(st.st_ino);
+  return true;
 }
 
 ReplacementFile::~ReplacementFile() {

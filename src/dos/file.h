@@ -69,6 +69,14 @@ bool is_directory(std::string_view dos_path);
 // True when both paths name the same file on disk (through links and case).
 bool same_file(std::string_view a, std::string_view b);
 
+// What tells one file on disk from another, whatever the path to it.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+bool file_identity(std::string_view dos_path, FileIdentity* identity);
+
 // A file written under a hidden temporary name beside its target, which takes
 // the target's place (replacing it) only on commit. Until then the target is
 // untouched, so a failed write never leaves a partial file under the target's
