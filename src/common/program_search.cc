@@ -32,7 +32,7 @@ std::string find_program(std::string_view name, std::string_view own_directory) 
   }
   if (dir_length > 0) return find_in(name.substr(0, dir_length), candidates);
 
-  std::vector<std::string> dirs{""};
+  std::vector<std::string> dirs;
   if (const char* path = std::getenv("PATH")) {
     std::string_view rest(path);
     for (;;) {

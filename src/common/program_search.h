@@ -7,8 +7,10 @@
 namespace common {
 
 // The host path of the program `name` names, empty when there is none. A name
-// with a directory part is looked for there only; a bare name in the current
-// directory, then in each directory of PATH, then in `own_directory`. In each
+// with a directory part is looked for there only; a bare name in each directory
+// of PATH, then in `own_directory`. The current directory is searched only where
+// PATH names it: a file that happens to lie where the user works (a download, a
+// document folder) must not take over a command of the kit. In each
 // directory a name without an extension is tried as NAME.COM, NAME.EXE, then
 // NAME; every name is found case-blind. Only executable files count.
 std::string find_program(std::string_view name, std::string_view own_directory);

@@ -49,13 +49,15 @@ TEST_F(ProgramSearchTest, ComBeforeExeBeforeBareNameInOneDirectory) {
   EXPECT_EQ(find("TOOL.EXE"), dir_ / "on_path/tool.exe");
 }
 
-TEST_F(ProgramSearchTest, CurrentDirectoryThenPathThenOwnDirectory) {
+TEST_F(ProgramSearchTest, PathThenOwnDirectoryNeverTheCurrentOne) {
+  add_program("cwd/PROG.EXE");
+  EXPECT_EQ(find("PROG"), "");
   add_program("own/PROG");
   EXPECT_EQ(find("PROG"), dir_ / "own/PROG");
   add_program("on_path/PROG");
-  EXPECT_EQ(find("PROG"), dir_ / "on_path/PROG");
-  add_program("cwd/PROG.EXE");
-  EXPECT_EQ(find("prog"), "PROG.EXE");
+  EXPECT_EQ(find("prog"), dir_ / "on_path/PROG");
+  // Named with its directory, a program of the current directory runs.
+  EXPECT_EQ(find(".\\PROG"), "./PROG.EXE");
   EXPECT_EQ(find("NONE"), "");
 }
 

@@ -95,7 +95,7 @@ TEST_F(CommandTest, CopyIsByteForByteSilentAndKeepsPermissions) {
 TEST_F(CommandTest, CopiedExecutableStillRuns) {
   add_program("ORIGINAL");
   EXPECT_EQ(run("COPY ORIGINAL RUNME.EXE"), 0);
-  EXPECT_EQ(run("RUNME hello >out"), 0);
+  EXPECT_EQ(run(".\\RUNME hello >out"), 0);
   EXPECT_EQ(contents("out"), "RUNME.EXE\nhello\n");
 }
 
@@ -158,9 +158,12 @@ TEST_F(CommandTest, ComBeforeExeBeforeBareName) {
   add_program("bin/TOOL.COM");
   EXPECT_EQ(run("tool >out"), 0);
   EXPECT_EQ(contents("out"), "TOOL.COM\n");
-  // The current directory comes before PATH, a directory prefix looks only there.
+  // A program that merely lies in the current directory does not take over the
+  // name; named with its directory it runs, and a directory prefix looks only there.
   add_program("TOOL");
   EXPECT_EQ(run("TOOL >out"), 0);
+  EXPECT_EQ(contents("out"), "TOOL.COM\n");
+  EXPECT_EQ(run(".\\TOOL >out"), 0);
   EXPECT_EQ(contents("out"), "TOOL\n");
   EXPECT_EQ(run(dir_.path() + "\\BIN\\TOOL.EXE >out"), 0);
   EXPECT_EQ(contents("out"), "tool.exe\n");
