@@ -2,26 +2,15 @@
 
 #include <algorithm>
 
+#include "common/little_endian.h"
+
 namespace addin {
 namespace {
 
-void put_u16(std::uint8_t* at, std::uint32_t v) {
-  at[0] = static_cast<std::uint8_t>(v);
-  at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void put_u32(std::uint8_t* at, std::uint32_t v) {
-  put_u16(at, v & 0xFFFF);
-  put_u16(at + 2, v >> 16);
-}
-
-std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8;
-}
-
-std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
-  return u16_at(b, at) | u16_at(b, at + 2) << 16;
-}
+using common::put_u16;
+using common::put_u32;
+using common::u16_at;
+using common::u32_at;
 
 // Regions lie after the table, in ascending order, apart.
 bool regions_fit(std::span<const ImageRegion> regions, std::uint64_t image_size,

@@ -3,20 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/little_endian.h"
+
 namespace creators::picpak {
-namespace {
 
-std::uint32_t u32_at(std::span<const std::uint8_t> h, std::size_t at) {
-  return std::uint32_t{h[at]} | std::uint32_t{h[at + 1]} << 8 | std::uint32_t{h[at + 2]} << 16 |
-         std::uint32_t{h[at + 3]} << 24;
-}
-
-void put_u16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-}  // namespace
+using common::put_u16;
+using common::u32_at;
 
 HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length,
                           Bitmap* bitmap) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/little_endian.h"
 #include "sjis_text.h"
 
 namespace inspector {
@@ -14,9 +15,7 @@ namespace {
 constexpr int kMinutesPerDay = 1440;
 constexpr std::size_t kTiles = 36, kRecord = 804, kTile = 80;
 
-std::uint32_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
-  return b[at] | std::uint32_t{b[at + 1]} << 8;
-}
+using common::u16_at;
 
 // A name stored as two-byte cells, as Shift-JIS bytes, up to its zero cell.
 std::string cells_to_sjis(std::span<const std::uint8_t> cells) {
