@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/nonblocking_io.h"
+
 namespace dos {
 namespace {
 
@@ -111,23 +113,11 @@ bool PseudoTerminal::wait_readable(int timeout_ms) {
 }
 
 std::ptrdiff_t PseudoTerminal::read_some(void* buffer, std::size_t n) {
-  for (;;) {
-    const ssize_t got = ::read(fd_, buffer, n);
-    if (got >= 0) return got;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    return -1;
-  }
+  return without_blocking([&] { return ::read(fd_, buffer, n); });
 }
 
 std::ptrdiff_t PseudoTerminal::write_some(const void* bytes, std::size_t n) {
-  for (;;) {
-    const ssize_t put = ::write(fd_, bytes, n);
-    if (put >= 0) return put;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    return -1;
-  }
+  return without_blocking([&] { return ::write(fd_, bytes, n); });
 }
 
 bool PseudoTerminal::write_all(const void* bytes, std::size_t n) {

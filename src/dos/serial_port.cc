@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/nonblocking_io.h"
+
 namespace dos {
 namespace {
 
@@ -163,29 +165,18 @@ bool SerialPort::wait_writable(int timeout_ms) {
 
 std::ptrdiff_t SerialPort::read_some(void* buffer, std::size_t n) {
   if (n == 0) return 0;
-  for (;;) {
+  return without_blocking([&]() -> ssize_t {
     const ssize_t got = ::read(fd_, buffer, n);
-    if (got > 0) return got;
-    if (got == 0) {
-      // A tty reads end-of-file only once it has been hung up.
-      errno = EIO;
-      return -1;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+    if (got != 0) return got;
+    // A tty reads end-of-file only once it has been hung up.
+    errno = EIO;
     return -1;
-  }
+  });
 }
 
 std::ptrdiff_t SerialPort::write_some(const void* bytes, std::size_t n) {
   if (n == 0) return 0;
-  for (;;) {
-    const ssize_t put = ::write(fd_, bytes, n);
-    if (put >= 0) return put;
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
-    return -1;
-  }
+  return without_blocking([&] { return ::write(fd_, bytes, n); });
 }
 
 void SerialPort::close() {
