@@ -28,7 +28,7 @@ class PackerTest : public ::testing::Test {
     return run(std::vector<std::string>{dir_ / "TOKYO"}, in, out_, err_);
   }
 
-  creators::testing::TempDir dir_;
+  dos::ScratchDirectory dir_;
   Bytes image_;
   std::ostringstream out_, err_;
 };

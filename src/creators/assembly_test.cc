@@ -28,7 +28,7 @@ class AssemblyTest : public ::testing::Test {
     return assemble_addin(env_, kDocpak, input, "00", "MEMO.TXT -00", {&region, 1});
   }
 
-  testing::TempDir kit_dir_, docs_;
+  dos::ScratchDirectory kit_dir_, docs_;
   std::string kit_;
   Bytes template_ = Bytes(template_length(kDocpak));
   FakeShell shell_;

@@ -81,7 +81,7 @@ class DocpakRun : public ::testing::Test {
     return shell_.answers.substr(0, shell_.answers.find('\r'));
   }
 
-  testing::TempDir kit_, docs_;
+  dos::ScratchDirectory kit_, docs_;
   FakeShell shell_;
   std::ostringstream out_, err_;
   Environment env_;

@@ -1,27 +1,14 @@
-// Files for tests: a temporary directory that removes itself, whole-file reads
-// and writes.
+// Files for tests: whole-file reads and writes, beside the host layer's scratch
+// directories.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dos/scratch_directory.h"
+
 namespace creators::testing {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  // The directory's path, without a trailing "/".
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 

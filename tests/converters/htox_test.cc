@@ -32,18 +32,18 @@ bool whole_characters(const std::string& line) {
   return true;
 }
 
-Outcome htox_after_nkf(const std::string& page, const ScratchDir& dir, const std::string& option) {
+Outcome htox_after_nkf(const std::string& page, const dos::ScratchDirectory& dir, const std::string& option) {
   const Outcome nkf = run_program({kit_program("NKF")}, page);
   EXPECT_EQ(nkf.status, 0) << page;
-  write_file(dir.file("HTM.TMP"), nkf.out);
+  write_file(dir / "HTM.TMP", nkf.out);
   std::vector<std::string> argv = {kit_program("HTOX")};
   if (!option.empty()) argv.push_back(option);
-  argv.push_back(dir.file("htm.tmp"));  // found whatever the case
+  argv.push_back(dir / "htm.tmp");  // found whatever the case
   return run_program(argv);
 }
 
 TEST(Htox, EveryCorpusPageAt48Columns) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   int pages = 0;
   for (const std::string& page : corpus_files("html")) {
     const std::string name = std::filesystem::path(page).filename().string();
@@ -77,7 +77,7 @@ TEST(Htox, TitlesFromPagesInEveryCode) {
       {"iso2022jp-namazu-test-html.html", "Namazu \x82\xCC\x83\x65\x83\x58\x83\x67"},
       {"en-readability-ol.html", ""},
   };
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   for (const auto& c : cases) {
     const Outcome run = htox_after_nkf(std::string(KIT_CORPUS_DIR) + "/html/" + c.page, dir, "/C48");
     ASSERT_EQ(run.status, 0) << c.page;
@@ -86,7 +86,7 @@ TEST(Htox, TitlesFromPagesInEveryCode) {
 }
 
 TEST(Htox, GoldenOutput) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   const std::string page = std::string(KIT_CORPUS_DIR) + "/html/sjis-sakura-HLP000089.html";
   const Outcome wrapped = htox_after_nkf(page, dir, "/C48");
   ASSERT_EQ(wrapped.status, 0);
@@ -105,8 +105,8 @@ TEST(Htox, WrongCommandLinesAndMissingFiles) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "usage: HTOX [/Cnn] FILE\n");
   }
-  ScratchDir dir;
-  const Outcome run = run_program({kit_program("HTOX"), "/C48", dir.file("NONE.TMP")});
+  dos::ScratchDirectory dir;
+  const Outcome run = run_program({kit_program("HTOX"), "/C48", dir / "NONE.TMP"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("HTOX: ", 0), 0u);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);

@@ -35,8 +35,8 @@ bool refused(const std::string& folder, const std::string& name) {
 }
 
 TEST(Monocut, EveryCorpusBitmapConvertsOrFailsCleanly) {
-  ScratchDir dir;
-  const std::string out = dir.file("out.mon");
+  dos::ScratchDirectory dir;
+  const std::string out = dir / "out.mon";
   int converted = 0;
   for (const std::string folder : {"g", "q", "b", "x", "other"}) {
     for (const std::string& path : corpus_files("bmp/" + folder)) {
@@ -71,41 +71,41 @@ TEST(Monocut, GoldenOutput) {
       {{"/150"}, "ad750d7656f3378e"},
       {{"/H"}, "50ae36a110570274"},
   };
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   for (const auto& c : cases) {
     std::vector<std::string> argv = {kit_program("MONOCUT"), corpus("other/wuffs-hibiscus.regular.bmp"),
-                                     "/O", dir.file("PIC.MON")};
+                                     "/O", dir / "PIC.MON"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     const Outcome run = run_program(argv);
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(checksum(read_file(dir.file("PIC.MON"))), c.checksum)
+    EXPECT_EQ(checksum(read_file(dir / "PIC.MON")), c.checksum)
         << (c.options.empty() ? "default" : c.options[0]);
   }
 }
 
 TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
-  ScratchDir dir;
-  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir.file("photo.mon"));
+  dos::ScratchDirectory dir;
+  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir / "photo.mon");
   // The batch builders hand over upper-cased paths, as in the GIF recipe.
-  const Outcome run = run_program({kit_program("MONOCUT"), "/150", upper(dir.file("photo.mon")), "/O"});
+  const Outcome run = run_program({kit_program("MONOCUT"), "/150", upper(dir / "photo.mon"), "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   std::string why;
-  EXPECT_TRUE(picpak_accepts(read_file(dir.file("photo.mon")), &why)) << why;
-  EXPECT_FALSE(exists(dir.file("PHOTO.MON")));
+  EXPECT_TRUE(picpak_accepts(read_file(dir / "photo.mon"), &why)) << why;
+  EXPECT_FALSE(exists(dir / "PHOTO.MON"));
 }
 
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
-  ScratchDir dir;
-  std::filesystem::copy_file(corpus("g/rgb24.bmp"), dir.file("photo.bmp"));
-  const Outcome run = run_program({kit_program("MONOCUT"), upper(dir.file("photo.bmp")), "/O",
+  dos::ScratchDirectory dir;
+  std::filesystem::copy_file(corpus("g/rgb24.bmp"), dir / "photo.bmp");
+  const Outcome run = run_program({kit_program("MONOCUT"), upper(dir / "photo.bmp"), "/O",
                                    dir.path() + "/PHOTO.MON", "/H"});
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_TRUE(exists(dir.file("PHOTO.MON")));
+  EXPECT_TRUE(exists(dir / "PHOTO.MON"));
 }
 
 TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   // 3000 x 2 pixels, 24 bits, all white but the first pixel of each row.
   const std::uint32_t w = 3000, h = 2, row = (w * 3 + 3) / 4 * 4;
   std::string bmp = "BM";
@@ -114,23 +114,23 @@ TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
   put32(54 + row * h); put32(0); put32(54); put32(40); put32(w); put32(h); put16(1); put16(24);
   for (int i = 0; i < 6; ++i) put32(0);
   for (std::uint32_t y = 0; y < h; ++y) bmp += std::string(3, '\0') + std::string(row - 3, '\xFF');
-  write_file(dir.file("WIDE.BMP"), bmp);
-  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("WIDE.BMP")});
+  write_file(dir / "WIDE.BMP", bmp);
+  const Outcome run = run_program({kit_program("MONOCUT"), dir / "WIDE.BMP"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("3000x2 scaled down to 2880x2"), std::string::npos) << run.out;
   BmpInfo info;
-  ASSERT_TRUE(parse_bmp_info(read_file(dir.file("WIDE.MON")), &info));
+  ASSERT_TRUE(parse_bmp_info(read_file(dir / "WIDE.MON"), &info));
   EXPECT_EQ(info.width, 2880);
   EXPECT_EQ(info.height, 2);
 }
 
 TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
-  ScratchDir dir;
-  write_file(dir.file("BAD.BMP"), "BM this is no bitmap at all, it is far too short");
-  write_file(dir.file("OUT.MON"), "old");
-  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("BAD.BMP"), "/O", dir.file("OUT.MON")});
+  dos::ScratchDirectory dir;
+  write_file(dir / "BAD.BMP", "BM this is no bitmap at all, it is far too short");
+  write_file(dir / "OUT.MON", "old");
+  const Outcome run = run_program({kit_program("MONOCUT"), dir / "BAD.BMP", "/O", dir / "OUT.MON"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(read_file(dir.file("OUT.MON")), "old");
+  EXPECT_EQ(read_file(dir / "OUT.MON"), "old");
 }
 
 TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
@@ -145,11 +145,11 @@ TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
 }
 
 TEST(Monocut, MissingInputIsOneLine) {
-  ScratchDir dir;
-  const Outcome run = run_program({kit_program("MONOCUT"), dir.file("NONE.BMP"), "/O", dir.file("X.MON")});
+  dos::ScratchDirectory dir;
+  const Outcome run = run_program({kit_program("MONOCUT"), dir / "NONE.BMP", "/O", dir / "X.MON"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("MONOCUT: ", 0), 0u);
-  EXPECT_FALSE(exists(dir.file("X.MON")));
+  EXPECT_FALSE(exists(dir / "X.MON"));
 }
 
 }  // namespace

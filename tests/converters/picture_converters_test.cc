@@ -35,12 +35,12 @@ std::string pixel_part(const std::string& bmp) {
 // Runs the converter on a copy of the corpus file, named in upper case as the
 // batch builders name it, and returns the run; *bmp receives the bitmap left
 // beside it (empty when there is none).
-Outcome convert_copy(const std::string& program, const std::string& path, const ScratchDir& dir,
+Outcome convert_copy(const std::string& program, const std::string& path, const dos::ScratchDirectory& dir,
                      std::string* bmp) {
   const std::string name = fs::path(path).filename().string();
-  fs::copy_file(path, dir.file(name), fs::copy_options::overwrite_existing);
+  fs::copy_file(path, dir / name, fs::copy_options::overwrite_existing);
   const Outcome run = run_program({kit_program(program), upper(dir.path() + "/" + name)});
-  const std::string out = dir.file(upper(stem(name)) + ".BMP");
+  const std::string out = dir / (upper(stem(name)) + ".BMP");
   *bmp = exists(out) ? read_file(out) : "";
   return run;
 }
@@ -54,14 +54,14 @@ void expect_clean_failure(const Outcome& run, const std::string& program, const 
 }
 
 // MONOCUT as the recipe runs it on the converter's bitmap; PICPAK must take the result.
-void expect_monocut_makes_picpak_input(const ScratchDir& dir, const std::string& bmp_name,
+void expect_monocut_makes_picpak_input(const dos::ScratchDirectory& dir, const std::string& bmp_name,
                                        const std::vector<std::string>& options, const std::string& name) {
-  std::vector<std::string> argv = {kit_program("MONOCUT"), dir.file(bmp_name), "/O", dir.file("P.MON")};
+  std::vector<std::string> argv = {kit_program("MONOCUT"), dir / bmp_name, "/O", dir / "P.MON"};
   argv.insert(argv.end(), options.begin(), options.end());
   const Outcome run = run_program(argv);
   ASSERT_EQ(run.status, 0) << name << ": " << run.err;
   std::string why;
-  EXPECT_TRUE(picpak_accepts(read_file(dir.file("P.MON")), &why)) << name << ": " << why;
+  EXPECT_TRUE(picpak_accepts(read_file(dir / "P.MON"), &why)) << name << ": " << why;
 }
 
 bool gif_is_bad(const std::string& name) {
@@ -76,7 +76,7 @@ bool gif_is_bad(const std::string& name) {
 }
 
 TEST(Piclode, CorpusGifs) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   int converted = 0;
   std::vector<std::string> files = corpus_files("gif");
   const std::vector<std::string> fuzz = corpus_files("gif/fuzz");
@@ -108,7 +108,7 @@ TEST(Piclode, CorpusGifs) {
 }
 
 TEST(Piclode, GoldenOutput) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   std::string bmp;
   const Outcome run = convert_copy(
       "PICLODE", std::string(KIT_CORPUS_DIR) + "/gif/wuffs-hippopotamus.interlaced.gif", dir, &bmp);
@@ -126,7 +126,7 @@ bool jpeg_is_bad(const std::string& name) {
 
 TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
   ASSERT_TRUE(exists("/usr/bin/djpeg")) << "djpeg is needed (libjpeg-turbo-progs, scripts/deps.sh)";
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   int same_as_djpeg = 0;
   for (const std::string& path : corpus_files("jpeg")) {
     const std::string name = fs::path(path).filename().string();
@@ -151,7 +151,7 @@ TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
 // upright, each must show what the plain photo shows, within the error of its
 // own encoding (about 5 grey levels on average; a wrong turn gives about 80).
 TEST(Pholode, ExifOrientationIsApplied) {
-  ScratchDir dir;
+  dos::ScratchDirectory dir;
   const std::string corpus = std::string(KIT_CORPUS_DIR) + "/jpeg/";
   std::string upright;
   ASSERT_EQ(convert_copy("PHOLODE", corpus + "pillow-hopper.jpg", dir, &upright).status, 0);
@@ -177,19 +177,19 @@ TEST(PictureConverters, CommandLines) {
     EXPECT_EQ(none.err, "usage: " + program + (program == "PICLODE" ? " FILE.GIF\n" : " FILE.JPG\n"));
     const Outcome two = run_program({kit_program(program), "A", "B"});
     EXPECT_EQ(two.status, 1);
-    ScratchDir dir;
-    const Outcome missing = run_program({kit_program(program), dir.file("NONE.GIF")});
+    dos::ScratchDirectory dir;
+    const Outcome missing = run_program({kit_program(program), dir / "NONE.GIF"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err.rfind(program + ": ", 0), 0u);
   }
 }
 
 TEST(PictureConverters, ABitmapNeverReplacesItsOwnInput) {
-  ScratchDir dir;
-  write_file(dir.file("PIC.BMP"), "not a jpeg");
-  const Outcome run = run_program({kit_program("PHOLODE"), dir.file("pic.bmp")});
+  dos::ScratchDirectory dir;
+  write_file(dir / "PIC.BMP", "not a jpeg");
+  const Outcome run = run_program({kit_program("PHOLODE"), dir / "pic.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(read_file(dir.file("PIC.BMP")), "not a jpeg");
+  EXPECT_EQ(read_file(dir / "PIC.BMP"), "not a jpeg");
 }
 
 }  // namespace

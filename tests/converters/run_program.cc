@@ -7,19 +7,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
 
 extern char** environ;
 
 namespace conv_test {
 
 Outcome run_program(const std::vector<std::string>& argv, const std::string& stdin_path) {
-  ScratchDir capture;
-  const std::string out_path = capture.file("out"), err_path = capture.file("err");
+  dos::ScratchDirectory capture;
+  const std::string out_path = capture / "out", err_path = capture / "err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0,
@@ -47,17 +45,6 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& std
 }
 
 std::string kit_program(const std::string& name) { return std::string(KIT_DIR) + "/" + name; }
-
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "conv-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/scratch_directory.h"
+
 namespace conv_test {
 
 struct Outcome {
@@ -18,20 +20,6 @@ Outcome run_program(const std::vector<std::string>& argv, const std::string& std
 
 // The kit's program by its DOS name, e.g. kit_program("NKF").
 std::string kit_program(const std::string& name);
-
-// A fresh empty directory for one test, removed by the test's end.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -27,7 +27,7 @@ Bytes text_of(std::size_t n) {
 
 TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   write_file(docs / "MEMO.TXT", std::string("A short memo.\r\n"));
   RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -58,7 +58,7 @@ TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
 
 TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   Bytes text = text_of(56001);
   text[27999] = 0x88;  // a lead byte ends block 0 and begins block 1
   write_file(docs / "NOVEL.TXT", text);
@@ -77,7 +77,7 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
 
 TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   write_file(docs / "MEMO.TXT", std::string("memo"));
   // The batch builders upper-case whole paths; the host layer finds them case-blind.
   RunResult r = kit.run("DOCPAK", {docs / "MEMO.TXT"}, "/");
@@ -90,7 +90,7 @@ TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
 
 TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
   KitCopy kit("my kit " + std::string(120, 'k'));
-  TempDir docs;
+  dos::ScratchDirectory docs;
   const std::string dir = docs / ("a folder " + std::string(150, 'f'));
   std::filesystem::create_directory(dir);
   const std::string name = dir + "/" + std::string(100, 'n') + ".TXT";
@@ -117,7 +117,7 @@ TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     KitCopy kit;
-    TempDir docs;
+    dos::ScratchDirectory docs;
     std::filesystem::remove(kit.dir() + "BASE.DAT");
     if (c.base_dat != nullptr) {
       write_file(kit.dir() + "BASE.DAT", std::string(c.base_dat));
@@ -137,7 +137,7 @@ TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
 
 TEST(DocpakEndToEnd, AMissingTemplateEndsTheRunWithTheIntermediateName) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   std::filesystem::remove(kit.dir() + "DOCTT040.DAT");
   write_file(docs / "MEMO.TXT", std::string("memo"));
   write_file(docs / "MEMO00.adi", std::string("an old add-in"));
@@ -167,7 +167,7 @@ TEST(DocpakEndToEnd, GoldenChecksums) {
     std::uint32_t crc;
   } cases[] = {{{}, 9, 0xbd19d3ae}, {{"/0"}, 9, 0x9c38c78c}, {{"/8"}, 9, 0x2abaeedd}};
   for (const auto& c : cases) {
-    TempDir docs;
+    dos::ScratchDirectory docs;
     write_file(docs / "KOJIKI.TXT",
                read_file(std::string(KIT_CORPUS_DIR) + "/text/sjis-aozora-kojiki-51732.txt"));
     std::vector<std::string> args = c.option;

@@ -36,7 +36,7 @@ class KitCopy {
   Bytes last_input() const;
 
  private:
-  TempDir root_;
+  dos::ScratchDirectory root_;
   std::string dir_;
   std::string log_;
 };

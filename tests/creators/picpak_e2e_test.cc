@@ -83,7 +83,7 @@ void expect_pages(const std::string& dir, const std::string& base, const std::st
 
 TEST(PicpakEndToEnd, CommandLinesAndTheOnePageOfASmallPicture) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   const Bytes bmp = make_bmp(80, 80);
   write_file(docs / "PIC.BMP", bmp);
   RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
@@ -111,7 +111,7 @@ TEST(PicpakEndToEnd, Geometries) {
                {2880, 81, false}, {0, 0, false}, {123, 456, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    TempDir docs;
+    dos::ScratchDirectory docs;
     const Bytes bmp = make_bmp(c.w, c.h, c.top_down);
     write_file(docs / "PIC.BMP", bmp);
     RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
@@ -122,7 +122,7 @@ TEST(PicpakEndToEnd, Geometries) {
 
 TEST(PicpakEndToEnd, TopDownIsReadInItsOwnRowOrder) {
   KitCopy kit;
-  TempDir up, down;
+  dos::ScratchDirectory up, down;
   Bytes bottom_up = make_bmp(160, 90), top_down = make_bmp(160, 90, true);
   write_file(up / "PIC.BMP", bottom_up);
   write_file(down / "PIC.BMP", top_down);
@@ -138,7 +138,7 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
                          "other/pillow-eps1-1bpp-100x67.bmp", "other/win1x-ddb-2color.bmp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
-    TempDir docs;
+    dos::ScratchDirectory docs;
     const Bytes bmp = read_file(std::string(KIT_CORPUS_DIR) + "/bmp/" + file);
     write_file(docs / "PIC.BMP", bmp);
     RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
@@ -168,7 +168,7 @@ TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
       {make_bmp(2881, 10), "PIC:is wider than 2880 pixels.\n"},
   };
   for (const auto& c : cases) {
-    TempDir docs;
+    dos::ScratchDirectory docs;
     write_file(docs / "PIC.bmp", c.file);
     RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
     EXPECT_EQ(r.status, 1);
@@ -180,7 +180,7 @@ TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
 
 TEST(PicpakEndToEnd, GoldenChecksum) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   write_file(docs / "PAL1.BMP", read_file(std::string(KIT_CORPUS_DIR) + "/bmp/g/pal1.bmp"));
   ASSERT_EQ(kit.run("PICPAK", {"PAL1.BMP"}, docs.path()).status, 0);
   EXPECT_EQ(read_addin(docs / "PAL10.adi").crc, 0xcc68d08fu);

@@ -19,7 +19,7 @@ void put_name(Bytes& region, std::size_t at, std::string_view name) {
 
 TEST(RailpakEndToEnd, TheCentralLineExampleByteForByte) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   write_file(docs / "TOKYO.TBL", std::string(kCentralLine));
   RunResult r = kit.run("RAILPAK", {"TOKYO.TBL"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -53,7 +53,7 @@ TEST(RailpakEndToEnd, TheCentralLineExampleByteForByte) {
 
 TEST(RailpakEndToEnd, NoTitleLineGivesAnEmptyFirstAnswer) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   write_file(docs / "PLAIN.tbl", std::string("#S\r\n6:05\r\n"));
   RunResult r = kit.run("RAILPAK", {"PLAIN"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
@@ -64,7 +64,7 @@ TEST(RailpakEndToEnd, NoTitleLineGivesAnEmptyFirstAnswer) {
 
 TEST(RailpakEndToEnd, FailuresAndTheMissingAddIn) {
   KitCopy kit;
-  TempDir docs;
+  dos::ScratchDirectory docs;
   RunResult r = kit.run("RAILPAK", {"NONE"}, docs.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("NONE.tbl:Can't fileopen.\n"), std::string::npos);
