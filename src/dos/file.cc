@@ -220,6 +220,11 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
   target_ = std::string(dos_target);
   host_target_ = file_exists(dos_target) ? resolve(dos_target) : creation_path(dos_target);
+  // A file that is replaced keeps its permission bits (a read-only or
+  // executable file stays so); set-id bits do not survive new contents, as with
+  // a write into the file itself.
+  struct stat replaced;
+  const bool replaces = stat(host_target_.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
   const std::size_t slash = host_target_.rfind('/');
   const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
   // A leading dot hides the temporary from directory listings and expansion.
@@ -234,6 +239,8 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
     if (fd >= 0) {
       file_ = File(fd);
       host_temp_ = std::move(candidate);
+      // On failure the destructor removes the temporary.
+      if (replaces && !file_.set_permissions(replaced.st_mode & 0777)) return fail(target_, error);
       return true;
     }
     if (errno != EEXIST) return fail(target_, error);

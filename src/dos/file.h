@@ -80,7 +80,8 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity);
 // A file written under a hidden temporary name beside its target, which takes
 // the target's place (replacing it) only on commit. Until then the target is
 // untouched, so a failed write never leaves a partial file under the target's
-// name; a ReplacementFile destroyed uncommitted removes its temporary.
+// name; a ReplacementFile destroyed uncommitted removes its temporary. A file
+// that is replaced keeps its permission bits (not its set-id bits).
 class ReplacementFile {
  public:
   ReplacementFile() = default;

@@ -1,6 +1,7 @@
 #include "dos/file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -118,6 +119,27 @@ TEST(FileTest, ReplacementFileTouchesTheTargetOnlyOnCommit) {
   }
   EXPECT_EQ(contents_of(dir / "out"), "new");
   EXPECT_FALSE(ReplacementFile().open(dir / "nodir/x", &error));
+}
+
+TEST(FileTest, ReplacementFileKeepsThePermissionsOfTheFileItReplaces) {
+  struct Case {
+    unsigned before;
+    unsigned after;
+  };
+  // Set-id bits do not survive new contents, as with a write into the file itself.
+  const Case cases[] = {{0600, 0600}, {0640, 0640}, {0755, 0755}, {0444, 0444}, {04755, 0755}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::oct << c.before);
+    ScratchDirectory dir;
+    std::string error;
+    ASSERT_TRUE(write_file(dir / "tool", "old", &error)) << error;
+    ASSERT_EQ(chmod((dir / "tool").c_str(), c.before), 0);
+    ASSERT_TRUE(write_file(dir / "TOOL", "new", &error)) << error;
+    EXPECT_EQ(contents_of(dir / "tool"), "new");
+    struct stat st;
+    ASSERT_EQ(stat((dir / "tool").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.after);
+  }
 }
 
 TEST(FileTest, PermissionsCanBeCopied) {

@@ -95,6 +95,17 @@ TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
   EXPECT_FALSE(exists(dir / "PHOTO.MON"));
 }
 
+TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
+  dos::ScratchDirectory dir;
+  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir / "photo.mon");
+  const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                    std::filesystem::perms::group_read;
+  std::filesystem::permissions(dir / "photo.mon", mode);
+  const Outcome run = run_program({kit_program("MONOCUT"), dir / "photo.mon", "/O"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(std::filesystem::status(dir / "photo.mon").permissions(), mode);
+}
+
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
   dos::ScratchDirectory dir;
   std::filesystem::copy_file(corpus("g/rgb24.bmp"), dir / "photo.bmp");
