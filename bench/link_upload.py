@@ -37,7 +37,9 @@ work = tempfile.mkdtemp(prefix="link_bench_")
 
 def start_simulator(*options):
     log = open(os.path.join(work, "sim.out"), "w+")
-    sim = subprocess.Popen([orgsim, "--out=" + work, *options], stdout=log, stderr=subprocess.STDOUT)
+    # The benchmarks send random bytes, not add-ins.
+    sim = subprocess.Popen([orgsim, "--raw", "--out=" + work, *options], stdout=log,
+                           stderr=subprocess.STDOUT)
     while True:
         log.seek(0)
         m = re.search(r"^orgsim: line (\S+)\n", log.read(), re.M)

@@ -3,7 +3,7 @@
 # leaves the add-ins beside the documents; then the whole chain, FOLMA&TX,
 # which sends each add-in to the organiser simulator through TELSO, ADDDRV,
 # TELSOP and DELDRV, as it would to a JW360 on /dev/ttyUSB0. Then it shows what
-# the organiser received, each add-in verified.
+# the organiser received, each add-in as the simulator verified it.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,7 +12,6 @@ cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 kit="$PWD/build/kit"
 orgsim="$PWD/build/tools/orgsim"
-inspect="$PWD/build/tools/inspector/adi-inspect"
 
 work=$(mktemp -d)
 sim=
@@ -73,23 +72,21 @@ wait "$sim" 2>/dev/null || true
 sim=
 
 echo
-echo "What the organiser received:"
+echo "What the organiser received, as the simulator checked it:"
 echo
 printf '  %-15s %-9s %7s  %-10s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
-# One field of the inspector's header.
-field() { printf '%s\n' "$report" | sed -n "0,/^$1:/s/^$1: *//p"; }
-received=0
-verified=0
-while addin="$work/organiser/received-$((received + 1)).adi"; [ -e "$addin" ]; do
-  received=$((received + 1))
-  if ! report=$("$inspect" "$addin"); then
-    printf '  %-15s %s\n' "$(basename "$addin")" "$report"
-    continue
-  fi
-  verified=$((verified + 1))
-  printf '  %-15s %-9s %7s  %-10s %s\n' "$(basename "$addin")" "$(field viewer)" \
-    "$(stat -c %s "$addin")" "$(field checksum | cut -d' ' -f1) ok" "$(field title)"
-done
+log="$work/organiser.log"
+# The simulator's line for each file it stored: a sound add-in's goes on with
+# its viewer, checksum and title; for any other file a fault line says why.
+stored='^orgsim: upload [0-9]*: stored \([^:]*\): \([0-9]*\) bytes in [0-9]* blocks, [0-9]* laps'
+sound='; add-in for \([^,]*\), checksum \([0-9a-f]*\) holds, title "\(.*\)"$'
+sed -n "s/$stored$sound/\1|\3|\2|\4|\5/p" "$log" |
+  while IFS='|' read -r file viewer bytes checksum title; do
+    printf '  %-15s %-9s %7s  %-10s %s\n' "$file" "$viewer" "$bytes" "$checksum ok" "$title"
+  done
+sed -n 's/^orgsim: upload [0-9]*: fault: \(.*\) is not a sound add-in: /  \1  BAD: /p' "$log"
+received=$(grep -c "$stored" "$log" || true)
+verified=$(grep -c "$stored$sound" "$log" || true)
 left=$(find "$work/samples" -iname '*.adi' | wc -l)
 echo
 echo "$received add-ins arrived, $verified of them sound; $left left behind in samples/;" \

@@ -34,10 +34,11 @@ unset COMSPEC
 mkdir "$work/addins"
 for n in $(seq -w "$files"); do head -c "$bytes" /dev/urandom >"$work/addins/F$n.ADI"; done
 
-# start_simulator UPLOADS: a simulator that serves that many uploads (0: any).
+# start_simulator UPLOADS: a simulator that serves that many uploads (0: any),
+# taking the random files as they are.
 start_simulator() {
   : >"$work/sim.log"
-  "$orgsim" --uploads="$1" --out="$work/received" >"$work/sim.log" 2>&1 &
+  "$orgsim" --raw --uploads="$1" --out="$work/received" >"$work/sim.log" 2>&1 &
   sim=$!
   port=
   for _ in $(seq 500); do

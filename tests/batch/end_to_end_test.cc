@@ -402,8 +402,9 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   ASSERT_TRUE(tree.add_file("OLD01.ADI", second));
   // KOMDRV.EXE opens the port once when it loads, which the simulator counts
   // as an upload that ended before the call: it serves until it is killed.
-  Background organiser({BATCH_ORGSIM, "--timeout=20", "--uploads=0", "--out=" + tree.root()},
-                       tree.root() + "/orgsim.out");
+  Background organiser(
+      {BATCH_ORGSIM, "--raw", "--timeout=20", "--uploads=0", "--out=" + tree.root()},
+      tree.root() + "/orgsim.out");
   const std::string line = organiser.wait_for_line("orgsim: line ", 10);
   ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
 

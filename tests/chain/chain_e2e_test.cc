@@ -34,12 +34,13 @@ struct Ran {
 };
 
 // The simulator on a pseudo-terminal of its own, storing what it receives in
-// its own directory.
+// its own directory. The chain carries any bytes, which the files here are.
 class Simulator {
  public:
   Simulator(const std::string& dir, std::vector<std::string> options) : dir_(dir) {
     fs::create_directories(dir_);
-    std::vector<std::string> argv = {ORGSIM, "--out=" + dir_, "--record=" + dir_ + "/wire.bin"};
+    std::vector<std::string> argv = {ORGSIM, "--raw", "--out=" + dir_,
+                                     "--record=" + dir_ + "/wire.bin"};
     argv.insert(argv.end(), options.begin(), options.end());
     process_.emplace(argv, dir_ + "/sim.out", dir_ + "/sim.err");
     line_ = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
 #include "dos/pseudo_terminal.h"
+#include "packer/addin_format.h"
 #include "process.h"
 
 namespace {
@@ -36,8 +38,17 @@ class UploadEndToEndTest : public ::testing::Test {
 
   // Runs the simulator with its options and TELSOD with its words; "DEVICE"
   // among the words stands for the simulator's line, "FILE" for the file.
+  // TELSOD carries any bytes, and most cases send bytes that are no add-in:
+  // the simulator takes them as they are.
   Result upload(const std::string& file, std::vector<std::string> simulator_options,
                 std::vector<std::string> words = {"-dDEVICE", "FILE"}) {
+    simulator_options.insert(simulator_options.begin(), "--raw");
+    return upload_checked(file, simulator_options, words);
+  }
+
+  // The same with the simulator checking that the file is a sound add-in.
+  Result upload_checked(const std::string& file, std::vector<std::string> simulator_options = {},
+                        std::vector<std::string> words = {"-dDEVICE", "FILE"}) {
     const std::string path = dir_ + "/IN.ADI";
     std::filesystem::remove(dir_ + "/received-1.adi");
     e2e::write_bytes(path, file);
@@ -209,6 +220,60 @@ TEST_F(UploadEndToEndTest, InjectedFaults) {
   }
 }
 
+// The simulator checks each file it stores as an add-in and says what it
+// holds. A file that is not a sound add-in is a fault of the upload, though
+// TELSOD, which carries any bytes, is content.
+TEST_F(UploadEndToEndTest, TheSimulatorChecksEachAddInItReceives) {
+  const std::string bytes = random_bytes(1500, 8);
+  const std::vector<std::uint8_t> payload(bytes.begin(), bytes.end());
+  std::vector<std::uint8_t> encoded;
+  std::string error;
+  // The title in Shift-JIS: "メモ 1".
+  ASSERT_TRUE(addin::encode_addin("\x83\x81\x83\x82 1", "txtread", payload, &encoded, &error))
+      << error;
+  const std::string sound(encoded.begin(), encoded.end());
+  addin::AddIn addin;
+  ASSERT_TRUE(addin::verify_addin(encoded, &addin, &error)) << error;
+  char checksum[9];
+  std::snprintf(checksum, sizeof checksum, "%08x", addin.checksum);
+  std::string flipped = sound;
+  flipped[sound.size() - addin::kChecksumSize - 700] ^= 0x10;  // a payload byte
+
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string report;  // what follows the stored line's counts
+    std::string fault;   // "" for a sound add-in
+  };
+  const std::string unsound = "orgsim: upload 1: fault: received-1.adi is not a sound add-in: ";
+  const Case cases[] = {
+      {"sound", sound,
+       std::string("; add-in for txtread, checksum ") + checksum +
+           " holds, title \"\xE3\x83\xA1\xE3\x83\xA2 1\"",
+       ""},
+      {"one payload byte flipped", flipped, "",
+       unsound + "checksum mismatch (stored " + checksum + ", computed "},
+      {"cut short", sound.substr(0, sound.size() - 1), "",
+       unsound + "add-in is " + std::to_string(sound.size() - 1) + " bytes, its header says " +
+           std::to_string(sound.size()) + "\n"},
+      {"no add-in", bytes, "", unsound + "not an add-in (no add-in magic)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = upload_checked(c.file);
+    EXPECT_EQ(r.telsod.status, 0) << r.err;
+    EXPECT_TRUE(r.stored && r.received == c.file);
+    EXPECT_NE(r.sim_out.find(", 0 laps" + c.report + "\n"), std::string::npos) << r.sim_out;
+    if (c.fault.empty()) {
+      EXPECT_EQ(r.simulator.status, 0) << r.sim_err;
+      EXPECT_EQ(r.sim_err, "");
+    } else {
+      EXPECT_EQ(r.simulator.status, 1);
+      EXPECT_EQ(r.sim_err.substr(0, c.fault.size()), c.fault);
+    }
+  }
+}
+
 TEST_F(UploadEndToEndTest, ACallThatIsNotACanLeavesTheUploaderSilent) {
   const Result r = upload("data", {"--com-call"});
   EXPECT_EQ(r.telsod.status, 3);
@@ -230,7 +295,7 @@ TEST_F(UploadEndToEndTest, LinkAndFileFailuresEndWithStatusThree) {
 TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
   const std::string file = random_bytes(2000, 7);
   e2e::write_bytes(in_path(), file);
-  e2e::Process simulator({ORGSIM, "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
+  e2e::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
                          dir_ + "/sim.err");
   const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   e2e::write_bytes(dir_ + "/registry",
@@ -244,7 +309,7 @@ TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
 
 TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
   e2e::write_bytes(in_path(), "x");
-  e2e::Process simulator({ORGSIM, "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
+  e2e::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
                          dir_ + "/sim.out", dir_ + "/sim.err");
   const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   // Standard output is a file here, which a C library buffers as it buffers a pipe.

@@ -3,6 +3,7 @@
 //
 // It opens a pseudo-terminal (or the --port given), prints the line to give the
 // uploader ("orgsim: line /dev/pts/N"), and serves uploads one after another.
+// Each file it receives must be a sound add-in, unless --raw.
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@ constexpr char kUsage[] =
     "usage: orgsim [options]\n"
     "  --port=PATH            use this serial port instead of a new pseudo-terminal\n"
     "  --out=DIR              store received files there as received-N.adi (default .)\n"
+    "  --raw                  take any file: do not require a sound add-in\n"
     "  --uploads=N            serve N uploads, then end; 0: until interrupted (default 1)\n"
     "  --pace                 hold bytes to the line speed, 10 bits a byte, both ways\n"
     "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (arg == "--pace") {
       settings.pace = true;
+    } else if (arg == "--raw") {
+      settings.raw = true;
     } else if (arg == "--com-call") {
       faults.com_call = true;
     } else if (arg == "--silent-farewell") {

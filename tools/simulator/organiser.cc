@@ -8,6 +8,8 @@
 #include "link/data_coding.h"
 #include "link/packet_bytes.h"
 #include "link/upload.h"
+#include "packer/addin_format.h"
+#include "sjis_text.h"
 
 namespace orgsim {
 
@@ -106,8 +108,23 @@ class Conversation {
       say_error(error);
       throw Stop{Outcome::failed};
     }
-    say(uplink::format("stored %s: %zu bytes in %d blocks, %d laps", name.c_str(), file.size(),
-                       blocks_, laps_));
+    std::string report = uplink::format("stored %s: %zu bytes in %d blocks, %d laps", name.c_str(),
+                                        file.size(), blocks_, laps_);
+    bool sound = true;
+    std::string why;
+    if (!settings_.raw) {
+      addin::AddIn addin;
+      sound = addin::verify_addin(file, &addin, &why);
+      if (sound) {
+        report += "; add-in for " + addin.viewer +
+                  uplink::format(", checksum %08x holds, title \"", addin.checksum) +
+                  inspector::sjis_to_utf8(addin.title) + "\"";
+      }
+    }
+    say(report);
+    // The conversation itself went well: it ends as usual, and the upload
+    // counts as failed after it.
+    if (!sound) say_error("fault: " + name + " is not a sound add-in: " + why);
     // TELSOD does not wait for this answer and may have left already; TELSOP
     // waits for it.
     if (faults_.farewell_ack && p.code != faults_.drop_ack) {
@@ -116,7 +133,7 @@ class Conversation {
       line_.write_all(ack.data(), ack.size());
     }
     wait_until_gone(nullptr);
-    return Outcome::stored;
+    return sound ? Outcome::stored : Outcome::failed;
   }
 
   void wait_for_uploader() {

@@ -1,7 +1,7 @@
 // The organiser's side of the upload conversation: it calls, answers the
 // hand-shake, switches speed, takes the blocks and laps, gives its closing
-// answer, checks every packet the uploader sends, and keeps the file. Faults
-// can be put into what it sends.
+// answer, checks every packet the uploader sends, keeps the file and checks
+// that it is a sound add-in. Faults can be put into what it sends.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,7 @@ struct Faults {
 struct Settings {
   Faults faults;
   bool pace = false;
+  bool raw = false;  // any file is welcome, not only add-ins
   int call_delay_ms = 0;
   int timeout_s = 0;  // 0: wait for the uploader without a limit
   std::string out_dir = ".";
@@ -40,10 +41,11 @@ struct Settings {
 };
 
 enum class Outcome {
-  stored,     // a whole file arrived and is stored
+  stored,     // a whole file arrived and is stored (a sound add-in, unless raw)
   ended,      // the conversation ended early, as the injected fault meant it to
   hung_up,    // the organiser hung up (no further uploads on this line)
-  failed,     // the uploader broke the protocol, or left without a fault's cause
+  failed,     // the uploader broke the protocol, or left without a fault's cause,
+              // or the file it sent is not a sound add-in
   timed_out,  // the uploader stayed silent longer than the timeout
 };
 
