@@ -13,6 +13,7 @@
 #include "batch/path_pieces.h"
 #include "dos/directory.h"
 #include "dos/file.h"
+#include "support/run_program.h"
 
 namespace batch_test {
 namespace {
@@ -132,7 +133,6 @@ std::vector<std::string> KitTree::list() const {
 KitRun KitTree::run(const std::string& program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment) const {
   const std::string log = scratch_ / "log";
-  const std::string err = scratch_ / "err";
   std::vector<std::string> args{kit() + "/" + program};
   args.insert(args.end(), arguments.begin(), arguments.end());
   std::vector<std::string> env{"COMSPEC=" + kit() + "/" + kLogger, "BATCH_LOG=" + log,
@@ -142,29 +142,14 @@ KitRun KitTree::run(const std::string& program, const std::vector<std::string>& 
   }
   env.insert(env.end(), environment.begin(), environment.end());
 
-  std::vector<char*> argv, envp;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
+  kit_test::RunOptions options;
+  options.cwd = root();
+  options.environment = env;
+  const kit_test::Outcome outcome = kit_test::run_program(args, options);
   KitRun result;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int null_fd = open("/dev/null", O_WRONLY);
-    if (err_fd < 0 || null_fd < 0 || chdir(root().c_str()) != 0) _exit(126);
-    dup2(null_fd, STDOUT_FILENO);
-    dup2(err_fd, STDERR_FILENO);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-    result.status = WEXITSTATUS(status);
-  }
+  result.status = outcome.status;
+  result.err = outcome.err;
   std::string text, error;
-  if (dos::read_file(err, &text, &error)) result.err = text;
   if (dos::read_file(log, &text, &error)) result.lines = parse_log(text);
   return result;
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "converter_support.h"
 
 namespace conv_test {
 namespace {
@@ -33,7 +33,7 @@ bool whole_characters(const std::string& line) {
 }
 
 Outcome htox_after_nkf(const std::string& page, const dos::ScratchDirectory& dir, const std::string& option) {
-  const Outcome nkf = run_program({kit_program("NKF")}, page);
+  const Outcome nkf = run_program({kit_program("NKF")}, input_from(page));
   EXPECT_EQ(nkf.status, 0) << page;
   write_file(dir / "HTM.TMP", nkf.out);
   std::vector<std::string> argv = {kit_program("HTOX")};

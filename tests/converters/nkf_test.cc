@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "converter_support.h"
 
 namespace conv_test {
 namespace {
@@ -49,7 +49,7 @@ TEST(Nkf, SameAsNkfOnTheCorpus) {
   for (const std::string folder : {"text", "html"}) {
     for (const std::string& path : corpus_files(folder)) {
       const std::string name = base_name(path);
-      const Outcome ours = run_program({kit_program("NKF")}, path);
+      const Outcome ours = run_program({kit_program("NKF")}, input_from(path));
       ASSERT_EQ(ours.status, 0) << name << ": " << ours.err;
       EXPECT_EQ(ours.err, "") << name;
       const auto different = kDifferent.find(name);
@@ -61,7 +61,7 @@ TEST(Nkf, SameAsNkfOnTheCorpus) {
       }
       std::vector<std::string> nkf = {"/usr/bin/nkf", "-s"};
       if (!nkf_hint(name).empty()) nkf.push_back(nkf_hint(name));
-      const Outcome theirs = run_program(nkf, path);
+      const Outcome theirs = run_program(nkf, input_from(path));
       EXPECT_TRUE(ours.out == theirs.out) << name << " differs from nkf -s";
       ++compared;
     }

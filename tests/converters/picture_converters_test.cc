@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "picpak_check.h"
-#include "run_program.h"
+#include "converter_support.h"
 
 namespace conv_test {
 namespace {

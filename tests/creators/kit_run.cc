@@ -1,12 +1,7 @@
 #include "kit_run.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace creators::testing {
 namespace fs = std::filesystem;
@@ -25,32 +20,13 @@ RunResult KitCopy::run(const std::string& program, const std::vector<std::string
                        const std::string& cwd) {
   std::error_code ec;
   fs::remove(log_, ec);
-  const std::string out = log_ + ".out", err = log_ + ".err";
-  const std::string path = dir_ + program;
-  std::fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0 || !std::freopen(out.c_str(), "w", stdout) ||
-        !std::freopen(err.c_str(), "w", stderr) || !std::freopen("/dev/null", "r", stdin)) {
-      _exit(126);
-    }
-    setenv("COMSPEC", LOGGING_COMSPEC, 1);
-    setenv("KIT_TEST_LOG", log_.c_str(), 1);
-    setenv("KIT_TEST_COMMAND", (dir_ + "COMMAND").c_str(), 1);
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  RunResult result;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  Bytes o = read_file(out), e = read_file(err);
-  result.out.assign(o.begin(), o.end());
-  result.err.assign(e.begin(), e.end());
-  return result;
+  std::vector<std::string> argv{dir_ + program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  kit_test::RunOptions options;
+  options.cwd = cwd;
+  options.environment = kit_test::environment_with(
+      {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log_, "KIT_TEST_COMMAND=" + dir_ + "COMMAND"});
+  return kit_test::run_program(argv, options);
 }
 
 std::vector<std::string> KitCopy::lines() const {

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "creators/test_files.h"
+#include "support/run_program.h"
 
 namespace creators::testing {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = kit_test::Outcome;
 
 class KitCopy {
  public:

@@ -1,0 +1,29 @@
+// What the converters' end-to-end tests share: the kit's programs by name, the
+// corpus folders, golden checksums, beside the kit's common test support.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "dos/scratch_directory.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+
+namespace conv_test {
+
+using kit_test::exists;
+using kit_test::input_from;
+using kit_test::Outcome;
+using kit_test::read_file;
+using kit_test::run_program;
+using kit_test::write_file;
+
+// The kit's program by its DOS name, e.g. kit_program("NKF").
+std::string kit_program(const std::string& name);
+
+std::vector<std::string> corpus_files(const std::string& folder);
+
+// FNV-1a, 64 bits, as 16 hex digits: the golden checksums of the tests.
+std::string checksum(const std::string& bytes);
+
+}  // namespace conv_test
