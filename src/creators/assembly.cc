@@ -50,6 +50,21 @@ bool build_lines(const std::string& p, const CreatorKind& kind, const std::strin
   return true;
 }
 
+// The answer file is read line by line, so a line end inside the title line
+// (a file name can hold one) would add answers of its own: another viewer,
+// another extension, and the packer would write over a file of that name.
+bool title_fits_answer_file(std::string_view title_line, std::ostream& err) {
+  if (title_line.find_first_of("\r\n") == std::string_view::npos) return true;
+  err << "cannot write a title holding a line end into the answer file: ";
+  for (char c : title_line) {
+    if (c == '\r') err << "\\x0D";
+    else if (c == '\n') err << "\\x0A";
+    else err << c;
+  }
+  err << '\n';
+  return false;
+}
+
 bool patch_regions(const std::string& intermediate, std::span<const RegionBytes> regions,
                    std::ostream& err) {
   dos::File file;
@@ -94,7 +109,10 @@ Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
   const std::string& p = env.program_directory;
 
   CommandLines lines;
-  if (!build_lines(p, kind, intermediate, &lines, err)) return Outcome::fatal;
+  if (!build_lines(p, kind, intermediate, &lines, err) ||
+      !title_fits_answer_file(title_line, err)) {
+    return Outcome::fatal;
+  }
 
   std::string ignored;
   if (dos::file_exists(output)) dos::delete_file(output, &ignored);

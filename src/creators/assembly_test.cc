@@ -73,6 +73,27 @@ TEST_F(AssemblyTest, ANameThatCannotBeQuotedStopsBeforeAnythingRuns) {
   EXPECT_NE(err_.str(), "");
 }
 
+TEST_F(AssemblyTest, ATitleLineHoldingALineEndStopsBeforeAnythingRuns) {
+  // A file name can hold line ends; in the title line they would add answers of
+  // their own, and the packer would write the extension they chose (MEMO00.txt).
+  const char* titles[] = {"MEMO.x\ntxtread\ntxt\ny\n -00", "MEMO.x\r -00"};
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    shell_.lines.clear();
+    err_.str("");
+    testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+    const Bytes block(28000);
+    const RegionBytes region{2816, block};
+    EXPECT_EQ(assemble_addin(env_, kDocpak, docs_ / "MEMO.TXT", "00", title, {&region, 1}),
+              Outcome::fatal);
+    EXPECT_TRUE(shell_.lines.empty());
+    EXPECT_FALSE(testing::exists(kit_ + "R.---"));
+    EXPECT_TRUE(testing::exists(docs_ / "MEMO00.adi"));
+    EXPECT_EQ(err_.str().find('\n'), err_.str().size() - 1) << err_.str();
+    EXPECT_NE(err_.str().find("line end"), std::string::npos) << err_.str();
+  }
+}
+
 TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
   testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
   std::filesystem::remove(kit_ + "DOCTT040.DAT");
