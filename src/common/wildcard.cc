@@ -34,8 +34,28 @@ bool set_matches(std::string_view pattern, std::size_t p, char c, std::size_t* e
   return false;
 }
 
-bool match_from(std::string_view pattern, const std::vector<bool>& quoted, std::size_t p,
-                std::string_view name, std::size_t n) {
+// Matching state shared by the tries of one match. `failed` records each
+// (pattern position, name position) already found not to match, so that a
+// pattern with many stars takes time in proportion to pattern times name
+// instead of growing exponentially with the number of stars.
+struct Matcher {
+  std::string_view pattern;
+  const std::vector<bool>& quoted;
+  std::string_view name;
+  std::vector<bool> failed;
+
+  bool from(std::size_t p, std::size_t n) {
+    const std::size_t state = p * (name.size() + 1) + n;
+    if (failed[state]) return false;
+    if (scan(p, n)) return true;
+    failed[state] = true;
+    return false;
+  }
+
+  bool scan(std::size_t p, std::size_t n);
+};
+
+bool Matcher::scan(std::size_t p, std::size_t n) {
   while (p < pattern.size()) {
     const char pc = pattern[p];
     const bool wild = !quoted[p] && is_wildcard(pc);
@@ -43,7 +63,7 @@ bool match_from(std::string_view pattern, const std::vector<bool>& quoted, std::
       if (p + 1 == pattern.size()) return true;
       // Try every run not crossing a dot, longest last.
       for (std::size_t k = n;; ++k) {
-        if (match_from(pattern, quoted, p + 1, name, k)) return true;
+        if (from(p + 1, k)) return true;
         if (k == name.size() || name[k] == '.') return false;
       }
     }
@@ -70,14 +90,21 @@ bool match_from(std::string_view pattern, const std::vector<bool>& quoted, std::
   return n == name.size();
 }
 
+bool match_whole(std::string_view pattern, const std::vector<bool>& quoted,
+                 std::string_view name) {
+  Matcher matcher{pattern, quoted, name,
+                  std::vector<bool>((pattern.size() + 1) * (name.size() + 1), false)};
+  return matcher.from(0, 0);
+}
+
 }  // namespace
 
 bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted,
                     std::string_view name) {
-  if (name.find('.') != std::string_view::npos) return match_from(pattern, quoted, 0, name, 0);
+  if (name.find('.') != std::string_view::npos) return match_whole(pattern, quoted, name);
   std::string dotted(name);
   dotted.push_back('.');
-  return match_from(pattern, quoted, 0, dotted, 0) || match_from(pattern, quoted, 0, name, 0);
+  return match_whole(pattern, quoted, dotted) || match_whole(pattern, quoted, name);
 }
 
 }  // namespace common

@@ -67,6 +67,10 @@ TEST(WildcardTest, Table) {
       {"A`[1].TXT", "A[1].TXT", true},
       {"A`[1].TXT", "A1.TXT", false},
       {"`?", "A", false},
+      // Many stars against a long name: each try is made once, not once per way
+      // of reaching it, so this ends at once instead of running for hours.
+      {"*A*A*A*A*A*A*A*A*A*A*B", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", false},
+      {"*A*A*A*A*A*A*A*A*A*A*B.*", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB.TXT", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(match(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
