@@ -80,6 +80,12 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     return 1;
   }
   for (const std::string& argument : arguments) {
+    // Split like any other, an empty argument would be walked as "\*.*", the
+    // root of the whole disk, which no one asks for that way.
+    if (argument.empty()) {
+      *err << "empty argument: names no file or folder; skipped\n";
+      continue;
+    }
     const PathPieces pieces = split_argument(setup.program_path, argument);
     if (pieces.names_directory()) {
       descend(setup, pieces, host, err);

@@ -124,5 +124,19 @@ TEST(BatchBuilder, RefusedNameIsReportedAndTheNextArgumentGoesOn) {
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
 }
 
+// An empty argument (a shell variable that was never set, say) would make the
+// descent pattern "\*.*", the root of the whole disk: it is skipped instead.
+TEST(BatchBuilder, EmptyArgumentIsSkippedNotTakenForTheRoot) {
+  for (Variant v : {Variant::folma, Variant::folma_tx}) {
+    FakeHost host;
+    const Outcome r = build(&host, v, {"", "memo.txt"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, std::string(kBanner) + "empty argument: names no file or folder; skipped\n" +
+                         "\nread MEMO.TXT\n");
+    EXPECT_EQ(host.lines.front(), "C:\\KIT\\DOCPAK MEMO.TXT >NUL");
+    EXPECT_TRUE(host.chains.empty());
+  }
+}
+
 }  // namespace
 }  // namespace batch
