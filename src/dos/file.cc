@@ -94,7 +94,13 @@ bool File::permissions(unsigned* mode) const {
   return true;
 }
 
-bool File::set_permissions(unsigned mode) { return fchmod(fd_, static_cast<mode_t>(mode)) == 0; }
+bool File::set_permissions(unsigned mode) {
+  struct stat st;
+  if (fstat(fd_, &st) != 0) return false;
+  // A device's bits belong to the device, not to what is written to it.
+  if (!S_ISREG(st.st_mode)) return true;
+  return fchmod(fd_, static_cast<mode_t>(mode)) == 0;
+}
 
 bool File::close() {
   const int fd = std::exchange(fd_, -1);
@@ -219,6 +225,9 @@ ReplacementFile::~ReplacementFile() {
 
 bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
   target_ = std::string(dos_target);
+  // The null device swallows the output: there is no file to replace, and no
+  // temporary to make beside it.
+  if (is_null_device(dos_target)) return open_file(dos_target, OpenMode::create, &file_, error);
   host_target_ = file_exists(dos_target) ? resolve(dos_target) : creation_path(dos_target);
   // A file that is replaced keeps its permission bits (a read-only or
   // executable file stays so); set-id bits do not survive new contents, as with
@@ -249,6 +258,7 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
 
 bool ReplacementFile::commit(std::string* error) {
   if (!file_.close()) return fail(target_, error);
+  if (host_temp_.empty()) return true;  // the null device
   if (rename(host_temp_.c_str(), host_target_.c_str()) != 0) return fail(target_, error);
   host_temp_.clear();
   return true;

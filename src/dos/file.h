@@ -38,6 +38,7 @@ class File {
   std::int64_t length() const;  // -1 on error
   // The permission bits (rwx for user, group and others, with set-id and sticky).
   bool permissions(unsigned* mode) const;
+  // Changes nothing on a device (the null device, a terminal).
   bool set_permissions(unsigned mode);
   // Closes now and reports a failed close (a full disk shows only here).
   bool close();
@@ -81,7 +82,8 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity);
 // the target's place (replacing it) only on commit. Until then the target is
 // untouched, so a failed write never leaves a partial file under the target's
 // name; a ReplacementFile destroyed uncommitted removes its temporary. A file
-// that is replaced keeps its permission bits (not its set-id bits).
+// that is replaced keeps its permission bits (not its set-id bits). On the null
+// device it writes straight to the device.
 class ReplacementFile {
  public:
   ReplacementFile() = default;

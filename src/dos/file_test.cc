@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dos/directory.h"
@@ -140,6 +141,33 @@ TEST(FileTest, ReplacementFileKeepsThePermissionsOfTheFileItReplaces) {
     ASSERT_EQ(stat((dir / "tool").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, c.after);
   }
+}
+
+TEST(FileTest, ReplacementFileOnTheNullDeviceSwallowsWhatIsWritten) {
+  ScratchDirectory dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  struct stat null_before;
+  ASSERT_EQ(stat("/dev/null", &null_before), 0);
+  for (const char* name : {"NUL", "nul", "Nul:"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    ReplacementFile out;
+    ASSERT_TRUE(out.open(name, &error)) << error;
+    EXPECT_TRUE(out.file().write_all("swallowed", 9));
+    // COPY gives its target the source's bits; the device keeps its own.
+    EXPECT_TRUE(out.file().set_permissions(0600));
+    EXPECT_TRUE(out.commit(&error)) << error;
+    EXPECT_TRUE(write_file(name, "also swallowed", &error)) << error;
+  }
+  std::vector<DirectoryEntry> entries;
+  std::string error;
+  EXPECT_TRUE(list_directory(dir.path(), &entries, &error)) << error;
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(entries.empty());
+  struct stat null_after;
+  ASSERT_EQ(stat("/dev/null", &null_after), 0);
+  EXPECT_EQ(null_after.st_mode, null_before.st_mode);
 }
 
 TEST(FileTest, PermissionsCanBeCopied) {
