@@ -1,6 +1,7 @@
 #include "batch/recipes.h"
 
 #include "batch/command_line.h"
+#include "dos/path.h"
 
 namespace batch {
 namespace {
@@ -45,10 +46,13 @@ CommandLine del(std::string_view path) {
   return line;
 }
 
-// The new name of REN carries no directory: the file stays where it is.
-CommandLine ren(std::string_view from, std::string_view new_name) {
+// REN keeps the file where it is and takes only its new bare name: `to` less
+// what REN takes for its directory (D, or a drive prefix such as "C:" when D is
+// empty and the argument was C:NAME.GIF).
+CommandLine ren(std::string_view from, std::string_view to) {
   CommandLine line;
-  line.text("REN ").name(from).text(" ").name(new_name).text(" >NUL");
+  line.text("REN ").name(from).text(" ");
+  line.name(to.substr(dos::directory_part_length(to))).text(" >NUL");
   return line;
 }
 
@@ -134,11 +138,10 @@ ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Lines
 
 void gif(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
-  const std::string mono_name =
-      cat(p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
-  const std::string mono = cat(p.dir, mono_name);
+  const std::string mono =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->add(program(p, "PICLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(ren(cat(p.dir, in.base, ".BMP"), mono_name));
+  lines->add(ren(cat(p.dir, in.base, ".BMP"), mono));
   lines->add(program(p, "MONOCUT").text(" /150 ").name(mono).text(" /O"));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
@@ -148,15 +151,13 @@ void gif(const PathPieces& p, TemporaryNames* names, Lines* lines) {
 void jpeg(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
   // With a short base and no copy the renaming keeps the converter's own file.
-  const std::string bitmap_name =
-      in.base == p.short_name
-          ? cat(p.short_name, ".BMP")
-          : cat(p.short_name, names->free_extension(p.dir, p.short_name, ".BMP"));
-  const std::string bitmap = cat(p.dir, bitmap_name);
+  const std::string bitmap =
+      cat(p.dir, p.short_name,
+          in.base == p.short_name ? ".BMP" : names->free_extension(p.dir, p.short_name, ".BMP"));
   const std::string mono =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->add(program(p, "PHOLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap_name));
+  lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap));
   lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(" /H"));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(bitmap));
