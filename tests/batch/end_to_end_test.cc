@@ -10,6 +10,7 @@
 #include "batch/path_pieces.h"
 #include "dos/file.h"
 #include "kit_tree.h"
+#include "support/process.h"
 
 namespace batch_test {
 namespace {
@@ -402,10 +403,11 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   ASSERT_TRUE(tree.add_file("OLD01.ADI", second));
   // KOMDRV.EXE opens the port once when it loads, which the simulator counts
   // as an upload that ended before the call: it serves until it is killed.
-  Background organiser(
+  const std::string organiser_out = tree.root() + "/orgsim.out";
+  kit_test::Process organiser(
       {BATCH_ORGSIM, "--raw", "--timeout=20", "--uploads=0", "--out=" + tree.root()},
-      tree.root() + "/orgsim.out");
-  const std::string line = organiser.wait_for_line("orgsim: line ", 10);
+      organiser_out, organiser_out + ".err");
+  const std::string line = kit_test::wait_for_line(organiser_out, "orgsim: line ", 10);
   ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
 
   const KitRun run =

@@ -1,10 +1,5 @@
 #include "kit_tree.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -152,61 +147,6 @@ KitRun KitTree::run(const std::string& program, const std::vector<std::string>& 
   std::string text, error;
   if (dos::read_file(log, &text, &error)) result.lines = parse_log(text);
   return result;
-}
-
-Background::Background(const std::vector<std::string>& argv, const std::string& output)
-    : output_(output) {
-  std::vector<std::string> args = argv;
-  std::vector<char*> pointers;
-  for (std::string& a : args) pointers.push_back(a.data());
-  pointers.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ == 0) {
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open((output + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out < 0 || err < 0) _exit(126);
-    dup2(out, STDOUT_FILENO);
-    dup2(err, STDERR_FILENO);
-    execv(pointers[0], pointers.data());
-    _exit(127);
-  }
-}
-
-Background::~Background() {
-  if (pid_ > 0) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-}
-
-// Polls in steps of a twentieth of a second.
-constexpr int kStepsPerSecond = 20;
-constexpr useconds_t kStep = 1000000 / kStepsPerSecond;
-
-std::string Background::wait_for_line(const std::string& prefix, int seconds) const {
-  for (int step = 0; step < seconds * kStepsPerSecond; ++step) {
-    std::string text, error;
-    if (dos::read_file(output_, &text, &error)) {
-      const std::size_t at = text.find(prefix);
-      const std::size_t end = at == std::string::npos ? at : text.find('\n', at);
-      if (end != std::string::npos)
-        return text.substr(at + prefix.size(), end - at - prefix.size());
-    }
-    usleep(kStep);
-  }
-  return std::string();
-}
-
-int Background::finish(int seconds) {
-  for (int step = 0; pid_ > 0 && step < seconds * kStepsPerSecond; ++step) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      pid_ = -1;
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    usleep(kStep);
-  }
-  return -1;
 }
 
 std::vector<std::string> builder_lines(const KitRun& run, const std::string& kit_piece) {

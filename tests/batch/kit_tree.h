@@ -64,27 +64,6 @@ class KitTree {
   std::string problem_;
 };
 
-// A helper program (the organiser simulator) running beside the test, its
-// standard output in a file and its standard error in that file's name + ".err";
-// killed when the object goes, if still running.
-class Background {
- public:
-  Background(const std::vector<std::string>& argv, const std::string& output);
-  ~Background();
-  Background(const Background&) = delete;
-  Background& operator=(const Background&) = delete;
-
-  // The rest of the first output line that begins with prefix; empty when none
-  // came within about `seconds`.
-  std::string wait_for_line(const std::string& prefix, int seconds) const;
-  // Its exit status; -1 when it had to be killed after about `seconds`.
-  int finish(int seconds);
-
- private:
-  int pid_ = -1;
-  std::string output_;
-};
-
 // The lines that the batch builders themselves ran: those of the first process
 // and of every process that a descent line started.
 std::vector<std::string> builder_lines(const KitRun& run, const std::string& kit_piece);

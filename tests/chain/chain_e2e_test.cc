@@ -21,7 +21,8 @@
 #include "link/data_coding.h"
 #include "link/packet_bytes.h"
 #include "link/upload.h"
-#include "process.h"
+#include "support/process.h"
+#include "support/test_files.h"
 
 namespace chain_e2e {
 namespace {
@@ -29,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Ran {
-  e2e::Finished finished;
+  kit_test::Finished finished;
   std::string out, err;
 };
 
@@ -43,18 +44,18 @@ class Simulator {
                                      "--record=" + dir_ + "/wire.bin"};
     argv.insert(argv.end(), options.begin(), options.end());
     process_.emplace(argv, dir_ + "/sim.out", dir_ + "/sim.err");
-    line_ = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+    line_ = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   }
   const std::string& line() const { return line_; }
-  e2e::Finished finish(double seconds = 10) { return process_->wait(seconds); }
-  std::string out() const { return e2e::read_text(dir_ + "/sim.out"); }
-  std::string err() const { return e2e::read_text(dir_ + "/sim.err"); }
-  std::string wire() const { return e2e::read_text(dir_ + "/wire.bin"); }
+  kit_test::Finished finish(double seconds = 10) { return process_->wait(seconds); }
+  std::string out() const { return kit_test::read_file(dir_ + "/sim.out"); }
+  std::string err() const { return kit_test::read_file(dir_ + "/sim.err"); }
+  std::string wire() const { return kit_test::read_file(dir_ + "/wire.bin"); }
   // The files stored so far, in the order they arrived.
   std::vector<std::string> received() const {
     std::vector<std::string> files;
     for (int n = 1; fs::exists(dir_ + "/received-" + std::to_string(n) + ".adi"); ++n) {
-      files.push_back(e2e::read_text(dir_ + "/received-" + std::to_string(n) + ".adi"));
+      files.push_back(kit_test::read_file(dir_ + "/received-" + std::to_string(n) + ".adi"));
     }
     return files;
   }
@@ -62,7 +63,7 @@ class Simulator {
  private:
   std::string dir_;
   std::string line_;
-  std::optional<e2e::Process> process_;
+  std::optional<kit_test::Process> process_;
 };
 
 class ChainTest : public ::testing::Test {
@@ -91,11 +92,11 @@ class ChainTest : public ::testing::Test {
     }
     const std::string out = scratch_ / "run.out";
     const std::string err = scratch_ / "run.err";
-    e2e::Process process(argv, out, err, env);
+    kit_test::Process process(argv, out, err, env);
     Ran r;
     r.finished = process.wait(seconds);
-    r.out = e2e::read_text(out);
-    r.err = e2e::read_text(err);
+    r.out = kit_test::read_file(out);
+    r.err = kit_test::read_file(err);
     return r;
   }
 
@@ -240,10 +241,10 @@ TEST_F(ChainTest, TelsoWritesItsConfigurationOnceAndRunsOneCyclePerFile) {
   EXPECT_EQ(r.out + r.err, "");
   // The second load found the mark of the first unload: the file was written
   // once, before the first cycle.
-  EXPECT_EQ(e2e::read_text(loads_path()),
+  EXPECT_EQ(kit_test::read_file(loads_path()),
             "DEVICE=" + kit_ + "/KOMDRV.EXE /b9600 /fr\r\nunloaded\n");
   const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
-  EXPECT_EQ(e2e::read_text(log_path()), load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load +
+  EXPECT_EQ(kit_test::read_file(log_path()), load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load +
                                             kit_ + "/TELSOP B.ADI\nDELDRV >NUL\n");
 }
 
@@ -252,7 +253,7 @@ TEST_F(ChainTest, TelsoPassesAPatternThatMatchedNothingAsItIs) {
   const Ran r = run({program("TELSO"), scratch_ / "docs/*.ADI"}, {logging_comspec()});
   EXPECT_EQ(r.finished.status, 0);
   const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
-  EXPECT_EQ(e2e::read_text(log_path()),
+  EXPECT_EQ(kit_test::read_file(log_path()),
             load + kit_ + "/TELSOP \"" + (scratch_ / "docs/*.ADI") + "\"\nDELDRV >NUL\n");
 }
 
@@ -349,7 +350,7 @@ TEST_F(ChainTest, DriverThatCannotLoadSaysSoOnceAndLoadsNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    e2e::write_bytes(scratch_ / "TELSO.SYS", c.config);
+    kit_test::write_file(scratch_ / "TELSO.SYS", c.config);
     const Ran r = run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, c.env);
     EXPECT_EQ(r.finished.status, 1);
     EXPECT_EQ(r.err, c.err);
@@ -391,7 +392,7 @@ std::map<std::string, std::string> add_ins_below(const std::string& dir) {
     std::string extension = e.path().extension().string();
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (e.is_regular_file() && extension == ".adi") {
-      found[fs::relative(e.path(), dir).string()] = e2e::read_text(e.path().string());
+      found[fs::relative(e.path(), dir).string()] = kit_test::read_file(e.path().string());
     }
   }
   return found;

@@ -11,14 +11,15 @@
 
 #include "dos/pseudo_terminal.h"
 #include "packer/addin_format.h"
-#include "process.h"
+#include "support/process.h"
+#include "support/test_files.h"
 
 namespace {
 
 const std::string kTelsod = std::string(KIT_DIR) + "/TELSOD";
 
 struct Result {
-  e2e::Finished telsod, simulator;
+  kit_test::Finished telsod, simulator;
   std::string out, err;          // TELSOD's
   std::string sim_out, sim_err;  // the simulator's
   std::string received;          // the stored file, when one was stored
@@ -51,30 +52,30 @@ class UploadEndToEndTest : public ::testing::Test {
                         std::vector<std::string> words = {"-dDEVICE", "FILE"}) {
     const std::string path = dir_ + "/IN.ADI";
     std::filesystem::remove(dir_ + "/received-1.adi");
-    e2e::write_bytes(path, file);
+    kit_test::write_file(path, file);
     std::vector<std::string> sim_argv = {ORGSIM, "--timeout=20", "--out=" + dir_,
                                          "--record=" + dir_ + "/wire.bin"};
     sim_argv.insert(sim_argv.end(), simulator_options.begin(), simulator_options.end());
-    e2e::Process simulator(sim_argv, dir_ + "/sim.out", dir_ + "/sim.err");
-    const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
-    EXPECT_FALSE(line.empty()) << e2e::read_text(dir_ + "/sim.err");
+    kit_test::Process simulator(sim_argv, dir_ + "/sim.out", dir_ + "/sim.err");
+    const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+    EXPECT_FALSE(line.empty()) << kit_test::read_file(dir_ + "/sim.err");
     std::vector<std::string> argv = {kTelsod};
     for (std::string w : words) {
       if (w == "-dDEVICE") w = "-d" + line;
       if (w == "FILE") w = path;
       argv.push_back(w);
     }
-    e2e::Process telsod(argv, dir_ + "/t.out", dir_ + "/t.err");
+    kit_test::Process telsod(argv, dir_ + "/t.out", dir_ + "/t.err");
     Result r;
     r.telsod = telsod.wait(30);
     r.simulator = simulator.wait(10);
-    r.out = e2e::read_text(dir_ + "/t.out");
-    r.err = e2e::read_text(dir_ + "/t.err");
-    r.sim_out = e2e::read_text(dir_ + "/sim.out");
-    r.sim_err = e2e::read_text(dir_ + "/sim.err");
+    r.out = kit_test::read_file(dir_ + "/t.out");
+    r.err = kit_test::read_file(dir_ + "/t.err");
+    r.sim_out = kit_test::read_file(dir_ + "/sim.out");
+    r.sim_err = kit_test::read_file(dir_ + "/sim.err");
     r.stored = std::filesystem::exists(dir_ + "/received-1.adi");
-    if (r.stored) r.received = e2e::read_text(dir_ + "/received-1.adi");
-    r.record = e2e::read_text(dir_ + "/wire.bin");
+    if (r.stored) r.received = kit_test::read_file(dir_ + "/received-1.adi");
+    r.record = kit_test::read_file(dir_ + "/wire.bin");
     return r;
   }
 
@@ -286,40 +287,40 @@ TEST_F(UploadEndToEndTest, LinkAndFileFailuresEndWithStatusThree) {
   EXPECT_EQ(missing.err, "NOSUCH.ADI: No such file or directory\n");
   EXPECT_EQ(missing.out, "");
 
-  e2e::Process telsod({kTelsod, "-dCOM7", "X.ADI"}, dir_ + "/o", dir_ + "/e",
+  kit_test::Process telsod({kTelsod, "-dCOM7", "X.ADI"}, dir_ + "/o", dir_ + "/e",
                       {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
   EXPECT_EQ(telsod.wait(10).status, 3);
-  EXPECT_EQ(e2e::read_text(dir_ + "/e"), "tarvo: cannot open link (COM7)\n");
+  EXPECT_EQ(kit_test::read_file(dir_ + "/e"), "tarvo: cannot open link (COM7)\n");
 }
 
 TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
   const std::string file = random_bytes(2000, 7);
-  e2e::write_bytes(in_path(), file);
-  e2e::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
+  kit_test::write_file(in_path(), file);
+  kit_test::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
                          dir_ + "/sim.err");
-  const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
-  e2e::write_bytes(dir_ + "/registry",
+  const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+  kit_test::write_file(dir_ + "/registry",
                    "# VESKAN kit device registry, format 1\naux\t" + line + "\t9600\tKOMDRV.EXE\n");
-  e2e::Process telsod({kTelsod, in_path()}, dir_ + "/o", dir_ + "/e",
+  kit_test::Process telsod({kTelsod, in_path()}, dir_ + "/o", dir_ + "/e",
                       {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
-  EXPECT_EQ(telsod.wait(20).status, 0) << e2e::read_text(dir_ + "/e");
+  EXPECT_EQ(telsod.wait(20).status, 0) << kit_test::read_file(dir_ + "/e");
   EXPECT_EQ(simulator.wait(10).status, 0);
-  EXPECT_TRUE(e2e::read_text(dir_ + "/received-1.adi") == file);
+  EXPECT_TRUE(kit_test::read_file(dir_ + "/received-1.adi") == file);
 }
 
 TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
-  e2e::write_bytes(in_path(), "x");
-  e2e::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
+  kit_test::write_file(in_path(), "x");
+  kit_test::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
                          dir_ + "/sim.out", dir_ + "/sim.err");
-  const std::string line = e2e::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
+  const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   // Standard output is a file here, which a C library buffers as it buffers a pipe.
-  e2e::Process telsod({kTelsod, "-d" + line, in_path()}, dir_ + "/o", dir_ + "/e");
+  kit_test::Process telsod({kTelsod, "-d" + line, in_path()}, dir_ + "/o", dir_ + "/e");
   const auto start = std::chrono::steady_clock::now();
-  while (e2e::read_text(dir_ + "/o") != "Ready to Send\n" &&
+  while (kit_test::read_file(dir_ + "/o") != "Ready to Send\n" &&
          std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(e2e::read_text(dir_ + "/o"), "Ready to Send\n");
+  EXPECT_EQ(kit_test::read_file(dir_ + "/o"), "Ready to Send\n");
   EXPECT_TRUE(telsod.running());
   EXPECT_EQ(telsod.wait(20).status, 0);
   EXPECT_EQ(simulator.wait(10).status, 0);
@@ -329,14 +330,14 @@ TEST_F(UploadEndToEndTest, AHangUpBeforeTheCallEndsTheWait) {
   auto line = std::make_unique<dos::PseudoTerminal>();
   std::string error;
   ASSERT_TRUE(dos::open_pseudo_terminal(line.get(), &error)) << error;
-  e2e::write_bytes(in_path(), "x");
-  e2e::Process telsod({kTelsod, "-d" + line->peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
-  e2e::wait_for_line(dir_ + "/o", "Ready to Send", 5);
+  kit_test::write_file(in_path(), "x");
+  kit_test::Process telsod({kTelsod, "-d" + line->peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
+  kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5);
   line.reset();  // the cable is pulled
-  const e2e::Finished f = telsod.wait(5);
+  const kit_test::Finished f = telsod.wait(5);
   EXPECT_TRUE(f.exited);
   EXPECT_EQ(f.status, 3);
-  EXPECT_EQ(e2e::read_text(dir_ + "/e"),
+  EXPECT_EQ(kit_test::read_file(dir_ + "/e"),
             "tarvo: received unexpected size packet (1) != (-1)\n"
             "tarvo: initial hand-shake failed\n");
 }
@@ -345,14 +346,14 @@ TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
   dos::PseudoTerminal line;
   std::string error;
   ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
-  e2e::write_bytes(in_path(), "x");
-  e2e::Process telsod({kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
+  kit_test::write_file(in_path(), "x");
+  kit_test::Process telsod({kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
   // Once "Ready to Send" is out, TELSOD waits for a call that never comes.
-  EXPECT_EQ(e2e::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
-  EXPECT_EQ(e2e::read_text(dir_ + "/o"), "Ready to Send\n");
+  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
+  EXPECT_EQ(kit_test::read_file(dir_ + "/o"), "Ready to Send\n");
   EXPECT_FALSE(line.peer_settings_unchanged());
   ::kill(telsod.pid(), SIGINT);
-  const e2e::Finished f = telsod.wait(2);
+  const kit_test::Finished f = telsod.wait(2);
   EXPECT_FALSE(f.exited);
   EXPECT_EQ(f.status, SIGINT);
   EXPECT_TRUE(line.peer_settings_unchanged());

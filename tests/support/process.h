@@ -1,4 +1,5 @@
-// Starting the kit's programs and the simulator for end-to-end tests.
+// Programs that run beside an end-to-end test (the organiser simulator, for
+// one), or that the test waits for with a time limit.
 #pragma once
 
 #include <sys/types.h>
@@ -6,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace e2e {
+namespace kit_test {
 
 struct Finished {
   bool exited = false;  // false: killed by a signal (or by the test's time limit)
@@ -34,10 +35,8 @@ class Process {
   Finished finished_;
 };
 
-std::string read_text(const std::string& path);
-void write_bytes(const std::string& path, const std::string& bytes);
 // Waits up to seconds for the file to hold a line beginning with prefix; the
 // rest of that line, or "" on timeout.
 std::string wait_for_line(const std::string& path, const std::string& prefix, double seconds);
 
-}  // namespace e2e
+}  // namespace kit_test

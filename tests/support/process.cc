@@ -1,4 +1,4 @@
-#include "process.h"
+#include "support/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "support/test_files.h"
+
 extern char** environ;
 
-namespace e2e {
+namespace kit_test {
 
 Process::Process(const std::vector<std::string>& argv, const std::string& out_path,
                  const std::string& err_path, const std::vector<std::string>& extra_env) {
@@ -68,21 +69,10 @@ Finished Process::wait(double seconds) {
   return finished_;
 }
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_bytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string wait_for_line(const std::string& path, const std::string& prefix, double seconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    std::istringstream lines(read_text(path));
+    std::istringstream lines(read_file(path));
     std::string line;
     while (std::getline(lines, line)) {
       if (line.rfind(prefix, 0) == 0 && !lines.eof()) return line.substr(prefix.size());
@@ -92,4 +82,4 @@ std::string wait_for_line(const std::string& path, const std::string& prefix, do
   return "";
 }
 
-}  // namespace e2e
+}  // namespace kit_test
