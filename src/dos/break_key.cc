@@ -6,11 +6,15 @@
 namespace dos {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE comes when the reader of standard output has gone (a front end
+// that quit, "| head"): left to its default it would kill the program with the
+// line still raw.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // The signal that came; a handler may only store a sig_atomic_t.
 volatile std::sig_atomic_t g_break_signal = 0;
-struct sigaction g_previous[3];
+struct sigaction g_previous[kSignalCount];
 
 extern "C" void record_break(int signal) { g_break_signal = signal; }
 
@@ -22,11 +26,17 @@ BreakKeyWatch::BreakKeyWatch() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a poll in progress returns at once with EINTR.
   action.sa_flags = 0;
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &action, &g_previous[i]);
+  for (int i = 0; i < kSignalCount; ++i) {
+    sigaction(kSignals[i], nullptr, &g_previous[i]);
+    // A signal that the program was started with ignored stays ignored: under
+    // nohup a hang-up, in a background job a Ctrl-C, is not meant for it.
+    if (g_previous[i].sa_handler == SIG_IGN) continue;
+    sigaction(kSignals[i], &action, nullptr);
+  }
 }
 
 BreakKeyWatch::~BreakKeyWatch() {
-  for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_previous[i], nullptr);
 }
 
 bool break_pressed() { return g_break_signal != 0; }

@@ -1,15 +1,23 @@
 // TELSOD against the organiser simulator over a pseudo-terminal.
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
+#include <thread>
 
 #include "dos/pseudo_terminal.h"
+#include "link/packet_bytes.h"
+#include "link/packet_format.h"
 #include "packer/addin_format.h"
 #include "support/process.h"
 #include "support/test_files.h"
@@ -354,6 +362,89 @@ TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
   EXPECT_FALSE(line.peer_settings_unchanged());
   ::kill(telsod.pid(), SIGINT);
   const kit_test::Finished f = telsod.wait(2);
+  EXPECT_FALSE(f.exited);
+  EXPECT_EQ(f.status, SIGINT);
+  EXPECT_TRUE(line.peer_settings_unchanged());
+}
+
+// Starts TELSOD with the given disposition of one signal, which the program
+// inherits as a program started by nohup or by a shell inherits it.
+std::unique_ptr<kit_test::Process> start_with(int signal, void (*disposition)(int),
+                                         const std::vector<std::string>& argv,
+                                         const std::string& out, const std::string& err) {
+  struct sigaction set = {}, saved = {};
+  set.sa_handler = disposition;
+  sigemptyset(&set.sa_mask);
+  sigaction(signal, &set, &saved);
+  auto process = std::make_unique<kit_test::Process>(argv, out, err);
+  sigaction(signal, &saved, nullptr);
+  return process;
+}
+
+// The organiser's side up to its acknowledgement of "0200": from then on the
+// uploader reads the file and prints its progress.
+std::string organiser_up_to_the_data() {
+  std::vector<std::vector<std::uint8_t>> packets = {
+      uplink::can_packet(0, "0000"),
+      uplink::com_packet(1, "8110", uplink::as_bytes("10002015")),
+      uplink::ack_packet(0),
+      uplink::com_packet(2, "8111"),
+      uplink::ack_packet(1),
+      uplink::com_packet(3, "8112"),
+      uplink::ack_packet(2),
+      uplink::com_packet(4, "8100"),
+      uplink::ack_packet(3),
+      uplink::ack_packet(4),
+      uplink::ack_packet(5)};
+  std::string bytes;
+  for (const auto& p : packets) bytes.append(p.begin(), p.end());
+  return bytes;
+}
+
+TEST_F(UploadEndToEndTest, AReaderOfTheOutputThatGoesAwayEndsTheRunWithTheLinePutBack) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  kit_test::write_file(in_path(), std::string(100, 'x'));
+  // Standard output is a pipe whose reader stops reading after "Ready to Send".
+  const std::string fifo = dir_ + "/out.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  auto telsod = start_with(SIGPIPE, SIG_DFL, {kTelsod, "-d" + line.peer_path(), in_path()}, fifo,
+                           dir_ + "/e");
+  std::string out;
+  for (int i = 0; i < 100 && out.find('\n') == std::string::npos; ++i) {
+    struct pollfd p = {reader, POLLIN, 0};
+    ::poll(&p, 1, 50);
+    char buffer[64];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(out, "Ready to Send\n");
+  ::close(reader);
+  const std::string organiser = organiser_up_to_the_data();
+  ASSERT_TRUE(line.write_all(organiser.data(), organiser.size()));
+  const kit_test::Finished f = telsod->wait(5);
+  EXPECT_FALSE(f.exited);
+  EXPECT_EQ(f.status, SIGPIPE);
+  EXPECT_TRUE(line.peer_settings_unchanged());
+}
+
+TEST_F(UploadEndToEndTest, AHangUpSignalThatTheCallerIgnoresDoesNotEndTheUpload) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  kit_test::write_file(in_path(), "x");
+  // As under nohup: started with SIGHUP ignored.
+  auto telsod = start_with(SIGHUP, SIG_IGN, {kTelsod, "-d" + line.peer_path(), in_path()},
+                           dir_ + "/o", dir_ + "/e");
+  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
+  ::kill(telsod->pid(), SIGHUP);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(telsod->running());
+  ::kill(telsod->pid(), SIGINT);
+  const kit_test::Finished f = telsod->wait(2);
   EXPECT_FALSE(f.exited);
   EXPECT_EQ(f.status, SIGINT);
   EXPECT_TRUE(line.peer_settings_unchanged());
