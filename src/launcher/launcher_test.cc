@@ -133,6 +133,20 @@ TEST_F(LauncherTest, ProgramDirectoryWithBlankIsQuotedAsOneWord) {
                                                  "DELDRV >NUL"}));
 }
 
+// Paths are not cut at 255 characters: the driver's path and every command
+// carry the whole program directory and file name.
+TEST_F(LauncherTest, LongPathsArePassedWhole) {
+  fs::path deep = dir_;
+  for (int i = 0; i < 4; ++i) deep /= std::string(100, static_cast<char>('a' + i));
+  fs::create_directories(deep);
+  set_program_directory(deep.string() + "/");
+  const std::string file = deep.string() + "/" + std::string(200, 'f') + ".adi";
+  EXPECT_EQ(run_launcher({file}, host_), kSuccess);
+  EXPECT_EQ(read_file(deep / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
+                                                 p() + "TELSOP " + file, "DELDRV >NUL"}));
+}
+
 TEST_F(LauncherTest, FileNameThatCannotBeQuotedFailsAloneAndTheOthersRun) {
   EXPECT_EQ(run_launcher({"a\"b.adi", "c.adi"}, host_), kUploadFailed);
   EXPECT_EQ(messages_.size(), 1u);
