@@ -88,7 +88,8 @@ int del_builtin(const std::vector<common::Word>& args, std::ostream& out, std::o
   for (const common::Word& arg : args) {
     bool found = false;
     for (const std::string& name : common::expand_words({arg}, lister)) {
-      if (!dos::file_exists(name)) continue;
+      // NUL is the device, never a host file that happens to have that name.
+      if (dos::is_null_device(name) || !dos::file_exists(name)) continue;
       found = true;
       std::string error;
       if (!dos::delete_file(name, &error)) status = fail(err, "Cannot delete " + error);
@@ -109,7 +110,10 @@ int ren_builtin(const std::vector<common::Word>& args, std::ostream&, std::ostre
     return fail(err, "File not found - " + from);
   }
   const std::string to = from.substr(0, dos::directory_part_length(from)) + new_name;
-  if ((dos::file_exists(to) || dos::is_directory(to)) && !dos::same_file(from, to)) {
+  // The null device always exists; a file renamed to its name could never be
+  // opened by that name again.
+  const bool taken = (dos::file_exists(to) || dos::is_directory(to)) && !dos::same_file(from, to);
+  if (taken || dos::is_null_device(new_name)) {
     return fail(err, "Duplicate file name - " + new_name);
   }
   std::string error;

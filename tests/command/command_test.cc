@@ -129,6 +129,26 @@ TEST_F(CommandTest, RenGivesABareNameInTheSameDirectory) {
   EXPECT_FALSE(exists("NOTE.TXT"));
 }
 
+// NUL is the null device for the built-ins too: COPY to it reads the source and
+// makes no file, and neither REN nor DEL ever touches a host file of that name.
+TEST_F(CommandTest, NulIsTheNullDeviceForTheBuiltins) {
+  ASSERT_TRUE(dir_.add_file("a.txt", "a"));
+  const std::string before = snapshot();
+  EXPECT_EQ(run("COPY A.TXT NUL"), 0);
+  EXPECT_EQ(run("copy a.txt nul:"), 0);
+  EXPECT_EQ(snapshot(), before);
+  std::string err;
+  EXPECT_EQ(run("REN A.TXT NUL", &err), 1);
+  EXPECT_EQ(err, "Duplicate file name - NUL\n");
+  EXPECT_EQ(snapshot(), before);
+
+  ASSERT_TRUE(dir_.add_file("nul", "a file of the user's"));
+  const std::string with_file = snapshot();
+  EXPECT_EQ(run("DEL NUL >NUL"), 1);
+  EXPECT_EQ(run("COPY A.TXT NUL"), 0);
+  EXPECT_EQ(snapshot(), with_file);
+}
+
 TEST_F(CommandTest, RedirectionsWithOrWithoutBlank) {
   add_program("bin/SHOW");
   ASSERT_TRUE(dir_.add_file("in.txt", "from input\n"));
