@@ -14,7 +14,10 @@ namespace dos {
 
 bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries,
                     std::string* error) {
-  const std::string host = dos_dir.empty() ? std::string(".") : resolve(dos_dir);
+  // "" and a bare drive prefix with no setting ("C:") both resolve to nothing:
+  // the current directory.
+  std::string host = resolve(dos_dir);
+  if (host.empty()) host = ".";
   DIR* dir = opendir(host.c_str());
   if (dir == nullptr) {
     *error = std::string(dos_dir.empty() ? "." : dos_dir) + ": " + std::strerror(errno);

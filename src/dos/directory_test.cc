@@ -1,6 +1,8 @@
 #include "dos/directory.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "dos/file.h"
 #include "dos/scratch_directory.h"
@@ -20,6 +22,29 @@ TEST(DirectoryTest, ListsInByteOrderWithoutHiddenEntries) {
   std::vector<std::string> names;
   for (const DirectoryEntry& e : entries) names.push_back(e.name + (e.is_directory ? "/" : ""));
   EXPECT_EQ(names, (std::vector<std::string>{"B.TXT", "Sub/", "a", "b.txt", "\xe3\x81\x82.txt"}));
+}
+
+// With no setting for the drive, "C:" alone is the current directory, as
+// "C:*.TXT" names the text files there.
+TEST(DirectoryTest, DrivePrefixAloneIsTheCurrentDirectory) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.add_file("memo.txt", ""));
+  char saved[4096];
+  ASSERT_EQ(getcwd(saved, sizeof saved), saved);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const char* mapped = getenv("KIT_DRIVE_C");
+  const std::string saved_mapping = mapped != nullptr ? mapped : "";
+  unsetenv("KIT_DRIVE_C");
+  for (const char* listed : {"C:", "c:", ""}) {
+    std::vector<DirectoryEntry> entries;
+    std::string error;
+    EXPECT_TRUE(list_directory(listed, &entries, &error)) << listed << ": " << error;
+    std::vector<std::string> names;
+    for (const DirectoryEntry& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, std::vector<std::string>{"memo.txt"}) << listed;
+  }
+  if (mapped != nullptr) setenv("KIT_DRIVE_C", saved_mapping.c_str(), 1);
+  ASSERT_EQ(chdir(saved), 0);
 }
 
 TEST(DirectoryTest, MissingDirectoryIsAnError) {
