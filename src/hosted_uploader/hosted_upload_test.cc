@@ -160,6 +160,19 @@ TEST_F(HostedUploadTest, FailuresOfTheDialogueAreSilentAndEndWithStatus3) {
   }
 }
 
+TEST_F(HostedUploadTest, AnUnacknowledgedLapIsReportedAndEndsWithStatus3) {
+  // Thirteen full blocks: the lap comes after the twelfth, and the organiser,
+  // gone after acknowledging "0200", never answers it.
+  ASSERT_TRUE(scratch_.add_file("LONG.ADI", std::string(13 * 512, 'x')));
+  const std::string path = scratch_ / "LONG.ADI";
+  constexpr std::size_t kUpToStartAck = 11;
+  EXPECT_EQ(run({path}, joined(Organiser{}.packets(), kUpToStartAck)), kUploadFailed);
+  std::string progress;
+  for (int block = 1; block <= 12; ++block) progress += "\rsent: " + std::to_string(512 * block) + " ";
+  EXPECT_EQ(console.output, "Ready to Send\nSending: " + path + "\n" + progress);
+  EXPECT_EQ(console.errors, std::string(kLineFailed) + "tarvo: receive ack for lap failed\n");
+}
+
 TEST_F(HostedUploadTest, ClosingAnswer8810CountsAsSuccess) {
   Organiser organiser;
   organiser.closing = "8810";

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/scratch_directory.h"
 #include "link/fake_driver.h"
+#include "link/packet_bytes.h"
+#include "link/run_uploader.h"
 
 namespace telsod {
 namespace {
@@ -48,6 +51,25 @@ TEST(TelsodTest, StatusesOutputsAndTheSpeedCheck) {
     EXPECT_EQ(console.errors, c.err) << words;
     EXPECT_EQ(devices.asked, c.opened) << words;
   }
+}
+
+TEST(TelsodTest, ALineThatTakesTooFewBytesEndsWithStatus2) {
+  // The organiser calls; the line then refuses the uploader's answer.
+  uplink::testing::DriverLog log;
+  uplink::testing::SteppingClock clock;
+  uplink::testing::RecordingConsole console;
+  const uplink::DeviceOpener opener = [&](std::string_view name) {
+    auto driver = std::make_unique<uplink::testing::FakeDriver>(
+        &log, uplink::can_packet(0x00, "0000"));
+    driver->write_limit = 1;
+    return uplink::open_link_device_on(std::string(name), std::move(driver),
+                                       uplink::WakeUp::no, uplink::testing::test_host(&clock));
+  };
+  dos::ScratchDirectory scratch;
+  ASSERT_TRUE(scratch.add_file("MEMO.ADI", "x"));
+  const std::string file = scratch / "MEMO.ADI";
+  EXPECT_EQ(uplink::run_uploader([&] { return run({file}, opener, console); }), 2);
+  EXPECT_EQ(console.errors, "tarvo: sent unexpected size packet\n");
 }
 
 TEST(TelsodTest, TheUsageTextHeaderNamesTheModel) {
