@@ -115,6 +115,7 @@ TEST(Timetable, MarkValues) {
       {"A:a\nB:b\nC:c\n#S\n1:A00BC\n", 0x23},  // of more marks the last two remain
       {"A:one\nB:x\nA:three\n#S\n1:00A\n", 0x13},  // a letter defined twice takes both numbers
       {"a:lower\n#S\n1:00A\n", 0},                 // case matters; an unknown letter adds nothing
+      {"A\nB:b\n#S\n1:00B\n", 2},                 // a mark line without ":" still takes number 1
   };
   for (const auto& c : cases) {
     Built b = build(c.source);
@@ -173,6 +174,18 @@ TEST(Timetable, NamesAreCutAndEndAtSemicolonOrControlByte) {
   const std::uint8_t expected[] = {0x82, 0xa0, 0x82, 0xa2, 0x00, ' ', 0x00, 'b'};
   std::copy(std::begin(expected), std::end(expected), sjis.begin());
   EXPECT_EQ(section_name(b.table, 1), sjis);
+}
+
+TEST(Timetable, ATwoByteCharacterCountsAsOneOfTheNamesCharacters) {
+  std::string kana;
+  for (int i = 0; i < 30; ++i) kana += "\x82\xa0";
+  Built b = build("A:" + kana + "\n#" + kana + "\n");
+  std::vector<std::uint8_t> mark = cells("", kMarkNameCells);
+  for (std::size_t c = 0; c < 12; ++c) mark[2 * c] = 0x82, mark[2 * c + 1] = 0xa0;
+  EXPECT_EQ(mark_name(b.table, 1), mark);
+  std::vector<std::uint8_t> section = cells("", kSectionNameCells);
+  for (std::size_t c = 0; c < 26; ++c) section[2 * c] = 0x82, section[2 * c + 1] = 0xa0;
+  EXPECT_EQ(section_name(b.table, 0), section);
 }
 
 TEST(Timetable, OnlyTheFirstSemicolonLineIsTheTitle) {

@@ -104,6 +104,31 @@ TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
   EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title, name + " -00");
 }
 
+TEST(DocpakEndToEnd, AKitDirectoryWithADotInItsName) {
+  KitCopy kit("MY.KIT");
+  dos::ScratchDirectory docs;
+  write_file(docs / "MEMO.TXT", std::string("memo"));
+  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string& p = kit.dir();
+  ASSERT_EQ(kit.lines().size(), 6u);
+  EXPECT_EQ(kit.lines()[1], "COPY " + p + "BASE.DAT " + p + "DOCPAK.COM >NUL");
+  EXPECT_EQ(kit.lines()[2], p + "DOCPAK MEMO00 <" + p + "R.--- >NUL");
+  EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, "MEMO.TXT -00");
+}
+
+TEST(DocpakEndToEnd, OfTheNamesAPatternGivesOnlyTheFirstIsConverted) {
+  KitCopy kit;
+  dos::ScratchDirectory docs;
+  write_file(docs / "A.TXT", std::string("a"));
+  write_file(docs / "B.TXT", std::string("b"));
+  RunResult r = kit.run("DOCPAK", {"*.TXT"}, docs.path());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Reading A.TXT...\n");
+  EXPECT_TRUE(exists(docs / "A00.adi"));
+  EXPECT_FALSE(exists(docs / "B00.adi"));
+}
+
 TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
   const struct {
     const char* what;

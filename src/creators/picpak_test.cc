@@ -1,0 +1,46 @@
+#include "creators/picpak.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "creators/creator_kind.h"
+#include "creators/fake_shell.h"
+#include "creators/test_files.h"
+
+namespace creators::picpak {
+namespace {
+
+using testing::Bytes;
+
+TEST(PicpakRun, Page36HasTheSuffix10) {
+  dos::ScratchDirectory kit, docs;
+  testing::write_file(kit / "PICTT030.DAT", Bytes(template_length(kPicpak)));
+  testing::write_file(kit / "BASE.DAT", std::string("packer"));
+  FakeShell shell;
+  std::ostringstream out, err;
+  const Environment env{"/kit/PICPAK", kit.path() + "/", &shell, &out, &err};
+
+  // 19 tile columns leave one tile row per page, so 37 tile rows make 37 pages.
+  // The header alone will do: rows beyond the file's end read as blank.
+  Bytes bmp(62, 0);
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[10] = 62;
+  bmp[18] = 1441 & 0xFF;
+  bmp[19] = 1441 >> 8;
+  bmp[22] = (37 * 80) & 0xFF;
+  bmp[23] = (37 * 80) >> 8;
+  bmp[28] = 1;
+  testing::write_file(docs / "PIC.BMP", bmp);
+
+  const std::vector<std::string> args{docs / "PIC.BMP"};
+  ASSERT_EQ(run(args, env), 0) << err.str();
+  EXPECT_TRUE(testing::exists(docs / "PICz.adi"));
+  EXPECT_TRUE(testing::exists(docs / "PIC10.adi"));
+  EXPECT_FALSE(testing::exists(docs / "PIC11.adi"));
+  EXPECT_EQ(shell.answers, docs / "PIC.BMP" + " page:10\r\nbmpview\r\nadi\r\ny\r\n");
+}
+
+}  // namespace
+}  // namespace creators::picpak
