@@ -84,6 +84,24 @@ TEST_F(SerialPortTest, EveryByteValuePassesUntranslatedBothWays) {
   EXPECT_EQ(0, std::memcmp(all, got, sizeof all));
 }
 
+TEST_F(SerialPortTest, BytesThatArrivedBeforeTheOpeningAreDiscarded) {
+  // Nobody has the line open yet: what the far end sends now waits in the
+  // line's buffer, as a stale call would.
+  ASSERT_EQ(line_.write_some("stale", 5), 5);
+  SerialPort port;
+  std::string error;
+  ASSERT_TRUE(open_serial_port(line_.peer_path(), &port, &error)) << error;
+  ASSERT_TRUE(line_.write_all("fresh", 5));
+  std::string got;
+  char buffer[16];
+  while (got.size() < 5 && port.wait_readable(1000)) {
+    const std::ptrdiff_t r = port.read_some(buffer, sizeof buffer);
+    ASSERT_GE(r, 0);
+    got.append(buffer, static_cast<std::size_t>(r));
+  }
+  EXPECT_EQ(got, "fresh");
+}
+
 TEST_F(SerialPortTest, ModemLinesAreRefusedOnAPseudoTerminalWithoutHarm) {
   SerialPort port;
   std::string error;
