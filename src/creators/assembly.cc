@@ -114,8 +114,11 @@ Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
     return Outcome::fatal;
   }
 
+  // Names are found case-blind, so an earlier add-in may stand under several
+  // spellings of this one name: all of them go.
   std::string ignored;
-  if (dos::file_exists(output)) dos::delete_file(output, &ignored);
+  while (dos::file_exists(output) && dos::delete_file(output, &ignored)) {
+  }
 
   env.runner->run(lines.copy_template);
   if (!patch_regions(intermediate, regions, err)) return Outcome::fatal;

@@ -112,6 +112,19 @@ TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
   EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
 }
 
+TEST_F(AssemblyTest, EveryCaseOfAnEarlierAddInIsDeleted) {
+  // To DOS these are one file; a variant left behind would pass for the add-in
+  // that the failing packer did not make.
+  for (const char* name : {"MEMO00.adi", "MEMO00.ADI", "memo00.adi"}) {
+    testing::write_file(docs_ / name, std::string("old"));
+  }
+  shell_.packer_works = false;
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  for (const char* name : {"MEMO00.adi", "MEMO00.ADI", "memo00.adi"}) {
+    EXPECT_FALSE(testing::exists(docs_ / name)) << name;
+  }
+}
+
 TEST_F(AssemblyTest, WithoutAPackerCopyTheRunLineIsNotRun) {
   // The run line would name the creator itself.
   std::filesystem::remove(kit_ + "BASE.DAT");
