@@ -25,7 +25,12 @@ std::size_t pattern_directory_length(std::string_view text) {
 
 bool HostDirectoryLister::list(std::string_view dir, std::vector<dos::DirectoryEntry>* entries) {
   std::string ignored;
-  return dos::list_directory(dir, entries, &ignored);
+  if (!dos::list_directory(dir, entries, &ignored)) return false;
+  // Only files and subdirectories are listed, as DOS lists its ordinary files
+  // and subdirectories: a named pipe would make the program given it wait
+  // forever.
+  std::erase_if(*entries, [](const dos::DirectoryEntry& e) { return e.is_special; });
+  return true;
 }
 
 std::vector<std::string> expand_words(const std::vector<Word>& words, DirectoryLister& lister) {

@@ -19,7 +19,8 @@ class DirectoryLister {
   virtual bool list(std::string_view dir, std::vector<dos::DirectoryEntry>* entries) = 0;
 };
 
-// Lists real directories through the host layer.
+// Lists real directories through the host layer, files and subdirectories
+// only (no pipes, sockets or devices).
 class HostDirectoryLister : public DirectoryLister {
  public:
   bool list(std::string_view dir, std::vector<dos::DirectoryEntry>* entries) override;

@@ -1,6 +1,7 @@
 #include "common/argument_expansion.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -93,6 +94,8 @@ TEST(ArgumentExpansionTest, RealDirectoryLeavesOutHiddenEntries) {
   ASSERT_TRUE(dir.add_directory("Sub"));
   ASSERT_TRUE(dir.add_directory("old.v1"));
   ASSERT_TRUE(dir.add_file("NOTES", ""));
+  // A named pipe is no ordinary file: a program given it would wait forever.
+  ASSERT_EQ(mkfifo((dir / "pipe.txt").c_str(), 0600), 0);
   HostDirectoryLister lister;
   const std::string base = dir.path() + "\\";
   EXPECT_EQ(expand_words(plain({base.c_str()}), lister), std::vector<std::string>{base});

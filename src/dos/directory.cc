@@ -30,7 +30,9 @@ bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entri
     listed.name = entry->d_name;
     // A link counts as what it points to, as the programs that open it will see.
     struct stat st;
-    listed.is_directory = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+    const bool known = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0;
+    listed.is_directory = known && S_ISDIR(st.st_mode);
+    listed.is_special = known && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
     entries->push_back(std::move(listed));
   }
   closedir(dir);

@@ -10,6 +10,7 @@ namespace dos {
 struct DirectoryEntry {
   std::string name;  // as stored on the host, original case
   bool is_directory = false;
+  bool is_special = false;  // a pipe, socket or device: neither file nor directory
 };
 
 // Lists the entries of a directory (resolved case-blind), sorted by byte value.
