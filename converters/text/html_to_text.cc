@@ -1,5 +1,6 @@
 #include "text/html_to_text.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,12 @@ bool html_to_text(std::string_view page, std::size_t columns, std::string* out, 
   std::erase(text, U'\0');
   std::string utf8;
   if (!encode_utf8(text, &utf8, error)) return false;
+  // The HTML parser counts its input in an int; a larger page would be cut short.
+  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    *error = "page too large for the HTML parser (" + std::to_string(utf8.size()) +
+             " bytes; at most 2 GiB)";
+    return false;
+  }
   const PageText laid_out = page_text(utf8);
 
   std::string title;
