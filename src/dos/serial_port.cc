@@ -96,8 +96,9 @@ bool open_serial_port(std::string_view path, SerialPort* port, std::string* erro
   struct termios raw = saved;
   make_raw(&raw);
   // TCSAFLUSH: bytes left on the line from before this program are discarded
-  // before the raw settings take effect.
-  if (tcsetattr(fd, TCSAFLUSH, &raw) != 0) {
+  // before the raw settings take effect. It empties only the line discipline;
+  // tcflush also drops what the driver has received but not yet handed on.
+  if (tcsetattr(fd, TCSAFLUSH, &raw) != 0 || tcflush(fd, TCIFLUSH) != 0) {
     ::ioctl(fd, TIOCNXCL);
     return give_up(std::strerror(errno));
   }
