@@ -6,8 +6,8 @@
 #include <map>
 
 #include "batch/path_pieces.h"
-#include "dos/directory.h"
 #include "dos/file.h"
+#include "support/kit_copy.h"
 #include "support/run_program.h"
 
 namespace batch_test {
@@ -23,14 +23,6 @@ bool link_or_copy(const fs::path& from, const fs::path& to) {
   fs::create_hard_link(from, to, ec);
   if (!ec) return true;
   return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-}
-
-// The files the kit writes into its own directory while it works. A hard link
-// to one of them would let a test write into build/kit, so they are left out.
-bool is_scratch(const std::string& name) {
-  const std::string upper = batch::upper_case(name);
-  return upper == "TELSO.SYS" || upper == "R.---" ||
-         (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".COM") == 0);
 }
 
 std::vector<LoggedLine> parse_log(const std::string& text) {
@@ -58,18 +50,10 @@ KitTree::KitTree() {
     problem_ = "cannot make a scratch directory";
     return;
   }
-  std::vector<dos::DirectoryEntry> entries;
   std::string error;
-  if (!dos::list_directory(KIT_DIR, &entries, &error)) {
-    problem_ = "the kit has not been built: " + error;
+  if (!kit_test::copy_kit(kit(), &error)) {
+    problem_ = "cannot copy the kit: " + error;
     return;
-  }
-  for (const dos::DirectoryEntry& e : entries) {
-    if (is_scratch(e.name)) continue;
-    if (!e.is_directory && !link_or_copy(fs::path(KIT_DIR) / e.name, fs::path(kit()) / e.name)) {
-      problem_ = "cannot copy " + e.name + " into the test's kit";
-      return;
-    }
   }
   if (!link_or_copy(BATCH_LOG_COMSPEC, fs::path(kit()) / kLogger)) problem_ = "no logging COMSPEC";
 }

@@ -17,10 +17,10 @@
 #include "dos/device_registry.h"
 #include "dos/pseudo_terminal.h"
 #include "dos/scratch_directory.h"
-#include "kit_copy.h"
 #include "link/data_coding.h"
 #include "link/packet_bytes.h"
 #include "link/upload.h"
+#include "support/kit_copy.h"
 #include "support/process.h"
 #include "support/test_files.h"
 
@@ -71,7 +71,7 @@ class ChainTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(scratch_.path().empty());
     std::string error;
-    ASSERT_TRUE(make_kit(kit_, &error)) << error;
+    ASSERT_TRUE(kit_test::copy_kit(kit_, &error)) << error;
     // The programs get these from the test alone, never from the caller's
     // environment.
     for (const char* name : {"KIT_DEVICE_REGISTRY", "COMSPEC", "KOMDRV_PORT"}) unsetenv(name);

@@ -2,17 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+
+#include "support/kit_copy.h"
 
 namespace creators::testing {
 namespace fs = std::filesystem;
 
 KitCopy::KitCopy(const std::string& dir_name) {
   dir_ = root_ / dir_name + "/";
-  fs::create_directory(dir_);
-  for (const char* name : {"DOCPAK", "RAILPAK", "PICPAK", "COMMAND", "BASE.DAT", "DOCTT040.DAT",
-                           "RAILT030.DAT", "PICTT030.DAT"}) {
-    fs::copy_file(std::string(KIT_DIR) + "/" + name, dir_ + name);
-  }
+  std::string error;
+  if (!kit_test::copy_kit(dir_, &error)) throw std::runtime_error(error);
   log_ = root_ / "commands.log";
 }
 

@@ -1,6 +1,6 @@
-// End-to-end test support: a private copy of the kit (the creators, COMMAND,
-// BASE.DAT and the templates), so that the scratch files of one test never meet
-// another's, and a way to run its programs as a user would.
+// End-to-end test support: a private copy of the kit, so that the scratch files
+// of one test never meet another's, and a way to run its programs as a user
+// would.
 #pragma once
 
 #include <map>
