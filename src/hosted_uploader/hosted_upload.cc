@@ -91,8 +91,10 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
   // Only the low 16 bits of the number count, taken as unsigned.
   std::uint16_t speed = static_cast<std::uint16_t>(settings.speed);
   if (!uplink::is_valid_speed(speed)) {
-    console.err("tarvo: invalid speed " + std::to_string(speed) +
-                "bps. 38400bps was selected\n");
+    // The DOS program's own format: "%u" and then a plain "d", so the number
+    // is followed by "dbps".
+    console.err(uplink::format("tarvo: invalid speed %udbps. 38400bps was selected\n",
+                               static_cast<unsigned>(speed)));
     speed = 38400;
   }
   if (!settings.file) {

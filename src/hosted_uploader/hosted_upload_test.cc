@@ -200,12 +200,12 @@ TEST_F(HostedUploadTest, SpeedIsSixteenBitsWide) {
     const char* switched_to;
   };
   const Case cases[] = {
-      {"-s65536", "tarvo: invalid speed 0bps. 38400bps was selected\n", "speed 38400"},
+      {"-s65536", "tarvo: invalid speed 0dbps. 38400bps was selected\n", "speed 38400"},
       {"-s103936", "", "speed 38400"},  // 38400 + 65536
-      {"-s-1", "tarvo: invalid speed 65535bps. 38400bps was selected\n", "speed 38400"},
+      {"-s-1", "tarvo: invalid speed 65535dbps. 38400bps was selected\n", "speed 38400"},
       {"-s84736", "", "speed 19200"},  // 19200 + 65536
-      {"-s12345", "tarvo: invalid speed 12345bps. 38400bps was selected\n", "speed 38400"},
-      {"-s99999999999", "tarvo: invalid speed 65535bps. 38400bps was selected\n", "speed 38400"},
+      {"-s12345", "tarvo: invalid speed 12345dbps. 38400bps was selected\n", "speed 38400"},
+      {"-s99999999999", "tarvo: invalid speed 65535dbps. 38400bps was selected\n", "speed 38400"},
       {"-s4800", "", "speed 4800"},
   };
   for (const Case& c : cases) {
@@ -229,7 +229,7 @@ TEST_F(HostedUploadTest, UsageLineAloneOnStandardError) {
       {{"-h"}, kDone, usage},
       {{"-v", "-x"}, kDone, usage},
       {{}, kDone, usage},
-      {{"-s-1"}, kDone, "tarvo: invalid speed 65535bps. 38400bps was selected\n" + usage},
+      {{"-s-1"}, kDone, "tarvo: invalid speed 65535dbps. 38400bps was selected\n" + usage},
       {{"-s"}, kOptionError, "tarvo: argument required\n"},
       {{"-d", "x"}, kOptionError, "tarvo: argument required\n"},
       {{"-H"}, kOptionError, "tarvo: unknown option -H\n"},

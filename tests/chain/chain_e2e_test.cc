@@ -219,9 +219,9 @@ TEST_F(ChainTest, TelsopSpeedIsItsLowSixteenBits) {
     const char* message;
   };
   const Case cases[] = {
-      {"-s65536", "tarvo: invalid speed 0bps. 38400bps was selected\n"},
+      {"-s65536", "tarvo: invalid speed 0dbps. 38400bps was selected\n"},
       {"-s103936", ""},  // 38400 + 65536
-      {"-s-1", "tarvo: invalid speed 65535bps. 38400bps was selected\n"},
+      {"-s-1", "tarvo: invalid speed 65535dbps. 38400bps was selected\n"},
   };
   const std::string path = add_file("MEMO.ADI", all_values(600));
   for (const Case& c : cases) {
