@@ -35,19 +35,10 @@ std::string text(std::string_view s) { return std::string(s); }
 bool hosted_upload(std::string_view device_name, std::string_view file_name,
                    std::uint16_t speed, const uplink::DeviceOpener& open_device,
                    uplink::Console& console) {
-  std::unique_ptr<uplink::LinkDevice> device = open_device(device_name);
-  if (!device) {
-    console.err("tarvo: cannot open link (" + text(device_name) + ")\n");
-    return false;
-  }
-  auto link = std::make_unique<uplink::PacketLink>(std::move(device), console);
   dos::File file;
-  std::string error;
-  if (!dos::open_file(file_name, dos::OpenMode::read, &file, &error)) {
-    console.err(error + "\n");
-    return false;
-  }
-  console.out("Ready to Send\n");
+  std::unique_ptr<uplink::PacketLink> link =
+      uplink::open_upload(device_name, file_name, open_device, console, &file);
+  if (!link) return false;
   if (!uplink::hand_shake(*link, speed)) return false;
   if (!send_com_acknowledged(*link, "0010", "700000FFFFFF")) return false;
   console.out("Sending: " + text(file_name) + "\n");

@@ -168,22 +168,30 @@ bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Con
 
 }  // namespace
 
-bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const DeviceOpener& open_device, Console& console) {
+std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
+                                        const DeviceOpener& open_device, Console& console,
+                                        dos::File* file) {
   std::unique_ptr<LinkDevice> device = open_device(device_name);
   if (!device) {
     console.err(format("tarvo: cannot open link (%.*s)\n", static_cast<int>(device_name.size()),
                        device_name.data()));
-    return false;
+    return nullptr;
   }
   auto link = std::make_unique<PacketLink>(std::move(device), console);
-  dos::File file;
   std::string error;
-  if (!dos::open_file(file_name, dos::OpenMode::read, &file, &error)) {
+  if (!dos::open_file(file_name, dos::OpenMode::read, file, &error)) {
     console.err(error + "\n");
-    return false;
+    return nullptr;
   }
   console.out("Ready to Send\n");
+  return link;
+}
+
+bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
+            const DeviceOpener& open_device, Console& console) {
+  dos::File file;
+  std::unique_ptr<PacketLink> link = open_upload(device_name, file_name, open_device, console, &file);
+  if (!link) return false;
   if (!hand_shake(*link, speed)) {
     console.err("tarvo: initial hand-shake failed\n");
     return false;

@@ -63,6 +63,13 @@ using DeviceOpener = std::function<std::unique_ptr<LinkDevice>(std::string_view 
 // wakes the organiser, TELSOP's does not.
 DeviceOpener host_device_opener(WakeUp wake_up);
 
+// The start of either uploader's run: the link on the named device and the file
+// to send open, then "Ready to Send" on the console. Nothing, with the failure
+// reported on the console, when the device or the file cannot be opened.
+std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
+                                        const DeviceOpener& open_device, Console& console,
+                                        dos::File* file);
+
 // The whole upload of one file, from opening the link to the leave-taking CAN
 // "0100", printing every line on the console. False when it failed.
 bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
