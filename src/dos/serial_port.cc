@@ -182,8 +182,12 @@ std::ptrdiff_t SerialPort::write_some(const void* bytes, std::size_t n) {
 
 void SerialPort::close() {
   if (fd_ < 0) return;
-  // TCSADRAIN: the last packet goes out before the old settings come back.
-  tcsetattr(fd_, TCSADRAIN, &saved_);
+  // The last packet goes out before the old settings come back. What came in
+  // and was never read is dropped first: taken in under the old settings,
+  // which usually echo, it would be sent back to the far end.
+  tcdrain(fd_);
+  tcflush(fd_, TCIFLUSH);
+  tcsetattr(fd_, TCSANOW, &saved_);
   ::ioctl(fd_, TIOCNXCL);
   ::close(fd_);
   fd_ = -1;

@@ -102,6 +102,23 @@ TEST_F(SerialPortTest, BytesThatArrivedBeforeTheOpeningAreDiscarded) {
   EXPECT_EQ(got, "fresh");
 }
 
+TEST_F(SerialPortTest, BytesLeftUnreadAtTheCloseAreNotEchoedBack) {
+  // The settings put back at the close echo what arrives (a fresh terminal's
+  // do); bytes that came for this program and were never read must not go
+  // back to the far end as an echo once they are processed.
+  for (int round = 0; round < 200; ++round) {
+    SerialPort port;
+    std::string error;
+    ASSERT_TRUE(open_serial_port(line_.peer_path(), &port, &error)) << error;
+    ASSERT_TRUE(line_.write_all("\x01" "0004811" "1CA", 10));
+    port.close();
+    char echo[4096];
+    std::ptrdiff_t n = 0;
+    if (line_.wait_readable(5)) n = line_.read_some(echo, sizeof echo);
+    ASSERT_LE(n, 0) << "round " << round << ": " << n << " bytes echoed";
+  }
+}
+
 TEST_F(SerialPortTest, ModemLinesAreRefusedOnAPseudoTerminalWithoutHarm) {
   SerialPort port;
   std::string error;
