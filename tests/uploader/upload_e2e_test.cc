@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "dos/pseudo_terminal.h"
+#include "dos/scratch_directory.h"
 #include "link/packet_bytes.h"
 #include "link/packet_format.h"
 #include "packer/addin_format.h"
@@ -37,13 +37,7 @@ struct Result {
 
 class UploadEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = ::testing::TempDir() + "/upload_e2e_" + std::to_string(::getpid()) + "_" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
 
   // Runs the simulator with its options and TELSOD with its words; "DEVICE"
   // among the words stands for the simulator's line, "FILE" for the file.
@@ -99,7 +93,8 @@ class UploadEndToEndTest : public ::testing::Test {
     EXPECT_NE(r.out.find("\nSending done: " + in_path() + "\n"), std::string::npos) << r.out;
   }
 
-  std::string dir_;
+  dos::ScratchDirectory scratch_;
+  const std::string dir_ = scratch_.path();
 };
 
 std::string random_bytes(std::size_t n, unsigned seed) {
