@@ -42,11 +42,11 @@ std::string directory_or_current(std::string_view dir) {
 
 }  // namespace
 
-int SystemHost::run(std::string_view line) { return common::run_command(line); }
+int SystemHost::run(std::string_view line) { return processor_.run(line); }
 
 int SystemHost::run_descent(std::string_view line, const std::vector<std::string>& chain) {
   const ScopedVariable walk(kWalkVariable, format_walk_chain(chain));
-  return common::run_command(line);
+  return processor_.run(line);
 }
 
 bool SystemHost::any_match(std::string_view dir, std::string_view pattern) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "batch/batch_builder.h"
+#include "common/command_runner.h"
 
 namespace batch {
 
@@ -13,6 +14,9 @@ class SystemHost : public BatchHost {
   bool any_match(std::string_view dir, std::string_view pattern) override;
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
+
+ private:
+  common::CommandProcessor processor_;
 };
 
 }  // namespace batch

@@ -25,20 +25,21 @@ std::string command_processor() {
 
 }  // namespace
 
-int run_command(std::string_view line) {
-  const std::string processor = command_processor();
-  if (processor.empty()) {
+int CommandProcessor::run(std::string_view line) {
+  if (path_.empty()) path_ = command_processor();
+  if (path_.empty()) {
     std::cerr << "cannot find the command processor COMMAND: set COMSPEC" << std::endl;
     return kCannotStart;
   }
   int status = 0;
   std::string error;
-  if (!dos::run_process(processor, {processor, "/C", std::string(line)}, nullptr, {}, &status,
-                        &error)) {
+  if (!dos::run_process(path_, {path_, "/C", std::string(line)}, nullptr, {}, &status, &error)) {
     std::cerr << error << std::endl;
     return kCannotStart;
   }
   return status;
 }
+
+int run_command(std::string_view line) { return CommandProcessor().run(line); }
 
 }  // namespace common

@@ -71,5 +71,14 @@ TEST_F(CommandRunnerTest, MissingProcessorGivesStatus127) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("NOWHERE"), std::string::npos);
 }
 
+TEST_F(CommandRunnerTest, OneProcessorServesEveryLineOfItsRun) {
+  CommandProcessor processor;
+  EXPECT_EQ(processor.run("exit 5"), 5);
+  // Looked up once: a later change of COMSPEC is not searched for again.
+  setenv("COMSPEC", (dir_ / "NOWHERE").c_str(), 1);
+  EXPECT_EQ(processor.run("exit 6"), 6);
+  EXPECT_EQ(recorded(), "/C\nexit 6\n");
+}
+
 }  // namespace
 }  // namespace common

@@ -4,6 +4,6 @@
 
 namespace creators {
 
-int SystemCommandRunner::run(std::string_view line) { return common::run_command(line); }
+int SystemCommandRunner::run(std::string_view line) { return processor_.run(line); }
 
 }  // namespace creators

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "common/command_runner.h"
+
 namespace creators {
 
 class CommandRunner {
@@ -16,6 +18,9 @@ class CommandRunner {
 class SystemCommandRunner final : public CommandRunner {
  public:
   int run(std::string_view line) override;
+
+ private:
+  common::CommandProcessor processor_;
 };
 
 }  // namespace creators
