@@ -33,6 +33,7 @@ class Conversation {
       : line_(line), settings_(settings), faults_(settings.faults), number_(number),
         pacer_(settings.pace), reader_(line, pacer_) {
     if (!settings.record_path.empty()) reader_.record = &record_;
+    reader_.timeout_s = settings.timeout_s;
   }
 
   Outcome run() {
@@ -228,6 +229,9 @@ class Conversation {
     switch (reader_.next(&p, &why)) {
       case ReadResult::left:
         throw Stop{left("while the organiser waited for " + what)};
+      case ReadResult::silent:
+        say_error("the uploader was silent too long (waiting for " + what + ")");
+        throw Stop{Outcome::timed_out};
       case ReadResult::fault:
         fault(why + " (waiting for " + what + ")");
       case ReadResult::packet:
@@ -335,6 +339,8 @@ class Conversation {
         if (block_bytes < 512) last_block_seen = true;
         if (++lap_counter % 12 == 0) lap_due = true;
       } else if (p.code == "101000") {
+        // The uploader leaves its loop on an empty read: a block is never empty.
+        if (p.data.empty()) fault(uplink::format("block %d is empty", blocks_));
         if (p.data.size() >= 512) fault(uplink::format("block %d is marked final but long", blocks_));
         last_block_seen = true;
       } else {

@@ -83,9 +83,14 @@ void Pacer::wait_for(std::int64_t* free_at, std::size_t n) {
 // the uploader is held back evenly; else as much as there is.
 bool PacketReader::fill() {
   const std::size_t run = pacer_.enabled() ? 64 : buffer_.size();
+  const std::int64_t since = dos::monotonic_microseconds();
   for (;;) {
     if (!line_.wait_readable(kPollMs)) {
       if (!line_.uploader_present()) return false;
+      if (timeout_s > 0 && dos::monotonic_microseconds() - since > timeout_s * 1000000LL) {
+        silent_ = true;
+        return false;
+      }
       continue;
     }
     const std::ptrdiff_t got = line_.read_some(buffer_.data(), run);
@@ -121,7 +126,7 @@ bool PacketReader::read_hex_field(std::size_t width, int* value) {
 ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   using uplink::PacketType;
   std::uint8_t type;
-  if (!read(&type, 1)) return ReadResult::left;
+  if (!read(&type, 1)) return cut_short();
   *packet = Packet{};
   if (type != 0x01 && type != 0x02 && type != 0x06 && type != 0x18) {
     *fault = uplink::format("unknown packet type %02x", type);
@@ -129,7 +134,7 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   }
   packet->type = static_cast<PacketType>(type);
   int sequence;
-  if (!read_hex_field(2, &sequence)) return ReadResult::left;
+  if (!read_hex_field(2, &sequence)) return cut_short();
   if (sequence < 0) {
     *fault = "sequence field is not hexadecimal";
     return ReadResult::fault;
@@ -138,7 +143,7 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   if (packet->type == PacketType::ack) return ReadResult::packet;
   if (packet->type == PacketType::can) {
     std::uint8_t code[4];
-    if (!read(code, 4)) return ReadResult::left;
+    if (!read(code, 4)) return cut_short();
     packet->code.assign(code, code + 4);
     return ReadResult::packet;
   }
@@ -146,7 +151,7 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   const std::size_t length_width = com ? 2 : 4;
   const std::size_t code_width = com ? 4 : 6;
   std::uint8_t length_field[4];
-  if (!read(length_field, length_width)) return ReadResult::left;
+  if (!read(length_field, length_width)) return cut_short();
   const int length = uplink::read_hex({length_field, length_width});
   if (length < static_cast<int>(code_width) ||
       length - static_cast<int>(code_width) > uplink::kDataSize) {
@@ -155,14 +160,14 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
     return ReadResult::fault;
   }
   std::uint8_t code[6];
-  if (!read(code, code_width)) return ReadResult::left;
+  if (!read(code, code_width)) return cut_short();
   packet->code.assign(code, code + code_width);
   packet->data.resize(static_cast<std::size_t>(length) - code_width);
   if (!packet->data.empty() && !read(packet->data.data(), packet->data.size())) {
-    return ReadResult::left;
+    return cut_short();
   }
   int sum;
-  if (!read_hex_field(2, &sum)) return ReadResult::left;
+  if (!read_hex_field(2, &sum)) return cut_short();
   const std::uint8_t expected = uplink::checksum(
       uplink::checksum(uplink::checksum(0, {length_field, length_width}), {code, code_width}),
       packet->data);

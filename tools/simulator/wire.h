@@ -60,18 +60,21 @@ struct Packet {
   std::vector<std::uint8_t> data;  // as sent (DATA still coded)
 };
 
-enum class ReadResult { packet, left, fault };
+enum class ReadResult { packet, left, fault, silent };
 
 // Reads and checks packets; keeps every received byte for a record file.
 class PacketReader {
  public:
   PacketReader(Line& line, Pacer& pacer) : line_(line), pacer_(pacer) {}
   // A packet; `left` when the uploader closed the line first; `fault` (with
-  // *fault saying why) when the bytes break the packet format.
+  // *fault saying why) when the bytes break the packet format; `silent` when
+  // no byte came for timeout_s seconds (0: wait without a limit).
   ReadResult next(Packet* packet, std::string* fault);
   std::vector<std::uint8_t>* record = nullptr;
+  int timeout_s = 0;
 
  private:
+  ReadResult cut_short() const { return silent_ ? ReadResult::silent : ReadResult::left; }
   bool read(std::uint8_t* out, std::size_t n);
   bool fill();
   bool read_hex_field(std::size_t width, int* value);
@@ -79,6 +82,7 @@ class PacketReader {
   Pacer& pacer_;
   std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(65536);
   std::size_t begin_ = 0, end_ = 0;  // the bytes of buffer_ not yet taken
+  bool silent_ = false;
 };
 
 }  // namespace orgsim

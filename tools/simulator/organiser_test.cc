@@ -1,0 +1,244 @@
+#include "organiser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dos/monotonic.h"
+#include "link/data_coding.h"
+#include "link/packet_bytes.h"
+#include "link/upload.h"
+#include "support/test_files.h"
+
+namespace orgsim {
+namespace {
+
+// The uploader's end of the line, played from bytes written beforehand: the
+// organiser's side never depends on the uploader's timing, only on its bytes.
+// The uploader leaves when the organiser waits for more than it wrote, unless
+// it stays on the line, silent.
+class ScriptedLine : public Line {
+ public:
+  ScriptedLine(std::vector<std::uint8_t> input, bool stays) : input_(std::move(input)), stays_(stays) {}
+  bool wait_readable(int timeout_ms) override {
+    if (at_ < input_.size()) return true;
+    gone_ = !stays_;
+    dos::sleep_microseconds(timeout_ms * 1000LL);
+    return false;
+  }
+  std::ptrdiff_t read_some(void* buffer, std::size_t n) override {
+    if (at_ == input_.size()) return uploader_present() ? 0 : -1;
+    const std::size_t k = std::min(n, input_.size() - at_);
+    std::copy_n(input_.data() + at_, k, static_cast<std::uint8_t*>(buffer));
+    at_ += k;
+    return static_cast<std::ptrdiff_t>(k);
+  }
+  bool write_all(const void*, std::size_t) override { return uploader_present(); }
+  bool uploader_present() override { return !hung_up_ && !gone_; }
+  std::optional<dos::LineSettings> uploader_settings() override { return std::nullopt; }
+  bool settings_restored() override { return true; }
+  void hang_up() override { hung_up_ = true; }
+
+ private:
+  std::vector<std::uint8_t> input_;
+  std::size_t at_ = 0;
+  bool stays_;
+  bool hung_up_ = false;
+  bool gone_ = false;
+};
+
+// What a correct uploader sends, piece by piece, and pieces that break the
+// rules. The organiser numbers its packets: the call 00, the four requests 01
+// to 04, the closing answer 05.
+struct Uploader {
+  std::vector<std::uint8_t> bytes;
+  std::string file;
+  std::uint8_t sequence = 0;
+
+  void put(const std::vector<std::uint8_t>& packet) {
+    bytes.insert(bytes.end(), packet.begin(), packet.end());
+  }
+  void com(std::string_view code, std::string_view data = "") {
+    put(uplink::com_packet(sequence++, code, uplink::as_bytes(data)));
+  }
+  void data(std::string_view code, const std::vector<std::uint8_t>& coded) {
+    put(uplink::data_packet(sequence++, code, coded));
+  }
+  void block(std::string_view code, const std::string& plain) {
+    std::vector<std::uint8_t> coded(2 * plain.size());
+    coded.resize(uplink::code_data_bytes(uplink::as_bytes(plain), coded.data()));
+    data(code, coded);
+    file += plain;
+  }
+  void hand_shake() {
+    put(uplink::ack_packet(0));
+    put(uplink::ack_packet(1));
+    com("8910", "10002015");
+    put(uplink::ack_packet(2));
+    put(uplink::com_packet(sequence++, "8911", uplink::k8911Record));
+    put(uplink::ack_packet(3));
+    com("8912", uplink::speed_field(38400));
+    put(uplink::ack_packet(4));
+    com("0900", "0000");
+    com("0010", "700000FFFFFF");
+    com("0200");
+  }
+  void finish() {
+    com("8201");
+    put(uplink::ack_packet(5));
+    put(uplink::can_packet(sequence++, "0100"));
+  }
+};
+
+// One letter a step of the transfer.
+void play(Uploader* u, std::string_view steps) {
+  const std::string full(512, 'f'), tail(100, 't');
+  for (const char step : steps) {
+    switch (step) {
+      case 'F': u->block("101001", full); break;                      // a full block
+      case 'T': u->block("101000", tail); break;                      // a short final block
+      case 'E': u->block("101001", std::string(300, '\xA5')); break;  // short, coded to 600
+      case 'L': u->com("0202"); break;                                // a lap
+      case 'S': u->block("101001", tail); break;                      // short, not marked final
+      case 'P': u->data("101000", std::vector<std::uint8_t>(512, 'p')); break;  // long, final
+      case '0': u->data("101000", {}); break;                         // an empty final block
+      case 'C': {                                                     // a control byte
+        std::vector<std::uint8_t> coded(512, 'c');
+        coded[7] = 0x05;
+        u->data("101001", coded);
+        break;
+      }
+      case 'X': {  // 0x1B before a byte it cannot stand before
+        std::vector<std::uint8_t> coded(512, 'x');
+        coded[7] = 0x1B;
+        u->data("101001", coded);
+        break;
+      }
+      case 'Z': {  // 0x1B as the last byte
+        std::vector<std::uint8_t> coded(512, 'z');
+        coded.back() = 0x1B;
+        u->data("101001", coded);
+        break;
+      }
+      case 'K': {  // a block with its checksum one off
+        u->block("101001", full);
+        u->bytes[u->bytes.size() - 1] ^= 1;
+        break;
+      }
+      case 'Q': ++u->sequence; break;  // a sequence number left out
+    }
+  }
+}
+
+struct Served {
+  Outcome outcome;
+  std::string out, err;
+};
+
+Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings& settings) {
+  ScriptedLine line(bytes, stays);
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const Outcome outcome = serve_upload(line, settings, 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  return {outcome, out, testing::internal::GetCapturedStderr()};
+}
+
+Settings raw_settings() {
+  Settings s;
+  s.raw = true;
+  s.out_dir = testing::TempDir();
+  return s;
+}
+
+std::string repeat(std::string_view piece, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += piece;
+  return s;
+}
+
+TEST(Organiser, StoresWhatASoundUploadCarries) {
+  const std::string twelve = repeat("F", 12), eleven = repeat("F", 11);
+  struct Case {
+    std::string steps;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"", "0 bytes in 0 blocks, 0 laps"},
+      {"T", "100 bytes in 1 blocks, 0 laps"},
+      {"FT", "612 bytes in 2 blocks, 0 laps"},
+      {"E", "300 bytes in 1 blocks, 0 laps"},
+      {twelve + "L", "6144 bytes in 12 blocks, 1 laps"},
+      {twelve + "L" + eleven + "LFT", "12388 bytes in 25 blocks, 2 laps"},
+      {twelve + "L" + eleven + "LE", "12076 bytes in 24 blocks, 2 laps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Uploader u;
+    u.hand_shake();
+    play(&u, c.steps);
+    u.finish();
+    const Served r = serve(u.bytes, false, raw_settings());
+    EXPECT_EQ(r.outcome, Outcome::stored) << r.err;
+    EXPECT_NE(r.out.find("stored received-1.adi: " + c.report + "\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(kit_test::read_file(testing::TempDir() + "/received-1.adi") == u.file);
+  }
+}
+
+// Every rule of the transfer that an uploader can break is caught, and the
+// upload is a failure with the reason on standard error.
+TEST(Organiser, FaultsOfTheUploaderInTheTransfer) {
+  const std::string twelve = repeat("F", 12), eleven = repeat("F", 11);
+  struct Case {
+    std::string steps;
+    std::string fault;
+  };
+  const Case cases[] = {
+      {eleven + "L", "a lap after block 11, where none belongs"},
+      {twelve + "F", "no lap after block 12"},
+      {twelve + "T", "no lap after block 12"},
+      {twelve + "L" + twelve, "no lap after block 23"},
+      {twelve + "LL", "a lap after block 12, where none belongs"},
+      {"C", "block 1 is not validly coded"},
+      {"X", "block 1 is not validly coded"},
+      {"Z", "block 1 is not validly coded"},
+      {"S", "block 1 is short but not the final one"},
+      {"P", "block 1 is marked final but long"},
+      {"0", "block 1 is empty"},
+      {"TF", "expected a block or COM 8201, got DATA 101001"},
+      {"TT", "expected a block or COM 8201, got DATA 101000"},
+      {"ET", "expected a block or COM 8201, got DATA 101000"},
+      {"TL", "a lap after block 1, where none belongs"},
+      {"K", "DATA 101001 checksum"},
+      {"QF", "DATA 101001 carries sequence 07, should be 06"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    Uploader u;
+    u.hand_shake();
+    play(&u, c.steps);
+    u.finish();
+    const Served r = serve(u.bytes, false, raw_settings());
+    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
+  }
+}
+
+// An uploader that stops sending in the middle of the conversation but keeps
+// the line: the organiser gives up after the timeout instead of waiting on.
+TEST(Organiser, AnUploaderSilentMidwayTimesOut) {
+  Uploader u;
+  u.hand_shake();
+  play(&u, "FF");
+  Settings settings = raw_settings();
+  settings.timeout_s = 1;
+  const Served r = serve(u.bytes, true, settings);
+  EXPECT_EQ(r.outcome, Outcome::timed_out);
+  EXPECT_NE(r.err.find("orgsim: upload 1: the uploader was silent too long"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace
+}  // namespace orgsim
