@@ -37,8 +37,11 @@ constexpr char kUsage[] =
     "  --closing=CODE         the closing answer (default 8811)\n"
     "  --silent-farewell      do not acknowledge the leave-taking CAN\n";
 
+// An option with its value; an empty value is no value (--out= would store in
+// the root directory, --closing= send a packet without a code).
 bool take(std::string_view arg, std::string_view name, std::string* value) {
-  if (arg.substr(0, name.size()) != name || arg.size() <= name.size() || arg[name.size()] != '=') {
+  if (arg.substr(0, name.size()) != name || arg.size() <= name.size() + 1 ||
+      arg[name.size()] != '=') {
     return false;
   }
   *value = std::string(arg.substr(name.size() + 1));

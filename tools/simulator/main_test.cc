@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/run_program.h"
+
+namespace {
+
+// A bad option ends orgsim with status 2 before it opens a line.
+TEST(OrgsimCommandLine, BadOptionsEndWithStatusTwo) {
+  for (const char* option : {"--out=", "--closing=", "--record=", "--port=", "--closing=88",
+                             "--drop-ack=02x0", "--uploads=x", "--timeout=-1", "--bogus"}) {
+    SCOPED_TRACE(option);
+    const kit_test::Outcome r = kit_test::run_program({ORGSIM, option});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "orgsim: bad option " + std::string(option) + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+}  // namespace
