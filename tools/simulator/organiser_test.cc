@@ -49,6 +49,16 @@ class ScriptedLine : public Line {
   bool gone_ = false;
 };
 
+// What the uploader answers; each can be set wrong.
+struct Answers {
+  std::uint8_t call_ack = 0;
+  std::string a8910 = "10002015";
+  std::string a8911 = std::string(uplink::k8911Record.begin(), uplink::k8911Record.end());
+  std::string a8912 = uplink::speed_field(38400);
+  std::string designation = "700000FFFFFF";
+  std::string farewell = "0100";
+};
+
 // What a correct uploader sends, piece by piece, and pieces that break the
 // rules. The organiser numbers its packets: the call 00, the four requests 01
 // to 04, the closing answer 05.
@@ -72,23 +82,23 @@ struct Uploader {
     data(code, coded);
     file += plain;
   }
-  void hand_shake() {
-    put(uplink::ack_packet(0));
+  void hand_shake(const Answers& a = {}) {
+    put(uplink::ack_packet(a.call_ack));
     put(uplink::ack_packet(1));
-    com("8910", "10002015");
+    com("8910", a.a8910);
     put(uplink::ack_packet(2));
-    put(uplink::com_packet(sequence++, "8911", uplink::k8911Record));
+    com("8911", a.a8911);
     put(uplink::ack_packet(3));
-    com("8912", uplink::speed_field(38400));
+    com("8912", a.a8912);
     put(uplink::ack_packet(4));
     com("0900", "0000");
-    com("0010", "700000FFFFFF");
+    com("0010", a.designation);
     com("0200");
   }
-  void finish() {
+  void finish(const Answers& a = {}) {
     com("8201");
     put(uplink::ack_packet(5));
-    put(uplink::can_packet(sequence++, "0100"));
+    put(uplink::can_packet(sequence++, a.farewell));
   }
 };
 
@@ -220,6 +230,41 @@ TEST(Organiser, FaultsOfTheUploaderInTheTransfer) {
     u.hand_shake();
     play(&u, c.steps);
     u.finish();
+    const Served r = serve(u.bytes, false, raw_settings());
+    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
+  }
+}
+
+// The hand-shake answers, the designation and the leave-taking are checked
+// to the byte.
+TEST(Organiser, FaultsOfTheUploaderAroundTheTransfer) {
+  struct Case {
+    const char* name;
+    Answers answers;
+    std::string fault;
+  };
+  Answers call_ack, a8910, a8911, a8912, designation, farewell;
+  call_ack.call_ack = 5;
+  a8910.a8910 = "10002016";
+  a8911.a8911[39] = '\0';
+  a8912.a8912 = "000001000001";
+  designation.designation = "700000FFFFFE";
+  farewell.farewell = "0101";
+  const Case cases[] = {
+      {"ACK of the call", call_ack, "the ACK of the call names 05, should name 00"},
+      {"8910", a8910, "COM 8910 carries the wrong data"},
+      {"8911", a8911, "COM 8911 does not carry the 40-byte record"},
+      {"8912", a8912, "COM 8912 carries no speed field: 000001000001"},
+      {"designation", designation, "COM 0010 carries the wrong data"},
+      {"leave-taking", farewell, "expected the CAN 0100, got CAN 0101"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Uploader u;
+    u.hand_shake(c.answers);
+    play(&u, "T");
+    u.finish(c.answers);
     const Served r = serve(u.bytes, false, raw_settings());
     EXPECT_EQ(r.outcome, Outcome::failed);
     EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
