@@ -75,6 +75,10 @@ int main(int argc, char** argv) {
     std::cout << "payload:  " << error << '\n';
     return 1;
   }
+  if (!png_name.empty() && image.viewer != "bmpview") {
+    std::cerr << "adi-inspect: a " << image.viewer << " add-in holds no picture page\n";
+    return 1;
+  }
   auto region = [&](std::size_t i) { return inspector::region(addin.payload, image, i); };
   std::cout << '\n';
   if (image.viewer == "txtread" && image.regions.size() == 1) {

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/little_endian.h"
+#include "packer/addin_format.h"
+#include "packer/viewer_image.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+
+namespace {
+
+std::string add_in(std::string_view viewer, const std::vector<std::uint8_t>& payload) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  EXPECT_TRUE(addin::encode_addin("T", viewer, payload, &bytes, &error)) << error;
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// A viewer image with one region of `length` bytes, all `fill`.
+std::vector<std::uint8_t> image(std::string_view viewer, std::size_t length, std::uint8_t fill) {
+  const std::vector<std::uint8_t> content(length, fill);
+  const addin::RegionContent region{64, content};
+  std::vector<std::uint8_t> out;
+  std::string error;
+  EXPECT_TRUE(addin::make_viewer_image(viewer, {&region, 1}, &out, &error)) << error;
+  return out;
+}
+
+kit_test::Outcome inspect(const std::string& bytes, std::vector<std::string> more = {}) {
+  const std::string path = testing::TempDir() + "/inspected.adi";
+  kit_test::write_file(path, bytes);
+  std::vector<std::string> argv = {ADI_INSPECT, path};
+  argv.insert(argv.end(), more.begin(), more.end());
+  return kit_test::run_program(argv);
+}
+
+// Files that are not what their fields say: each is refused with one line
+// and status 1, and nothing is read past the end of the file.
+TEST(AdiInspect, HostileFilesAreRefused) {
+  const std::string sound = add_in("txtread", image("txtread", 100, 'a'));
+  std::string long_payload = sound, short_title = sound, bad_sum = sound;
+  common::put_u32(reinterpret_cast<std::uint8_t*>(long_payload.data()) + 14, 0xFFFFFFF0u);
+  common::put_u16(reinterpret_cast<std::uint8_t*>(short_title.data()) + 10, 0xFFFF);
+  bad_sum[30] ^= 1;
+  std::vector<std::uint8_t> lying_region = image("txtread", 100, 'a');
+  common::put_u32(lying_region.data() + addin::kImageHeaderSize + 4, 0xFFFFFFFFu);
+  std::vector<std::uint8_t> lying_count = image("txtread", 100, 'a');
+  common::put_u16(lying_count.data() + 6, 0xFFFF);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string first_line;  // after the file name
+  };
+  const Case cases[] = {
+      {"empty", "", ": BAD: not an add-in (no add-in magic)"},
+      {"cut in the header", sound.substr(0, 12), ": BAD: not an add-in (no add-in magic)"},
+      {"cut in the payload", sound.substr(0, 100), ": BAD: add-in is 100 bytes"},
+      {"payload length lies", long_payload, ": BAD: add-in is "},
+      {"title length lies", short_title, ": BAD: add-in is "},
+      {"checksum", bad_sum, ": BAD: checksum mismatch"},
+  };
+  const std::string path = testing::TempDir() + "/inspected.adi";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const kit_test::Outcome r = inspect(c.bytes);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out.substr(0, path.size() + c.first_line.size()), path + c.first_line) << r.out;
+  }
+  // A sound add-in whose viewer image lies about its regions.
+  const std::pair<std::vector<std::uint8_t>, std::string> lying[] = {
+      {lying_region, "payload:  region at 64 (4294967295 bytes) does not fit the viewer image\n"},
+      {lying_count, "payload:  viewer image ends inside its region table\n"},
+  };
+  for (const auto& [payload, said] : lying) {
+    const kit_test::Outcome r = inspect(add_in("txtread", payload));
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.out.find("checksum: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+  }
+}
+
+TEST(AdiInspect, APageIsRenderedOnlyWhenThereIsOne) {
+  const std::string png = testing::TempDir() + "/page.png";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    std::string err;
+  };
+  std::vector<std::uint8_t> page = image("bmpview", 2 + 36 * 804, 0);
+  page[64] = 2;
+  std::vector<std::uint8_t> wide = page;
+  wide[64] = 0xFF;
+  wide[65] = 0xFF;
+  const Case cases[] = {
+      {"a page", add_in("bmpview", page), 0, ""},
+      {"65535 tile columns", add_in("bmpview", wide), 1, "adi-inspect: not a picture page\n"},
+      {"a page cut short", add_in("bmpview", image("bmpview", 2, 1)), 1,
+       "adi-inspect: not a picture page\n"},
+      {"a text", add_in("txtread", image("txtread", 100, 'a')), 1,
+       "adi-inspect: a txtread add-in holds no picture page\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit_test::write_file(png, "");
+    const kit_test::Outcome r = inspect(c.bytes, {"--png", png});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out.find("rendered to ") != std::string::npos, c.status == 0) << r.out;
+    EXPECT_EQ(kit_test::read_file(png).rfind("\x89PNG", 0) == 0, c.status == 0);
+  }
+}
+
+}  // namespace
