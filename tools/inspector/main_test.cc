@@ -28,8 +28,14 @@ std::vector<std::uint8_t> image(std::string_view viewer, std::size_t length, std
   return out;
 }
 
+// A file of this test's own: ctest runs the tests side by side.
+std::string own_file(std::string_view extension) {
+  return testing::TempDir() + "/adi-inspect-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(extension);
+}
+
 kit_test::Outcome inspect(const std::string& bytes, std::vector<std::string> more = {}) {
-  const std::string path = testing::TempDir() + "/inspected.adi";
+  const std::string path = own_file(".adi");
   kit_test::write_file(path, bytes);
   std::vector<std::string> argv = {ADI_INSPECT, path};
   argv.insert(argv.end(), more.begin(), more.end());
@@ -61,7 +67,7 @@ TEST(AdiInspect, HostileFilesAreRefused) {
       {"title length lies", short_title, ": BAD: add-in is "},
       {"checksum", bad_sum, ": BAD: checksum mismatch"},
   };
-  const std::string path = testing::TempDir() + "/inspected.adi";
+  const std::string path = own_file(".adi");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const kit_test::Outcome r = inspect(c.bytes);
@@ -82,7 +88,7 @@ TEST(AdiInspect, HostileFilesAreRefused) {
 }
 
 TEST(AdiInspect, APageIsRenderedOnlyWhenThereIsOne) {
-  const std::string png = testing::TempDir() + "/page.png";
+  const std::string png = own_file(".png");
   struct Case {
     const char* name;
     std::string bytes;
