@@ -126,10 +126,13 @@ class Conversation {
     // The conversation itself went well: it ends as usual, and the upload
     // counts as failed after it.
     if (!sound) say_error("fault: " + name + " is not a sound add-in: " + why);
-    // TELSOD does not wait for this answer and may have left already; TELSOP
-    // waits for it.
+    // TELSOD does not wait for this answer and may have left already, so a
+    // failed write is no fault; TELSOP waits for it. The point "0100" takes
+    // the faults of any other ACK.
     if (faults_.farewell_ack && p.code != faults_.drop_ack) {
-      const std::vector<std::uint8_t> ack = uplink::ack_packet(p.sequence);
+      std::vector<std::uint8_t> ack =
+          uplink::ack_packet(p.code == faults_.wrong_ack ? p.sequence + 1 : p.sequence);
+      if (p.code == faults_.garbage_before) ack.insert(ack.begin(), 0x41);
       pacer_.sending(ack.size());
       line_.write_all(ack.data(), ack.size());
     }

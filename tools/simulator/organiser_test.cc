@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/monotonic.h"
+#include "link/console.h"
 #include "link/data_coding.h"
 #include "link/packet_bytes.h"
 #include "link/upload.h"
@@ -35,11 +36,17 @@ class ScriptedLine : public Line {
     at_ += k;
     return static_cast<std::ptrdiff_t>(k);
   }
-  bool write_all(const void*, std::size_t) override { return uploader_present(); }
+  bool write_all(const void* bytes, std::size_t n) override {
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    written.insert(written.end(), p, p + n);
+    return uploader_present();
+  }
   bool uploader_present() override { return !hung_up_ && !gone_; }
   std::optional<dos::LineSettings> uploader_settings() override { return std::nullopt; }
   bool settings_restored() override { return true; }
   void hang_up() override { hung_up_ = true; }
+
+  std::vector<std::uint8_t> written;  // what the organiser sent
 
  private:
   std::vector<std::uint8_t> input_;
@@ -145,6 +152,7 @@ void play(Uploader* u, std::string_view steps) {
 struct Served {
   Outcome outcome;
   std::string out, err;
+  std::string sent;  // what the organiser sent
 };
 
 Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings& settings) {
@@ -153,7 +161,8 @@ Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings&
   testing::internal::CaptureStderr();
   const Outcome outcome = serve_upload(line, settings, 1);
   std::string out = testing::internal::GetCapturedStdout();
-  return {outcome, out, testing::internal::GetCapturedStderr()};
+  return {outcome, out, testing::internal::GetCapturedStderr(),
+          std::string(line.written.begin(), line.written.end())};
 }
 
 Settings raw_settings() {
@@ -268,6 +277,43 @@ TEST(Organiser, FaultsOfTheUploaderAroundTheTransfer) {
     const Served r = serve(u.bytes, false, raw_settings());
     EXPECT_EQ(r.outcome, Outcome::failed);
     EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
+  }
+}
+
+// The answer to the leave-taking CAN, which only TELSOP waits for, takes the
+// faults of any other ACK.
+TEST(Organiser, FaultsOfTheFarewellAck) {
+  const std::string ack_of_8201 = "\x06" "07";
+  struct Case {
+    std::vector<std::string> options;
+    std::string after;  // what follows the ACK of 8201
+  };
+  const Case cases[] = {
+      {{}, "\x06" "08"},
+      {{"wrong-ack"}, "\x06" "09"},
+      {{"garbage"}, "A\x06" "08"},
+      {{"drop-ack"}, ""},
+      {{"silent"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
+    Settings settings = raw_settings();
+    for (const std::string& o : c.options) {
+      if (o == "wrong-ack") settings.faults.wrong_ack = "0100";
+      if (o == "garbage") settings.faults.garbage_before = "0100";
+      if (o == "drop-ack") settings.faults.drop_ack = "0100";
+      if (o == "silent") settings.faults.farewell_ack = false;
+    }
+    Uploader u;
+    u.hand_shake();
+    play(&u, "T");
+    u.finish();
+    const Served r = serve(u.bytes, false, settings);
+    EXPECT_EQ(r.outcome, Outcome::stored) << r.err;
+    const std::size_t end_ack = r.sent.rfind(ack_of_8201 + uplink::format("\x01" "0504%s", "8811"));
+    ASSERT_NE(end_ack, std::string::npos);
+    const std::size_t closing_end = end_ack + ack_of_8201.size() + 1 + 2 + 2 + 4 + 2;
+    EXPECT_EQ(r.sent.substr(closing_end), c.after);
   }
 }
 
