@@ -5,8 +5,10 @@
 // uploader ("orgsim: line /dev/pts/N"), and serves uploads one after another.
 // Each file it receives must be a sound add-in, unless --raw.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -60,6 +62,27 @@ bool valid_code(const std::string& code) {
   return code.size() == 4 && code.find_first_not_of("0123456789") == std::string::npos;
 }
 
+// The points where each fault can be put. A fault named at a point it cannot
+// reach would leave the upload as it is, yet count the uploader's leaving as
+// the fault's doing.
+constexpr std::string_view kOrganiserComs[] = {"8110", "8111", "8112", "8100", "8811"};
+constexpr std::string_view kUploaderPackets[] = {"8910", "8911", "8912", "0900", "0010",
+                                                 "0200", "0202", "8201", "0100"};
+
+bool among(std::string_view code, std::span<const std::string_view> points) {
+  return std::find(points.begin(), points.end(), code) != points.end();
+}
+
+bool reachable(const orgsim::Faults& f) {
+  auto organiser_packet = [](const std::string& c) { return c == "0000" || among(c, kOrganiserComs); };
+  return (f.garbage_before.empty() || organiser_packet(f.garbage_before) ||
+          among(f.garbage_before, kUploaderPackets)) &&
+         (f.bad_checksum.empty() || among(f.bad_checksum, kOrganiserComs)) &&
+         (f.repeat_sequence.empty() || organiser_packet(f.repeat_sequence)) &&
+         (f.wrong_ack.empty() || among(f.wrong_ack, kUploaderPackets)) &&
+         (f.drop_ack.empty() || among(f.drop_ack, kUploaderPackets));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +123,7 @@ int main(int argc, char** argv) {
                                       &faults.closing}) {
         if (!code->empty() && !valid_code(*code)) ok = false;
       }
+      if (!reachable(faults)) ok = false;
     } else {
       ok = false;
     }

@@ -6,10 +6,14 @@
 
 namespace {
 
-// A bad option ends orgsim with status 2 before it opens a line.
+// A bad option ends orgsim with status 2 before it opens a line; so does a
+// fault named at a point where it cannot be put.
 TEST(OrgsimCommandLine, BadOptionsEndWithStatusTwo) {
   for (const char* option : {"--out=", "--closing=", "--record=", "--port=", "--closing=88",
-                             "--drop-ack=02x0", "--uploads=x", "--timeout=-1", "--bogus"}) {
+                             "--drop-ack=02x0", "--uploads=x", "--timeout=-1", "--bogus",
+                             // points the fault cannot reach
+                             "--drop-ack=8110", "--wrong-ack=1234", "--bad-checksum=0000",
+                             "--bad-checksum=8910", "--repeat-sequence=0200", "--garbage=9999"}) {
     SCOPED_TRACE(option);
     const kit_test::Outcome r = kit_test::run_program({ORGSIM, option});
     EXPECT_EQ(r.status, 2);
