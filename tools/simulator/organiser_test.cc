@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -165,10 +166,18 @@ Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings&
           std::string(line.written.begin(), line.written.end())};
 }
 
+// A directory of the test's own: ctest runs the tests side by side.
+std::string own_directory() {
+  const std::string dir = testing::TempDir() + "/orgsim-" +
+                          testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 Settings raw_settings() {
   Settings s;
   s.raw = true;
-  s.out_dir = testing::TempDir();
+  s.out_dir = own_directory();
   return s;
 }
 
@@ -202,7 +211,7 @@ TEST(Organiser, StoresWhatASoundUploadCarries) {
     const Served r = serve(u.bytes, false, raw_settings());
     EXPECT_EQ(r.outcome, Outcome::stored) << r.err;
     EXPECT_NE(r.out.find("stored received-1.adi: " + c.report + "\n"), std::string::npos) << r.out;
-    EXPECT_TRUE(kit_test::read_file(testing::TempDir() + "/received-1.adi") == u.file);
+    EXPECT_TRUE(kit_test::read_file(own_directory() + "/received-1.adi") == u.file);
   }
 }
 
