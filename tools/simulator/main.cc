@@ -78,7 +78,8 @@ bool reachable(const orgsim::Faults& f) {
   return (f.garbage_before.empty() || organiser_packet(f.garbage_before) ||
           among(f.garbage_before, kUploaderPackets)) &&
          (f.bad_checksum.empty() || among(f.bad_checksum, kOrganiserComs)) &&
-         (f.repeat_sequence.empty() || organiser_packet(f.repeat_sequence)) &&
+         // The call is the first packet: there is no number before it to repeat.
+         (f.repeat_sequence.empty() || among(f.repeat_sequence, kOrganiserComs)) &&
          (f.wrong_ack.empty() || among(f.wrong_ack, kUploaderPackets)) &&
          (f.drop_ack.empty() || among(f.drop_ack, kUploaderPackets));
 }

@@ -13,7 +13,8 @@ TEST(OrgsimCommandLine, BadOptionsEndWithStatusTwo) {
                              "--drop-ack=02x0", "--uploads=x", "--timeout=-1", "--bogus",
                              // points the fault cannot reach
                              "--drop-ack=8110", "--wrong-ack=1234", "--bad-checksum=0000",
-                             "--bad-checksum=8910", "--repeat-sequence=0200", "--garbage=9999"}) {
+                             "--bad-checksum=8910", "--repeat-sequence=0200",
+                             "--repeat-sequence=0000", "--garbage=9999"}) {
     SCOPED_TRACE(option);
     const kit_test::Outcome r = kit_test::run_program({ORGSIM, option});
     EXPECT_EQ(r.status, 2);
