@@ -310,6 +310,7 @@ class Conversation {
       wire_bytes += 1 + 2 + (p.type == PacketType::data ? 4 + 6 + 2 : 0) + p.data.size() +
                     (p.type == PacketType::com ? 2 + 4 + 2 : 0);
       if (p.type == PacketType::com && p.code == "0202") {
+        expect_com(p, "0202", "");
         if (!lap_due) fault(uplink::format("a lap after block %d, where none belongs", blocks_));
         lap_due = false;
         lap_counter = 1;

@@ -119,6 +119,7 @@ void play(Uploader* u, std::string_view steps) {
       case 'T': u->block("101000", tail); break;                      // a short final block
       case 'E': u->block("101001", std::string(300, '\xA5')); break;  // short, coded to 600
       case 'L': u->com("0202"); break;                                // a lap
+      case 'D': u->com("0202", "0"); break;                           // a lap with data
       case 'S': u->block("101001", tail); break;                      // short, not marked final
       case 'P': u->data("101000", std::vector<std::uint8_t>(512, 'p')); break;  // long, final
       case '0': u->data("101000", {}); break;                         // an empty final block
@@ -229,6 +230,7 @@ TEST(Organiser, FaultsOfTheUploaderInTheTransfer) {
       {twelve + "T", "no lap after block 12"},
       {twelve + "L" + twelve, "no lap after block 23"},
       {twelve + "LL", "a lap after block 12, where none belongs"},
+      {twelve + "D", "COM 0202 carries the wrong data"},
       {"C", "block 1 is not validly coded"},
       {"X", "block 1 is not validly coded"},
       {"Z", "block 1 is not validly coded"},
