@@ -129,7 +129,12 @@ class Conversation {
     // TELSOD does not wait for this answer and may have left already, so a
     // failed write is no fault; TELSOP waits for it. The point "0100" takes
     // the faults of any other ACK.
-    if (faults_.farewell_ack && p.code != faults_.drop_ack) {
+    if (p.code == faults_.drop_ack) {
+      say("hangs up instead of acknowledging " + p.code);
+      line_.hang_up();
+      return sound ? Outcome::hung_up : Outcome::failed;
+    }
+    if (faults_.farewell_ack) {
       std::vector<std::uint8_t> ack =
           uplink::ack_packet(p.code == faults_.wrong_ack ? p.sequence + 1 : p.sequence);
       if (p.code == faults_.garbage_before) ack.insert(ack.begin(), 0x41);

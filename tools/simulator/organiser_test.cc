@@ -298,13 +298,14 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
   struct Case {
     std::vector<std::string> options;
     std::string after;  // what follows the ACK of 8201
+    Outcome outcome;
   };
   const Case cases[] = {
-      {{}, "\x06" "08"},
-      {{"wrong-ack"}, "\x06" "09"},
-      {{"garbage"}, "A\x06" "08"},
-      {{"drop-ack"}, ""},
-      {{"silent"}, ""},
+      {{}, "\x06" "08", Outcome::stored},
+      {{"wrong-ack"}, "\x06" "09", Outcome::stored},
+      {{"garbage"}, "A\x06" "08", Outcome::stored},
+      {{"drop-ack"}, "", Outcome::hung_up},
+      {{"silent"}, "", Outcome::stored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
@@ -320,7 +321,7 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
     play(&u, "T");
     u.finish();
     const Served r = serve(u.bytes, false, settings);
-    EXPECT_EQ(r.outcome, Outcome::stored) << r.err;
+    EXPECT_EQ(r.outcome, c.outcome) << r.err;
     const std::size_t end_ack = r.sent.rfind(ack_of_8201 + uplink::format("\x01" "0504%s", "8811"));
     ASSERT_NE(end_ack, std::string::npos);
     const std::size_t closing_end = end_ack + ack_of_8201.size() + 1 + 2 + 2 + 4 + 2;
