@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/help_texts.h"
 #include "dos/file.h"
 #include "text/html_to_text.h"
 
@@ -23,6 +24,8 @@ bool columns_option(const std::string& word, std::size_t* columns) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox))
+    return *status;
   std::size_t columns = 0;
   std::string input;
   for (int i = 1; i < argc; ++i) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/help_texts.h"
 #include "dos/file.h"
 #include "io/write_output.h"
 #include "picture/bmp_reader.h"
@@ -11,6 +12,8 @@
 #include "programs/monocut_command_line.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::monocut))
+    return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
   conv::MonocutCommand command;
   if (!conv::parse_monocut_command(words, &command)) {

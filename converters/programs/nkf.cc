@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/help_texts.h"
 #include "text/shift_jis_conversion.h"
 
 namespace {
@@ -18,7 +19,9 @@ bool read_all(std::FILE* in, std::string* data) {
 
 }  // namespace
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::nkf))
+    return *status;
   if (argc > 1) {
     std::fprintf(stderr, "%s\n", kUsage);
     return 1;

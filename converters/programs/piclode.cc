@@ -1,9 +1,12 @@
 // PICLODE: the first frame of a GIF as a bitmap beside it.
+#include "common/help_texts.h"
 #include "picture/bmp_writer.h"
 #include "picture/gif_decoder.h"
 #include "programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::piclode))
+    return *status;
   const conv::PictureToBmp piclode{
       "PICLODE", "usage: PICLODE FILE.GIF",
       [](std::string_view file, conv::ByteSink* sink, std::string* error) {

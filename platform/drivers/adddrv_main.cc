@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/argument_expansion.h"
+#include "common/help_texts.h"
 #include "device_lines.h"
 #include "dos/device_registry.h"
 #include "dos/file.h"
@@ -35,6 +36,8 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adddrv))
+    return *status;
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   if (arguments.size() != 1) {
     std::fprintf(stderr, "usage: ADDDRV FILE\n");

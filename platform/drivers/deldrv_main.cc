@@ -2,10 +2,13 @@
 #include <cstdio>
 #include <string>
 
+#include "common/help_texts.h"
 #include "dos/device_registry.h"
 #include "driver_loader.h"
 
-int main(int argc, char**) {
+int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv))
+    return *status;
   if (argc > 1) {
     std::fprintf(stderr, "usage: DELDRV\n");
     return 1;

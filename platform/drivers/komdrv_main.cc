@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/help_texts.h"
 #include "dos/device_registry.h"
 #include "dos/path.h"
 #include "dos/program_path.h"
@@ -79,6 +80,8 @@ int show_state() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::komdrv))
+    return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (!words.empty() && words.front() == drivers::kInstallMode) {
     return install(std::vector<std::string>(words.begin() + 1, words.end()));

@@ -7,6 +7,7 @@
 #include "batch/system_host.h"
 #include "batch/walk_chain.h"
 #include "common/argument_expansion.h"
+#include "common/help_texts.h"
 #include "dos/program_path.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
 #ifdef KIT_FOLMA_UPLOAD
   setup.variant = batch::Variant::folma_tx;
 #endif
+  const bool uploads = setup.variant == batch::Variant::folma_tx;
+  if (const auto status = common::answer_help_or_version(
+          argc, argv, uploads ? common::help::folma_tx : common::help::folma))
+    return *status;
   setup.program_path = dos::program_path();
   if (const char* walk = std::getenv(batch::kWalkVariable))
     setup.walk = batch::parse_walk_chain(walk);

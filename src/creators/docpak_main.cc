@@ -4,12 +4,15 @@
 #include <vector>
 
 #include "common/argument_expansion.h"
+#include "common/help_texts.h"
 #include "common/program_directory.h"
 #include "creators/command_runner.h"
 #include "creators/docpak.h"
 #include "dos/program_path.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::docpak))
+    return *status;
   const std::vector<std::string> args = common::expand_arguments(argc, argv);
   creators::SystemCommandRunner runner;
   const creators::Environment env{dos::program_path(), common::program_directory(), &runner,

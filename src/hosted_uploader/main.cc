@@ -4,11 +4,14 @@
 #include <vector>
 
 #include "common/argument_expansion.h"
+#include "common/help_texts.h"
 #include "hosted_upload.h"
 #include "link/console.h"
 #include "link/run_uploader.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsop))
+    return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   return uplink::run_uploader([&] {
     return hosted::run_telsop(words, hosted::quiet_device_opener(), uplink::standard_console());

@@ -6,11 +6,14 @@
 
 #include "common/argument_expansion.h"
 #include "common/command_runner.h"
+#include "common/help_texts.h"
 #include "common/program_directory.h"
 #include "dos/program_path.h"
 #include "launcher.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso))
+    return *status;
   launcher::Host host;
   host.program_path = dos::program_path();
   host.program_directory = common::program_directory();

@@ -1,10 +1,13 @@
 // TELSOD [-dDEVICE] [-sSPEED] FILE: sends FILE to the VESKAN JW360 organiser.
 
 #include "common/argument_expansion.h"
+#include "common/help_texts.h"
 #include "link/run_uploader.h"
 #include "uploader/telsod.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod))
+    return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   return uplink::run_uploader([&] {
     return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), uplink::standard_console());

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/help_texts.h"
 #include "dos/file.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
@@ -43,6 +44,8 @@ bool write_whole(const std::string& name, const std::vector<std::uint8_t>& bytes
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adi_inspect))
+    return *status;
   const std::vector<std::string> args(argv + 1, argv + argc);
   std::string png_name;
   if (args.size() == 3 && args[1] == "--png") png_name = args[2];

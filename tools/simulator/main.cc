@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/help_texts.h"
 #include "dos/pseudo_terminal.h"
 #include "dos/serial_port.h"
 #include "link/console.h"
@@ -87,6 +88,8 @@ bool reachable(const orgsim::Faults& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::orgsim))
+    return *status;
   orgsim::Settings settings;
   orgsim::Faults& faults = settings.faults;
   std::string port;

@@ -1,0 +1,28 @@
+// What --help tells about each program of the kit and its tools.
+#pragma once
+
+#include "common/program_help.h"
+
+namespace common::help {
+
+extern const ProgramHelp telsod;
+extern const ProgramHelp telsop;
+extern const ProgramHelp docpak;
+extern const ProgramHelp railpak;
+extern const ProgramHelp picpak;
+extern const ProgramHelp folma;
+extern const ProgramHelp folma_tx;
+extern const ProgramHelp telso;
+extern const ProgramHelp command;
+extern const ProgramHelp adddrv;
+extern const ProgramHelp deldrv;
+extern const ProgramHelp komdrv;
+extern const ProgramHelp nkf;
+extern const ProgramHelp htox;
+extern const ProgramHelp monocut;
+extern const ProgramHelp piclode;
+extern const ProgramHelp pholode;
+extern const ProgramHelp orgsim;
+extern const ProgramHelp adi_inspect;
+
+}  // namespace common::help

@@ -1,0 +1,52 @@
+#include "common/program_help.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/kit_version.h"
+
+namespace common {
+namespace {
+
+TEST(StandardOption, OnlyTheWholeFirstArgument) {
+  const struct {
+    std::vector<const char*> argv;
+    StandardOption expected;
+  } cases[] = {
+      {{"DOCPAK"}, StandardOption::none},
+      {{"DOCPAK", "--help"}, StandardOption::help},
+      {{"DOCPAK", "--version"}, StandardOption::version},
+      {{"DOCPAK", "--help", "MEMO.TXT"}, StandardOption::help},
+      {{"DOCPAK", "MEMO.TXT", "--help"}, StandardOption::none},
+      {{"DOCPAK", "--HELP"}, StandardOption::none},
+      {{"DOCPAK", "--helpme"}, StandardOption::none},
+      {{"DOCPAK", "--versio"}, StandardOption::none},
+      {{"DOCPAK", "-help"}, StandardOption::none},
+      {{"DOCPAK", "-v"}, StandardOption::none},
+      {{"DOCPAK", "/8"}, StandardOption::none},
+      {{"DOCPAK", ""}, StandardOption::none},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(standard_option(static_cast<int>(c.argv.size()), c.argv.data()), c.expected)
+        << (c.argv.size() > 1 ? c.argv[1] : "(none)");
+  }
+}
+
+TEST(HelpText, UsageLinesOptionsAndTheStandardOptions) {
+  const ProgramHelp help{"FOLMA&TX", "FOLMA&TX PATH...\nFOLMA_TX PATH...", "Does it.\n",
+                         "  /X   an option\n"};
+  EXPECT_EQ(help_text(help),
+            "Usage: FOLMA&TX PATH...\n"
+            "   or: FOLMA_TX PATH...\n"
+            "Does it.\n"
+            "\n"
+            "Options:\n"
+            "  /X   an option\n"
+            "  --help     show this help and end (only as the first argument)\n"
+            "  --version  show the version and end (only as the first argument)\n");
+  EXPECT_EQ(version_line("FOLMA&TX"), std::string("FOLMA&TX (VESKAN kit) ") + KIT_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace common

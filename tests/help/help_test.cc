@@ -1,0 +1,172 @@
+// Every program answers --help and --version as a GNU tool does, and a word that
+// only looks like one of them keeps the meaning it has always had.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/kit_version.h"
+#include "dos/scratch_directory.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+
+namespace {
+
+struct Program {
+  std::string name;  // as --version names it
+  std::string path;
+};
+
+std::vector<Program> programs() {
+  const std::string kit = KIT_DIR "/";
+  std::vector<Program> list;
+  for (const char* name : {"TELSOD", "TELSOP", "DOCPAK", "RAILPAK", "PICPAK", "FOLMA", "FOLMA&TX",
+                           "TELSO", "COMMAND", "ADDDRV", "DELDRV", "KOMDRV.EXE", "NKF", "HTOX",
+                           "MONOCUT", "PICLODE", "PHOLODE"}) {
+    list.push_back({name, kit + name});
+  }
+  list.push_back({"orgsim", HELP_ORGSIM});
+  list.push_back({"adi-inspect", HELP_ADI_INSPECT});
+  return list;
+}
+
+// The options a usage line shows in brackets: "[-dDEVICE]" gives "-d", "[/O [OUT]]"
+// gives "/O", "[--png PAGE.png]" gives "--png".
+std::vector<std::string> bracketed_options(const std::string& usage) {
+  static const std::regex option(R"(\[(--[a-z-]+|-[a-z]|/[A-Za-z]+))");
+  std::vector<std::string> found;
+  for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
+    found.push_back((*it)[1]);
+  }
+  return found;
+}
+
+// Whether a line of the options part describes `option`: it starts with it after
+// the indent, or names it in a list ("  -h, -v  ...").
+bool describes(const std::string& options_part, const std::string& option) {
+  const std::regex line("(^|\\n)  ([^ ]+, )*" + std::regex_replace(option, std::regex("[-/]"), "\\$&"));
+  return std::regex_search(options_part, line);
+}
+
+TEST(Help, EveryProgramAnswersOnStandardOutput) {
+  for (const Program& p : programs()) {
+    SCOPED_TRACE(p.name);
+    const kit_test::Outcome help = kit_test::run_program({p.path, "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    ASSERT_EQ(help.out.rfind("Usage: " + p.name, 0), 0u) << help.out;
+    const std::size_t options_at = help.out.find("\nOptions:\n");
+    ASSERT_NE(options_at, std::string::npos) << help.out;
+    const std::string usage = help.out.substr(0, options_at);
+    const std::string options = help.out.substr(options_at);
+    for (const std::string& option : bracketed_options(usage)) {
+      EXPECT_TRUE(describes(options, option)) << option << " is not described:\n" << help.out;
+    }
+    EXPECT_TRUE(describes(options, "--help")) << help.out;
+    EXPECT_TRUE(describes(options, "--version")) << help.out;
+
+    const kit_test::Outcome version = kit_test::run_program({p.path, "--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, p.name + " (VESKAN kit) " KIT_VERSION "\n");
+  }
+}
+
+// The options each program reads must be in its help, also those its usage line
+// does not show.
+TEST(Help, NamesTheOptionsEachProgramReads) {
+  const struct {
+    std::string program;
+    std::vector<std::string> options;
+  } cases[] = {
+      {"TELSOD", {"-dDEVICE", "-sSPEED", "-h", "-v"}},
+      {"TELSOP", {"-dDEVICE", "-sSPEED", "-h", "-v"}},
+      {"DOCPAK", {"/N"}},
+      {"COMMAND", {"/C"}},
+      {"HTOX", {"/Cnn"}},
+      {"MONOCUT", {"/O", "/nnn", "/H"}},
+      {"orgsim", {"--port=", "--out=", "--raw", "--uploads=", "--pace", "--call-delay=",
+                  "--timeout=", "--record=", "--garbage=", "--bad-checksum=",
+                  "--repeat-sequence=", "--wrong-ack=", "--drop-ack=", "--com-call",
+                  "--closing=", "--silent-farewell"}},
+      {"adi-inspect", {"--png"}},
+  };
+  for (const auto& c : cases) {
+    for (const Program& p : programs()) {
+      if (p.name != c.program) continue;
+      const std::string out = kit_test::run_program({p.path, "--help"}).out;
+      for (const std::string& option : c.options) {
+        EXPECT_TRUE(describes(out, option)) << c.program << " " << option << ":\n" << out;
+      }
+    }
+  }
+}
+
+// Only the whole first word asks for help; anything else is what it always was.
+TEST(Help, LookAlikesKeepTheirMeaning) {
+  dos::ScratchDirectory dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string kit = KIT_DIR "/";
+  const struct {
+    std::vector<std::string> argv;
+    int status;
+    std::string err;  // a part of standard error
+  } cases[] = {
+      {{kit + "DOCPAK", "--helpx"}, 1, "--helpx.txt:Can't fileopen."},
+      {{kit + "DOCPAK", "--HELP"}, 1, "--HELP.txt:Can't fileopen."},
+      {{kit + "RAILPAK", "--version2"}, 1, "--version2.tbl:Can't fileopen."},
+      {{kit + "PICPAK", "-help"}, 1, "-help.bmp:Can't fileopen."},
+      {{kit + "TELSOD", "--helpme"}, 1, "tarvo: unknown option --helpme"},
+      {{kit + "TELSOD", "-x", "--help"}, 1, "tarvo: unknown option -x"},
+      {{kit + "TELSOP", "--Version"}, 1, "tarvo: unknown option --Version"},
+      {{kit + "TELSO"}, 1, "usage: "},
+      {{kit + "NKF", "--help", "x"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argv[1 % c.argv.size()]);
+    kit_test::RunOptions options;
+    options.cwd = dir.path();
+    const kit_test::Outcome run = kit_test::run_program(c.argv, options);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+  }
+}
+
+// The usage texts stay where they were: -h on the uploaders, no argument on
+// the others.
+TEST(Help, UsageTextsOfTheOldCasesStay) {
+  const std::string kit = KIT_DIR "/";
+  const kit_test::Outcome telsod = kit_test::run_program({kit + "TELSOD", "-h"});
+  EXPECT_EQ(telsod.status, 0);
+  EXPECT_NE(telsod.out.find("\nUsage: telso [-dDEVICE] [-sSPEED] file_name\n"), std::string::npos);
+  const kit_test::Outcome telsop = kit_test::run_program({kit + "TELSOP", "-v"});
+  EXPECT_EQ(telsop.status, 0);
+  EXPECT_EQ(telsop.err, "Usage: telso [-dDEVICE] [-sSPEED] file_name\n");
+  const kit_test::Outcome folma = kit_test::run_program({kit + "FOLMA"});
+  EXPECT_EQ(folma.status, 1);
+  EXPECT_NE(folma.err.find("usage: " + kit + "FOLMA filename\n"), std::string::npos) << folma.err;
+}
+
+// FOLMA&TX --help runs no command: nothing is converted, no driver is loaded.
+TEST(Help, BatchBuilderHelpRunsNothing) {
+  dos::ScratchDirectory dir;
+  ASSERT_FALSE(dir.path().empty());
+  const std::string log = dir / "commands.log";
+  for (const char* builder : {"FOLMA&TX", "FOLMA"}) {
+    for (const char* word : {"--help", "--version"}) {
+      kit_test::RunOptions options;
+      options.cwd = dir.path();
+      options.environment = kit_test::environment_with(
+          {std::string("COMSPEC=") + HELP_LOG_COMSPEC, "BATCH_LOG=" + log,
+           "BATCH_COMMAND=" KIT_DIR "/COMMAND"});
+      const kit_test::Outcome run =
+          kit_test::run_program({std::string(KIT_DIR "/") + builder, word}, options);
+      EXPECT_EQ(run.status, 0) << builder << " " << word;
+      EXPECT_FALSE(kit_test::exists(log)) << builder << " " << word << ": "
+                                          << kit_test::read_file(log);
+    }
+  }
+}
+
+}  // namespace
