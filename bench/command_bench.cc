@@ -50,28 +50,28 @@ class ChildCpu {
   double start_;
 };
 
-void BM_CommandCopyWithComspec(benchmark::State& state) {
+// The bench program does not lie beside COMMAND, so naming it in COMSPEC sends
+// every line through the processor, as for any other processor.
+void BM_CommandCopyThroughProcessor(benchmark::State& state) {
   CopyScene scene;
   setenv("COMSPEC", KIT_DIR "/COMMAND", 1);
+  common::SystemRunner runner;
   ChildCpu cpu(state);
   for (auto _ : state) {
-    if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
+    if (runner.run("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
   }
   unsetenv("COMSPEC");
 }
 
-// Without COMSPEC the runner searches the current directory and PATH first; the
-// kit directory is put last on PATH, the worst place it could be.
-void BM_CommandCopyFoundOnPath(benchmark::State& state) {
+// Without COMSPEC the runner carries the line out itself.
+void BM_CommandCopyInProcess(benchmark::State& state) {
   CopyScene scene;
   unsetenv("COMSPEC");
-  const std::string saved = getenv("PATH") != nullptr ? getenv("PATH") : "";
-  setenv("PATH", (saved + ":" KIT_DIR).c_str(), 1);
+  common::SystemRunner runner;
   ChildCpu cpu(state);
   for (auto _ : state) {
-    if (common::run_command("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
+    if (runner.run("COPY A B >NUL") != 0) state.SkipWithError("COPY failed");
   }
-  setenv("PATH", saved.c_str(), 1);
 }
 
 void BM_ShellCp(benchmark::State& state) {
@@ -88,8 +88,8 @@ void BM_ShellCp(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_CommandCopyWithComspec)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CommandCopyFoundOnPath)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandCopyThroughProcessor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommandCopyInProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShellCp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/help_texts.h"
-#include "processor.h"
+#include "common/line_executor.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::command))
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
     if (i > 2) line += ' ';
     line += argv[i];
   }
-  return command::run_line(line);
+  return common::carry_out_line(line, {});
 }

@@ -1,17 +1,19 @@
 #include "batch/batch_builder.h"
 
-#include "batch/command_line.h"
 #include "batch/dispatch.h"
 #include "batch/path_pieces.h"
 #include "batch/recipes.h"
 #include "batch/temporary_names.h"
+#include "batch/walk_chain.h"
+#include "common/line_builder.h"
 
 namespace batch {
 namespace {
 
 std::string_view own_name(Variant v) { return v == Variant::folma_tx ? "FOLMA&TX" : "FOLMA"; }
 
-void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, std::ostream* err) {
+void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host,
+             common::CommandRunner* runner, std::ostream* err) {
   const std::string dir = p.dir + p.last;
   for (const std::string& walking : setup.walk) {
     if (host->same_directory(walking, dir)) {
@@ -20,7 +22,7 @@ void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, st
     }
   }
   std::string line, error;
-  if (!CommandLine()
+  if (!common::LineBuilder()
            .name(p.program_dir + std::string(own_name(setup.variant)))
            .text(" ")
            .name(dir)
@@ -31,25 +33,27 @@ void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host, st
   }
   std::vector<std::string> chain = setup.walk;
   chain.push_back(dir);
-  host->run_descent(line, chain);
+  const std::string walk[] = {std::string(kWalkVariable) + "=" + format_walk_chain(chain)};
+  runner->run(line, walk);
 }
 
 // FOLMA&TX's upload step. The add-ins are deleted only when TELSO reports that
 // every upload succeeded; otherwise they stay, and the user is told so.
-void upload(const PathPieces& p, BatchHost* host, std::ostream* err) {
+void upload(const PathPieces& p, BatchHost* host, common::CommandRunner* runner,
+            std::ostream* err) {
   std::string send, remove, error;
-  if (!CommandLine()
+  if (!common::LineBuilder()
            .name(p.program_dir + "TELSO")
            .text(" ")
            .name(p.dir)
            .text("*.ADI")
            .finish(&send, &error) ||
-      !CommandLine().text("DEL ").name(p.dir).text("*.ADI >NUL").finish(&remove, &error)) {
+      !common::LineBuilder().text("DEL ").name(p.dir).text("*.ADI >NUL").finish(&remove, &error)) {
     *err << error << "\n";
     return;
   }
-  if (host->run(send) == 0) {
-    host->run(remove);
+  if (runner->run(send) == 0) {
+    runner->run(remove);
   } else if (host->any_match(p.dir, "*.ADI")) {
     *err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
          << "\n";
@@ -57,23 +61,23 @@ void upload(const PathPieces& p, BatchHost* host, std::ostream* err) {
 }
 
 void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host,
-                 std::ostream* err) {
+                 common::CommandRunner* runner, std::ostream* err) {
   *err << "\nread " << p.dir << p.base << p.extension << "\n";
   TemporaryNames names(host);
   std::vector<std::string> lines;
   std::string error;
   if (recipe_commands(pick_recipe(p.extension), p, &names, &lines, &error)) {
-    for (const std::string& line : lines) host->run(line);
+    for (const std::string& line : lines) runner->run(line);
   } else {
     *err << error << "\n";
   }
-  if (setup.variant == Variant::folma_tx) upload(p, host, err);
+  if (setup.variant == Variant::folma_tx) upload(p, host, runner, err);
 }
 
 }  // namespace
 
 int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, std::ostream* err) {
+                      BatchHost* host, common::CommandRunner* runner, std::ostream* err) {
   *err << "\nMulti Add-In creator for VESKAN\n";
   if (arguments.empty()) {
     *err << "usage: " << setup.program_path << " filename\n";
@@ -88,9 +92,9 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     }
     const PathPieces pieces = split_argument(setup.program_path, argument);
     if (pieces.names_directory()) {
-      descend(setup, pieces, host, err);
+      descend(setup, pieces, host, runner, err);
     } else {
-      handle_file(setup, pieces, host, err);
+      handle_file(setup, pieces, host, runner, err);
     }
   }
   return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/file_queries.h"
+#include "common/command_runner.h"
 
 namespace batch {
 
@@ -18,13 +19,9 @@ enum class Variant {
   folma_tx,  // uploads them after every file argument
 };
 
-// Where the builder's commands go, and what it may ask about the files.
+// What the builder may ask about the files.
 class BatchHost : public FileQueries {
  public:
-  // Runs one command line to its end; the command processor's exit status.
-  virtual int run(std::string_view line) = 0;
-  // Runs the descent line, handing the new process the walk chain.
-  virtual int run_descent(std::string_view line, const std::vector<std::string>& chain) = 0;
   // Some entry of the directory dir (empty: the current one) matches the
   // wildcard pattern.
   virtual bool any_match(std::string_view dir, std::string_view pattern) = 0;
@@ -37,8 +34,10 @@ struct BuilderSetup {
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and
-// returns the exit status: 1 without an argument, else 0. Messages go to *err.
+// returns the exit status: 1 without an argument, else 0. Commands go to
+// *runner (the descent's with the walk chain in its environment); messages go
+// to *err.
 int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, std::ostream* err);
+                      BatchHost* host, common::CommandRunner* runner, std::ostream* err);
 
 }  // namespace batch

@@ -29,7 +29,7 @@ Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& a
   setup.walk = std::move(walk);
   std::ostringstream err;
   Outcome r;
-  r.status = run_batch_builder(setup, args, host, &err);
+  r.status = run_batch_builder(setup, args, host, host, &err);
   r.err = err.str();
   return r;
 }

@@ -9,10 +9,12 @@
 
 #include "batch/batch_builder.h"
 #include "batch/path_pieces.h"
+#include "batch/walk_chain.h"
+#include "common/command_runner.h"
 
 namespace batch {
 
-class FakeHost : public BatchHost {
+class FakeHost : public BatchHost, public common::CommandRunner {
  public:
   std::vector<std::string> lines;                // every line run, in order
   std::vector<std::vector<std::string>> chains;  // the chain of each descent
@@ -21,14 +23,15 @@ class FakeHost : public BatchHost {
   bool addins_present = false;                   // answer of any_match
   std::map<std::string, std::string> links;      // directory -> where it leads
 
-  int run(std::string_view line) override {
+  using common::CommandRunner::run;
+  int run(std::string_view line, std::span<const std::string> environment) override {
     lines.emplace_back(line);
+    const std::string walk = std::string(kWalkVariable) + "=";
+    for (const std::string& entry : environment) {
+      if (entry.rfind(walk, 0) == 0) chains.push_back(parse_walk_chain(entry.substr(walk.size())));
+    }
     const auto it = status_of.find(std::string(line));
     return it == status_of.end() ? 0 : it->second;
-  }
-  int run_descent(std::string_view line, const std::vector<std::string>& chain) override {
-    chains.push_back(chain);
-    return run(line);
   }
   bool any_match(std::string_view, std::string_view) override { return addins_present; }
   bool in_use(std::string_view dos_path) override { return files.count(upper_case(dos_path)) > 0; }

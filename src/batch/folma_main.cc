@@ -7,6 +7,7 @@
 #include "batch/system_host.h"
 #include "batch/walk_chain.h"
 #include "common/argument_expansion.h"
+#include "common/command_runner.h"
 #include "common/help_texts.h"
 #include "dos/program_path.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
     setup.walk = batch::parse_walk_chain(walk);
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;
-  return batch::run_batch_builder(setup, arguments, &host, &std::cerr);
+  common::SystemRunner runner;
+  return batch::run_batch_builder(setup, arguments, &host, &runner, &std::cerr);
 }

@@ -1,17 +1,19 @@
 #include "batch/recipes.h"
 
-#include "batch/command_line.h"
+#include "common/line_builder.h"
 #include "dos/path.h"
 
 namespace batch {
 namespace {
+
+using common::LineBuilder;
 
 // Collects the lines of one recipe; the first line that cannot be built spoils
 // the whole recipe.
 class Lines {
  public:
   explicit Lines(std::vector<std::string>* out) : out_(out) {}
-  void add(const CommandLine& line) {
+  void add(const LineBuilder& line) {
     std::string text;
     if (error_.empty() && line.finish(&text, &error_)) out_->push_back(std::move(text));
   }
@@ -34,14 +36,14 @@ std::string cat(std::string_view a, std::string_view b, std::string_view c = {})
   return s;
 }
 
-CommandLine program(const PathPieces& p, std::string_view name) {
-  CommandLine line;
+LineBuilder program(const PathPieces& p, std::string_view name) {
+  LineBuilder line;
   line.name(cat(p.program_dir, name));
   return line;
 }
 
-CommandLine del(std::string_view path) {
-  CommandLine line;
+LineBuilder del(std::string_view path) {
+  LineBuilder line;
   line.text("DEL ").name(path).text(" >NUL");
   return line;
 }
@@ -49,15 +51,15 @@ CommandLine del(std::string_view path) {
 // REN keeps the file where it is and takes only its new bare name: `to` less
 // what REN takes for its directory (D, or a drive prefix such as "C:" when D is
 // empty and the argument was C:NAME.GIF).
-CommandLine ren(std::string_view from, std::string_view to) {
-  CommandLine line;
+LineBuilder ren(std::string_view from, std::string_view to) {
+  LineBuilder line;
   line.text("REN ").name(from).text(" ");
   line.name(to.substr(dos::directory_part_length(to))).text(" >NUL");
   return line;
 }
 
-CommandLine copy(std::string_view from, std::string_view to) {
-  CommandLine line;
+LineBuilder copy(std::string_view from, std::string_view to) {
+  LineBuilder line;
   line.text("COPY ").name(from).text(" ").name(to).text(" >NUL");
   return line;
 }

@@ -1,31 +1,45 @@
 // The command runner: every copy, rename, deletion and program start of the kit
-// is one command line handed to the command processor.
+// is one command line, run to its end before the next.
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace common {
 
-// Runs command lines through one command processor, looked up at the first line
-// and kept for the rest: a creator runs six lines per add-in, and searching PATH
-// for COMMAND each time would cost more than the lines themselves.
-//
-// The processor is $COMSPEC when set; else COMMAND found as find_program finds it
-// (along PATH, then this program's directory). It is started with the two
-// arguments "/C" and the line, directly, never through a shell.
-class CommandProcessor {
+// What the creators, the batch builders and the launcher hand their lines to.
+class CommandRunner {
  public:
-  // Waits for the line to finish and returns its exit status (128 + the signal
-  // when a signal ended it). When no processor can be started, one line says so
-  // on standard error and the status is 127.
-  int run(std::string_view line);
-
- private:
-  std::string path_;  // empty until found
+  virtual ~CommandRunner() = default;
+  int run(std::string_view line) { return run(line, {}); }
+  // Runs one line to its end and returns its exit status. `environment`
+  // ("NAME=value") takes the place of this process's entries of the same names
+  // for the programs the line starts.
+  virtual int run(std::string_view line, std::span<const std::string> environment) = 0;
 };
 
-// One line through a processor looked up for it alone.
-int run_command(std::string_view line);
+// The kit's runner. The way lines are carried out is settled at the first line
+// and kept for the rest of the run (a creator runs six lines per add-in):
+//
+// - COMSPEC unset, or naming the kit's own COMMAND (the one beside this
+//   program): the line is carried out here, by COMMAND's own code
+//   (line_executor.h): COPY, DEL, REN and the redirections directly, a named
+//   program started directly. The effects, messages and statuses are COMMAND's.
+// - COMSPEC naming any other processor: it is started with the two arguments
+//   "/C" and the line, directly, never through a shell, and sees every line.
+//
+// Statuses: the line's own; 128 + the signal when a signal ended it; 127, after
+// one line on standard error, when the processor cannot be started.
+class SystemRunner final : public CommandRunner {
+ public:
+  using CommandRunner::run;
+  int run(std::string_view line, std::span<const std::string> environment) override;
+
+ private:
+  // Empty: lines are carried out in this process.
+  std::optional<std::string> processor_;
+};
 
 }  // namespace common

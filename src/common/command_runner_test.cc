@@ -49,30 +49,56 @@ class CommandRunnerTest : public ::testing::Test {
 };
 
 TEST_F(CommandRunnerTest, StartsComspecWithSlashCAndTheLineAsOneArgument) {
-  EXPECT_EQ(run_command("COPY \"a b\" c >NUL; $(x) `y` *"), 0);
+  EXPECT_EQ(SystemRunner().run("COPY \"a b\" c >NUL; $(x) `y` *"), 0);
   EXPECT_EQ(recorded(), "/C\nCOPY \"a b\" c >NUL; $(x) `y` *\n");
 }
 
+// A processor other than the kit's own sees every line, built-ins included.
+TEST_F(CommandRunnerTest, AnotherProcessorReceivesEveryLine) {
+  for (const char* line : {"COPY A B >NUL", "DEL *.ADI >NUL", "REN A.BMP A.MON >NUL",
+                           "NKF <MEMO.TXT >MEMO.TMP", "DOCPAK MEMO.TXT >NUL"}) {
+    SystemRunner runner;
+    EXPECT_EQ(runner.run(line), 0);
+    EXPECT_EQ(recorded(), std::string("/C\n") + line + "\n");
+  }
+}
+
 TEST_F(CommandRunnerTest, ReturnsTheExitStatus) {
-  EXPECT_EQ(run_command("exit 3"), 3);
-  EXPECT_EQ(run_command("exit 0"), 0);
-  EXPECT_EQ(run_command("kill"), 128 + 15);
+  EXPECT_EQ(SystemRunner().run("exit 3"), 3);
+  EXPECT_EQ(SystemRunner().run("exit 0"), 0);
+  EXPECT_EQ(SystemRunner().run("kill"), 128 + 15);
 }
 
 TEST_F(CommandRunnerTest, ComspecIsResolvedCaseBlind) {
   setenv("COMSPEC", (dir_.path() + "\\proc").c_str(), 1);
-  EXPECT_EQ(run_command("exit 4"), 4);
+  EXPECT_EQ(SystemRunner().run("exit 4"), 4);
 }
 
 TEST_F(CommandRunnerTest, MissingProcessorGivesStatus127) {
   setenv("COMSPEC", (dir_ / "NOWHERE").c_str(), 1);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(run_command("exit 0"), 127);
+  EXPECT_EQ(SystemRunner().run("exit 0"), 127);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("NOWHERE"), std::string::npos);
 }
 
+// The extra entries reach the processor (and so every program it starts) in
+// place of this process's own.
+TEST_F(CommandRunnerTest, ExtraEnvironmentReachesTheProcessor) {
+  ASSERT_TRUE(dir_.add_file("ENVPROC", "#!/bin/sh\nprintf '%s|%s\\n' \"$KIT_A\" \"$KIT_B\" > \"$(dirname \"$0\")/args\"\n", 0755));
+  setenv("COMSPEC", (dir_ / "ENVPROC").c_str(), 1);
+  setenv("KIT_A", "old", 1);
+  setenv("KIT_B", "kept", 1);
+  const std::string entries[] = {"KIT_A=new"};
+  EXPECT_EQ(SystemRunner().run("x", entries), 0);
+  EXPECT_EQ(recorded(), "new|kept\n");
+  EXPECT_EQ(SystemRunner().run("x"), 0);
+  EXPECT_EQ(recorded(), "old|kept\n");
+  unsetenv("KIT_A");
+  unsetenv("KIT_B");
+}
+
 TEST_F(CommandRunnerTest, OneProcessorServesEveryLineOfItsRun) {
-  CommandProcessor processor;
+  SystemRunner processor;
   EXPECT_EQ(processor.run("exit 5"), 5);
   // Looked up once: a later change of COMSPEC is not searched for again.
   setenv("COMSPEC", (dir_ / "NOWHERE").c_str(), 1);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/quote.h"
+#include "common/line_builder.h"
 #include "creators/names.h"
 #include "creators/open_or_report.h"
 #include "dos/file.h"
@@ -21,33 +21,33 @@ struct CommandLines {
   std::string delete_intermediate;
 };
 
-bool quoted(std::string_view piece, std::string* out, std::ostream& err) {
-  std::string error;
-  if (common::quote_piece(piece, out, &error)) return true;
-  err << error << '\n';
-  return false;
-}
-
 std::string packer_copy(const std::string& p, const CreatorKind& kind) {
   return p + std::string(kind.program) + ".COM";
 }
 
-bool build_lines(const std::string& p, const CreatorKind& kind, const std::string& intermediate,
+bool build_lines(const std::string& p, const CreatorKind& kind, const std::string& i,
                  CommandLines* lines, std::ostream& err) {
-  std::string template_file, i, base_dat, packer, run, answers;
-  if (!quoted(p + std::string(kind.template_name), &template_file, err) ||
-      !quoted(intermediate, &i, err) || !quoted(p + "BASE.DAT", &base_dat, err) ||
-      !quoted(packer_copy(p, kind), &packer, err) || !quoted(p + std::string(kind.program), &run, err) ||
-      !quoted(p + "R.---", &answers, err)) {
-    return false;
+  const std::string answers = p + "R.---";
+  const std::string packer = packer_copy(p, kind);
+  using common::LineBuilder;
+  std::string error;
+  if (LineBuilder()
+          .text("COPY ").name(p + std::string(kind.template_name)).text(" ").name(i).text(" >NUL")
+          .finish(&lines->copy_template, &error) &&
+      LineBuilder()
+          .text("COPY ").name(p + "BASE.DAT").text(" ").name(packer).text(" >NUL")
+          .finish(&lines->copy_packer, &error) &&
+      LineBuilder()
+          .name(p + std::string(kind.program)).text(" ").name(i).text(" <").name(answers)
+          .text(" >NUL")
+          .finish(&lines->run_packer, &error) &&
+      LineBuilder().text("DEL ").name(packer).text(" >NUL").finish(&lines->delete_packer, &error) &&
+      LineBuilder().text("DEL ").name(answers).text(" >NUL").finish(&lines->delete_answers, &error) &&
+      LineBuilder().text("DEL ").name(i).text(" >NUL").finish(&lines->delete_intermediate, &error)) {
+    return true;
   }
-  lines->copy_template = "COPY " + template_file + " " + i + " >NUL";
-  lines->copy_packer = "COPY " + base_dat + " " + packer + " >NUL";
-  lines->run_packer = run + " " + i + " <" + answers + " >NUL";
-  lines->delete_packer = "DEL " + packer + " >NUL";
-  lines->delete_answers = "DEL " + answers + " >NUL";
-  lines->delete_intermediate = "DEL " + i + " >NUL";
-  return true;
+  err << error << '\n';
+  return false;
 }
 
 // The answer file is read line by line, so a line end inside the title line
@@ -100,7 +100,7 @@ bool write_answers(const std::string& path, std::string_view title_line, std::st
 
 }  // namespace
 
-Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
+Outcome assemble_addin(const Context& env, const CreatorKind& kind,
                        std::string_view input_name, std::string_view suffix,
                        std::string_view title_line, std::span<const RegionBytes> regions) {
   std::ostream& err = *env.err;

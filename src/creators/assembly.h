@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "creators/creator_kind.h"
-#include "creators/environment.h"
+#include "creators/context.h"
 
 namespace creators {
 
@@ -25,7 +25,7 @@ enum class Outcome {
 
 // Makes NAME.adi beside the input, NAME being the input name's base up to its
 // first dot followed by the suffix.
-Outcome assemble_addin(const Environment& env, const CreatorKind& kind,
+Outcome assemble_addin(const Context& env, const CreatorKind& kind,
                        std::string_view input_name, std::string_view suffix,
                        std::string_view title_line, std::span<const RegionBytes> regions);
 

@@ -33,7 +33,7 @@ class AssemblyTest : public ::testing::Test {
   Bytes template_ = Bytes(template_length(kDocpak));
   FakeShell shell_;
   std::ostringstream out_, err_;
-  Environment env_;
+  Context env_;
 };
 
 TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {

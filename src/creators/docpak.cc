@@ -56,7 +56,7 @@ bool take_title_text(std::string_view chunk, std::string* title) {
   return false;
 }
 
-int run(std::span<const std::string> args, const Environment& env) {
+int run(std::span<const std::string> args, const Context& env) {
   write_banner(env, kDocpak);
   Arguments arguments;
   if (!parse_arguments(args, &arguments)) return write_usage(env);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "creators/environment.h"
+#include "creators/context.h"
 
 namespace creators::docpak {
 
@@ -31,6 +31,6 @@ bool parse_arguments(std::span<const std::string> args, Arguments* out);
 // once the title is complete; the line feed is not kept.
 bool take_title_text(std::string_view chunk, std::string* title);
 
-int run(std::span<const std::string> args, const Environment& env);
+int run(std::span<const std::string> args, const Context& env);
 
 }  // namespace creators::docpak

@@ -84,7 +84,7 @@ class DocpakRun : public ::testing::Test {
   dos::ScratchDirectory kit_, docs_;
   FakeShell shell_;
   std::ostringstream out_, err_;
-  Environment env_;
+  Context env_;
 };
 
 Bytes text_of(std::size_t n) {

@@ -6,7 +6,7 @@
 
 namespace creators {
 
-int FakeShell::run(std::string_view line) {
+int FakeShell::run(std::string_view line, std::span<const std::string>) {
   lines.emplace_back(line);
   // Words split at blanks outside double quotes, the quotes removed.
   std::vector<std::string> words;

@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "creators/command_runner.h"
+#include "common/command_runner.h"
 
 namespace creators {
 
-class FakeShell final : public CommandRunner {
+class FakeShell final : public common::CommandRunner {
  public:
-  int run(std::string_view line) override;
+  using common::CommandRunner::run;
+  int run(std::string_view line, std::span<const std::string> environment) override;
 
   std::vector<std::string> lines;
   bool packer_works = true;

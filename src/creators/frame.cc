@@ -5,16 +5,16 @@
 
 namespace creators {
 
-void write_banner(const Environment& env, const CreatorKind& kind) {
+void write_banner(const Context& env, const CreatorKind& kind) {
   *env.err << kind.banner << std::flush;
 }
 
-int write_usage(const Environment& env) {
+int write_usage(const Context& env) {
   *env.err << "usage: " << env.program_path << " filename\n";
   return kStatusFailed;
 }
 
-bool open_input(const Environment& env, const CreatorKind& kind, std::string_view argument,
+bool open_input(const Context& env, const CreatorKind& kind, std::string_view argument,
                 std::string* input_name, dos::File* input) {
   *input_name = creators::input_name(argument, kind.default_extension);
   if (!open_or_report(*input_name, dos::OpenMode::read, input, *env.err)) return false;

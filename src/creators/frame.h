@@ -6,19 +6,19 @@
 #include <string_view>
 
 #include "creators/creator_kind.h"
-#include "creators/environment.h"
+#include "creators/context.h"
 #include "dos/file.h"
 
 namespace creators {
 
-void write_banner(const Environment& env, const CreatorKind& kind);
+void write_banner(const Context& env, const CreatorKind& kind);
 
 // Writes the usage line; returns the status to end with.
-int write_usage(const Environment& env);
+int write_usage(const Context& env);
 
 // Completes the file argument to the input name, opens it for reading and says
 // "Reading NAME...". False after the open failed and was reported.
-bool open_input(const Environment& env, const CreatorKind& kind, std::string_view argument,
+bool open_input(const Context& env, const CreatorKind& kind, std::string_view argument,
                 std::string* input_name, dos::File* input);
 
 }  // namespace creators

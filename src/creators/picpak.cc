@@ -30,7 +30,7 @@ bool header_accepted(HeaderVerdict verdict, const std::string& argument, std::os
 
 }  // namespace
 
-int run(std::span<const std::string> args, const Environment& env) {
+int run(std::span<const std::string> args, const Context& env) {
   write_banner(env, kPicpak);
   if (args.empty()) return write_usage(env);
 

@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-#include "creators/environment.h"
+#include "creators/context.h"
 
 namespace creators::picpak {
 
-int run(std::span<const std::string> args, const Environment& env);
+int run(std::span<const std::string> args, const Context& env);
 
 }  // namespace creators::picpak

@@ -6,7 +6,7 @@
 #include "common/argument_expansion.h"
 #include "common/help_texts.h"
 #include "common/program_directory.h"
-#include "creators/command_runner.h"
+#include "common/command_runner.h"
 #include "creators/picpak.h"
 #include "dos/program_path.h"
 
@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::picpak))
     return *status;
   const std::vector<std::string> args = common::expand_arguments(argc, argv);
-  creators::SystemCommandRunner runner;
-  const creators::Environment env{dos::program_path(), common::program_directory(), &runner,
+  common::SystemRunner runner;
+  const creators::Context env{dos::program_path(), common::program_directory(), &runner,
                                   &std::cout, &std::cerr};
   return creators::picpak::run(args, env);
 }

@@ -19,7 +19,7 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   testing::write_file(kit / "BASE.DAT", std::string("packer"));
   FakeShell shell;
   std::ostringstream out, err;
-  const Environment env{"/kit/PICPAK", kit.path() + "/", &shell, &out, &err};
+  const Context env{"/kit/PICPAK", kit.path() + "/", &shell, &out, &err};
 
   // 19 tile columns leave one tile row per page, so 37 tile rows make 37 pages.
   // The header alone will do: rows beyond the file's end read as blank.

@@ -26,7 +26,7 @@ bool read_pass(dos::File& source, std::size_t max_piece, TimetableBuilder& build
 
 }  // namespace
 
-int run(std::span<const std::string> args, const Environment& env) {
+int run(std::span<const std::string> args, const Context& env) {
   write_banner(env, kRailpak);
   if (args.empty()) return write_usage(env);
 

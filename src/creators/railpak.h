@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "creators/environment.h"
+#include "creators/context.h"
 
 namespace creators::railpak {
 
@@ -12,6 +12,6 @@ namespace creators::railpak {
 inline constexpr std::size_t kFirstPassPiece = 499;
 inline constexpr std::size_t kSecondPassPiece = 509;
 
-int run(std::span<const std::string> args, const Environment& env);
+int run(std::span<const std::string> args, const Context& env);
 
 }  // namespace creators::railpak

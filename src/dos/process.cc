@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <string_view>
 
 extern char** environ;
 
@@ -72,6 +73,21 @@ bool run_process(const std::string& host_path, const std::vector<std::string>& a
     *status = 1;
   }
   return true;
+}
+
+std::vector<std::string> environment_with(std::span<const std::string> entries) {
+  auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> result;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name = name_of(*entry);
+    bool replaced = false;
+    for (const std::string& e : entries) replaced = replaced || name_of(e) == name;
+    if (!replaced) result.emplace_back(*entry);
+  }
+  for (const std::string& e : entries) {
+    if (e.find('=') != std::string::npos) result.push_back(e);
+  }
+  return result;
 }
 
 bool is_executable_file(const std::string& host_path) {

@@ -2,6 +2,7 @@
 // shell.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,11 @@ struct ChildStreams {
 bool run_process(const std::string& host_path, const std::vector<std::string>& arguments,
                  const std::vector<std::string>* environment, const ChildStreams& streams,
                  int* status, std::string* error);
+
+// This process's environment ("NAME=value" strings) with `entries` in place of
+// the entries of the same names; an entry that is a name alone, without "=",
+// removes that name.
+std::vector<std::string> environment_with(std::span<const std::string> entries);
 
 // True when the host path names a regular file this process may execute.
 bool is_executable_file(const std::string& host_path);

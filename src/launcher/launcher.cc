@@ -1,6 +1,6 @@
 #include "launcher.h"
 
-#include "common/quote.h"
+#include "common/line_builder.h"
 #include "dos/file.h"
 
 namespace launcher {
@@ -35,15 +35,21 @@ struct KitPieces {
 
 bool kit_pieces(std::string_view program_directory, KitPieces* kit, std::string* error) {
   const std::string p(program_directory);
-  return common::quote_piece(p + std::string(kConfigurationName), &kit->configuration, error) &&
-         common::quote_piece(p + "TELSOP", &kit->uploader, error);
+  return common::LineBuilder()
+             .name(p + std::string(kConfigurationName))
+             .finish(&kit->configuration, error) &&
+         common::LineBuilder().name(p + "TELSOP").finish(&kit->uploader, error);
 }
 
 bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::string* error) {
-  std::string quoted_file;
-  if (!common::quote_piece(file, &quoted_file, error)) return false;
+  if (!common::LineBuilder()
+           .text(kit.uploader)
+           .text(" ")
+           .name(file)
+           .finish(&cycle->upload, error)) {
+    return false;
+  }
   cycle->load = "ADDDRV " + kit.configuration + " >NUL";
-  cycle->upload = kit.uploader + " " + quoted_file;
   cycle->unload = "DELDRV >NUL";
   return true;
 }
@@ -53,7 +59,9 @@ bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::
 bool configuration_line(std::string_view program_directory, std::string* line,
                         std::string* error) {
   std::string driver;
-  if (!common::quote_piece(std::string(program_directory) + "KOMDRV.EXE", &driver, error)) {
+  if (!common::LineBuilder()
+           .name(std::string(program_directory) + "KOMDRV.EXE")
+           .finish(&driver, error)) {
     return false;
   }
   *line = "DEVICE=" + driver + " /b9600 /fr\r\n";
@@ -94,9 +102,9 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
       status = kUploadFailed;
       continue;
     }
-    host.run(cycle.load);
-    if (host.run(cycle.upload) != 0) status = kUploadFailed;
-    host.run(cycle.unload);
+    host.runner->run(cycle.load);
+    if (host.runner->run(cycle.upload) != 0) status = kUploadFailed;
+    host.runner->run(cycle.unload);
   }
   return status;
 }

@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_runner.h"
+
 namespace launcher {
 
-// Runs one command line to its end and gives its exit status.
-using RunCommand = std::function<int(std::string_view line)>;
 // Shows one message line (without its line end) on standard error.
 using Report = std::function<void(std::string_view line)>;
 
 struct Host {
   std::string program_path;       // the program's own full path, for the usage line
   std::string program_directory;  // P, up to and including its last separator
-  RunCommand run;
+  common::CommandRunner* runner = nullptr;
   Report report;
 };
 

@@ -21,6 +21,22 @@ std::string read_file(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Records the lines instead of running them; a line that begins with a prefix
+// of `statuses` ends with its status, the others with 0.
+class Recorder final : public common::CommandRunner {
+ public:
+  using common::CommandRunner::run;
+  int run(std::string_view line, std::span<const std::string>) override {
+    commands.emplace_back(line);
+    for (const auto& [prefix, status] : statuses) {
+      if (line.substr(0, prefix.size()) == prefix) return status;
+    }
+    return 0;
+  }
+  std::vector<std::string> commands;
+  std::map<std::string, int> statuses;
+};
+
 // A kit directory of its own per test, and a host that records what TELSO does
 // instead of running it.
 class LauncherTest : public ::testing::Test {
@@ -33,13 +49,7 @@ class LauncherTest : public ::testing::Test {
   void set_program_directory(const std::string& p) {
     host_.program_directory = p;
     host_.program_path = p + "TELSO";
-    host_.run = [this](std::string_view line) {
-      commands_.emplace_back(line);
-      for (const auto& [prefix, status] : statuses_) {
-        if (line.substr(0, prefix.size()) == prefix) return status;
-      }
-      return 0;
-    };
+    host_.runner = &recorder_;
     host_.report = [this](std::string_view line) { messages_.emplace_back(line); };
   }
 
@@ -48,10 +58,11 @@ class LauncherTest : public ::testing::Test {
   dos::ScratchDirectory scratch_;
   const fs::path dir_ = scratch_.path();
   Host host_;
-  std::vector<std::string> commands_;
+  Recorder recorder_;
+  std::vector<std::string>& commands_ = recorder_.commands;
   std::vector<std::string> messages_;
   // Exit status of the commands that begin with a prefix; 0 for the others.
-  std::map<std::string, int> statuses_;
+  std::map<std::string, int>& statuses_ = recorder_.statuses;
 };
 
 TEST_F(LauncherTest, WithoutArgumentShowsUsageAndLeavesConfigurationAlone) {

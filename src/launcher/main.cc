@@ -17,8 +17,8 @@ int main(int argc, char** argv) {
   launcher::Host host;
   host.program_path = dos::program_path();
   host.program_directory = common::program_directory();
-  common::CommandProcessor processor;
-  host.run = [&processor](std::string_view line) { return processor.run(line); };
+  common::SystemRunner runner;
+  host.runner = &runner;
   host.report = [](std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   };

@@ -1,5 +1,8 @@
-// COMMAND end to end: each line goes through the command runner to the built
-// COMMAND, in a scratch directory that is the current directory.
+// COMMAND end to end: each line goes through the command runner, in a scratch
+// directory that is the current directory, both ways the runner has: to the
+// built COMMAND named by COMSPEC, and carried out in this process by COMMAND's
+// own code when COMSPEC is unset. Every case gives the same files, messages and
+// statuses both ways.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -14,13 +17,23 @@
 
 namespace {
 
-class CommandTest : public ::testing::Test {
+enum class Way { through_command, in_process };
+
+void PrintTo(Way way, std::ostream* os) {
+  *os << (way == Way::through_command ? "through COMMAND" : "in process");
+}
+
+class CommandTest : public ::testing::TestWithParam<Way> {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     ASSERT_EQ(getcwd(saved_cwd_, sizeof saved_cwd_), saved_cwd_);
     ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-    setenv("COMSPEC", KIT_DIR "/COMMAND", 1);
+    if (GetParam() == Way::through_command) {
+      setenv("COMSPEC", KIT_DIR "/COMMAND", 1);
+    } else {
+      unsetenv("COMSPEC");
+    }
     ASSERT_TRUE(dir_.add_directory("bin"));
     saved_path_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
     setenv("PATH", (dir_ / "bin").c_str(), 1);
@@ -34,7 +47,7 @@ class CommandTest : public ::testing::Test {
   // Runs the line, returning its status; *err receives what went to stderr.
   int run(const std::string& line, std::string* err = nullptr) {
     testing::internal::CaptureStderr();
-    const int status = common::run_command(line);
+    const int status = common::SystemRunner().run(line);
     const std::string captured = testing::internal::GetCapturedStderr();
     if (err != nullptr) {
       *err = captured;
@@ -72,7 +85,7 @@ class CommandTest : public ::testing::Test {
   std::string saved_path_;
 };
 
-TEST_F(CommandTest, CopyIsByteForByteSilentAndKeepsPermissions) {
+TEST_P(CommandTest, CopyIsByteForByteSilentAndKeepsPermissions) {
   const std::string bytes("\0\x1a\r\n\xff text", 10);
   ASSERT_TRUE(dir_.add_file("source.bin", bytes, 0751));
   ASSERT_TRUE(dir_.add_file("dest.bin", "old contents, longer"));
@@ -92,14 +105,14 @@ TEST_F(CommandTest, CopyIsByteForByteSilentAndKeepsPermissions) {
   EXPECT_EQ(contents("sub/source.bin"), bytes);
 }
 
-TEST_F(CommandTest, CopiedExecutableStillRuns) {
+TEST_P(CommandTest, CopiedExecutableStillRuns) {
   add_program("ORIGINAL");
   EXPECT_EQ(run("COPY ORIGINAL RUNME.EXE"), 0);
   EXPECT_EQ(run(".\\RUNME hello >out"), 0);
   EXPECT_EQ(contents("out"), "RUNME.EXE\nhello\n");
 }
 
-TEST_F(CommandTest, DelTakesWildcardsCaseBlindAndSparesDirectories) {
+TEST_P(CommandTest, DelTakesWildcardsCaseBlindAndSparesDirectories) {
   for (const char* name : {"A.ADI", "b.adi", "c.txt", "d[1].adi", "d1.adi"}) {
     ASSERT_TRUE(dir_.add_file(name, "x"));
   }
@@ -113,14 +126,14 @@ TEST_F(CommandTest, DelTakesWildcardsCaseBlindAndSparesDirectories) {
   EXPECT_FALSE(exists("c.txt"));
 }
 
-TEST_F(CommandTest, DelOfNothingSaysSoOnStandardOutput) {
+TEST_P(CommandTest, DelOfNothingSaysSoOnStandardOutput) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(run("DEL *.ADI"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "File not found - *.ADI\n");
   EXPECT_EQ(run("DEL NONE.TXT >NUL"), 1);
 }
 
-TEST_F(CommandTest, RenGivesABareNameInTheSameDirectory) {
+TEST_P(CommandTest, RenGivesABareNameInTheSameDirectory) {
   ASSERT_TRUE(dir_.add_directory("sub"));
   ASSERT_TRUE(dir_.add_file("sub/memo.txt", "m"));
   EXPECT_EQ(run("REN SUB\\MEMO.TXT NOTE.TXT"), 0);
@@ -131,7 +144,7 @@ TEST_F(CommandTest, RenGivesABareNameInTheSameDirectory) {
 
 // NUL is the null device for the built-ins too: COPY to it reads the source and
 // makes no file, and neither REN nor DEL ever touches a host file of that name.
-TEST_F(CommandTest, NulIsTheNullDeviceForTheBuiltins) {
+TEST_P(CommandTest, NulIsTheNullDeviceForTheBuiltins) {
   ASSERT_TRUE(dir_.add_file("a.txt", "a"));
   const std::string before = snapshot();
   EXPECT_EQ(run("COPY A.TXT NUL"), 0);
@@ -149,7 +162,7 @@ TEST_F(CommandTest, NulIsTheNullDeviceForTheBuiltins) {
   EXPECT_EQ(snapshot(), with_file);
 }
 
-TEST_F(CommandTest, RedirectionsWithOrWithoutBlank) {
+TEST_P(CommandTest, RedirectionsWithOrWithoutBlank) {
   add_program("bin/SHOW");
   ASSERT_TRUE(dir_.add_file("in.txt", "from input\n"));
   EXPECT_EQ(run("SHOW one >out1"), 0);
@@ -168,7 +181,7 @@ TEST_F(CommandTest, RedirectionsWithOrWithoutBlank) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "SHOW\nshown\n");
 }
 
-TEST_F(CommandTest, ComBeforeExeBeforeBareName) {
+TEST_P(CommandTest, ComBeforeExeBeforeBareName) {
   add_program("bin/TOOL");
   EXPECT_EQ(run("TOOL >out"), 0);
   EXPECT_EQ(contents("out"), "TOOL\n");
@@ -189,13 +202,13 @@ TEST_F(CommandTest, ComBeforeExeBeforeBareName) {
   EXPECT_EQ(contents("out"), "tool.exe\n");
 }
 
-TEST_F(CommandTest, ExitStatusAndSignalReachTheCaller) {
+TEST_P(CommandTest, ExitStatusAndSignalReachTheCaller) {
   add_program("bin/SHOW");
   EXPECT_EQ(run("SHOW --exit=5 >NUL"), 5);
   EXPECT_EQ(run("SHOW --kill >NUL"), 128 + 15);
 }
 
-TEST_F(CommandTest, SpecialNamesStayOneName) {
+TEST_P(CommandTest, SpecialNamesStayOneName) {
   ASSERT_TRUE(dir_.add_file("a >b.txt", "angle"));
   EXPECT_EQ(run("COPY \"a >b.txt\" x&y"), 0);
   EXPECT_EQ(contents("x&y"), "angle");
@@ -203,7 +216,7 @@ TEST_F(CommandTest, SpecialNamesStayOneName) {
   EXPECT_EQ(snapshot(), "a >b.txt=angle\nbin/\nc |d=angle\n");
 }
 
-TEST_F(CommandTest, QuotedWildcardsReachTheProgramLiteral) {
+TEST_P(CommandTest, QuotedWildcardsReachTheProgramLiteral) {
   add_program("bin/SHOW");
   ASSERT_TRUE(dir_.add_directory("my docs"));
   for (const char* name : {"my docs/a[1].txt", "my docs/a1.txt", "my docs/b.txt"}) {
@@ -217,7 +230,7 @@ TEST_F(CommandTest, QuotedWildcardsReachTheProgramLiteral) {
   EXPECT_EQ(contents("out"), "SHOW\nMY DOCS\\a1.txt\n");
 }
 
-TEST_F(CommandTest, BadInputSaysSoAndChangesNoFile) {
+TEST_P(CommandTest, BadInputSaysSoAndChangesNoFile) {
   ASSERT_TRUE(dir_.add_file("a.txt", "A"));
   ASSERT_TRUE(dir_.add_file("b.txt", "B"));
   struct Case {
@@ -251,11 +264,18 @@ TEST_F(CommandTest, BadInputSaysSoAndChangesNoFile) {
   }
 }
 
-TEST_F(CommandTest, UnwritableRedirectionRunsNothing) {
+TEST_P(CommandTest, UnwritableRedirectionRunsNothing) {
   add_program("bin/SHOW");
   std::string err;
   EXPECT_EQ(run("SHOW x >nodir\\out", &err), 1);
   EXPECT_EQ(err.rfind("Cannot write nodir\\out: ", 0), 0u) << err;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWays, CommandTest,
+                         ::testing::Values(Way::through_command, Way::in_process),
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                           return info.param == Way::through_command ? "ThroughCommand"
+                                                                     : "InProcess";
+                         });
 
 }  // namespace

@@ -1,18 +1,18 @@
-// What a creator run is given from outside: where it lies, how it runs command
-// lines, where its messages go.
+// What a creator run is given from outside: where it lies, where its scratch
+// files go, how it runs command lines, where its messages go.
 #pragma once
 
 #include <ostream>
 #include <string>
 
-#include "creators/command_runner.h"
+#include "common/command_runner.h"
 
 namespace creators {
 
-struct Environment {
+struct Context {
   std::string program_path;       // named in the usage line
-  std::string program_directory;  // P: templates, BASE.DAT and the scratch files
-  CommandRunner* runner = nullptr;
+  std::string program_directory;  // P: the templates and BASE.DAT, only read
+  common::CommandRunner* runner = nullptr;
   std::ostream* out = nullptr;  // progress and echo lines
   std::ostream* err = nullptr;  // banner and failures
 };

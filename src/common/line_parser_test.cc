@@ -1,12 +1,12 @@
-#include "command_line.h"
+#include "common/line_parser.h"
 
 #include <gtest/gtest.h>
 
-namespace command {
+namespace common {
 namespace {
 
 // A word as the table shows it: each quoted byte is followed by "'".
-std::string shown(const common::Word& word) {
+std::string shown(const Word& word) {
   std::string s;
   for (std::size_t i = 0; i < word.text.size(); ++i) {
     s += word.text[i];
@@ -39,11 +39,11 @@ TEST(CommandLineTest, SplitsWordsAndRedirections) {
       {"", {}, "", "", OutputMode::none},
   };
   for (const Case& c : cases) {
-    CommandLine parsed;
+    ParsedLine parsed;
     std::string error;
     ASSERT_TRUE(parse_command_line(c.line, &parsed, &error)) << c.line << ": " << error;
     std::vector<std::string> words;
-    for (const common::Word& w : parsed.words) words.push_back(shown(w));
+    for (const Word& w : parsed.words) words.push_back(shown(w));
     EXPECT_EQ(words, c.words) << c.line;
     EXPECT_EQ(parsed.input, c.input) << c.line;
     EXPECT_EQ(parsed.has_input, *c.input != '\0') << c.line;
@@ -66,7 +66,7 @@ TEST(CommandLineTest, RefusesWhatCannotBeCarriedOut) {
       {"X | Y", "Pipes are not supported: |"},
   };
   for (const Case& c : cases) {
-    CommandLine parsed;
+    ParsedLine parsed;
     std::string error;
     EXPECT_FALSE(parse_command_line(c.line, &parsed, &error)) << c.line;
     EXPECT_EQ(error, c.error) << c.line;
@@ -74,4 +74,4 @@ TEST(CommandLineTest, RefusesWhatCannotBeCarriedOut) {
 }
 
 }  // namespace
-}  // namespace command
+}  // namespace common

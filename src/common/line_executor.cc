@@ -1,22 +1,20 @@
-#include "processor.h"
+#include "common/line_executor.h"
 
-#include <cstring>
 #include <iostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "builtins.h"
-#include "command_line.h"
+#include "common/builtins.h"
+#include "common/line_parser.h"
 #include "common/program_directory.h"
 #include "common/program_search.h"
 #include "common/quoted_record.h"
 #include "dos/file.h"
 #include "dos/process.h"
 
-extern char** environ;
-
-namespace command {
+namespace common {
 namespace {
 
 constexpr int kFailed = 1;
@@ -26,20 +24,19 @@ int fail(const std::string& line) {
   return kFailed;
 }
 
-// This process's environment for the child, with the record of its own
-// arguments' quoted wildcards in place of any record this process was given.
-std::vector<std::string> child_environment(const std::vector<common::Word>& arguments) {
-  const std::string prefix = std::string(common::kQuotedRecordVariable) + "=";
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) environment.emplace_back(*entry);
-  }
-  const std::string record = common::encode_quoted_record(arguments);
-  if (!record.empty()) environment.push_back(prefix + record);
-  return environment;
+// This process's environment for the child with `extra` in place of the entries
+// of the same names, and the record of the child's own arguments' quoted
+// wildcards in place of any record this process was given.
+std::vector<std::string> child_environment(const std::vector<Word>& arguments,
+                                           std::span<const std::string> extra) {
+  std::vector<std::string> entries(extra.begin(), extra.end());
+  const std::string record = encode_quoted_record(arguments);
+  // A name alone removes the entry: a child without quoted wildcards needs none.
+  entries.push_back(std::string(kQuotedRecordVariable) + (record.empty() ? "" : "=" + record));
+  return dos::environment_with(entries);
 }
 
-bool open_input(const CommandLine& line, dos::File* input) {
+bool open_input(const ParsedLine& line, dos::File* input) {
   if (!line.has_input) return true;
   std::string error;
   if (!dos::open_file(line.input, dos::OpenMode::read, input, &error) || dos::is_directory(line.input)) {
@@ -49,7 +46,7 @@ bool open_input(const CommandLine& line, dos::File* input) {
   return true;
 }
 
-bool open_output(const CommandLine& line, dos::File* output) {
+bool open_output(const ParsedLine& line, dos::File* output) {
   if (line.output_mode == OutputMode::none) return true;
   const dos::OpenMode mode =
       line.output_mode == OutputMode::append ? dos::OpenMode::append : dos::OpenMode::create;
@@ -61,10 +58,10 @@ bool open_output(const CommandLine& line, dos::File* output) {
   return true;
 }
 
-int run_builtin(Builtin builtin, const CommandLine& line) {
+int run_builtin(Builtin builtin, const ParsedLine& line) {
   dos::File input;
   if (!open_input(line, &input)) return kFailed;
-  const std::vector<common::Word> args(line.words.begin() + 1, line.words.end());
+  const std::vector<Word> args(line.words.begin() + 1, line.words.end());
   // The built-ins print nothing when they succeed (DEL's "File not found" aside),
   // so their output goes to the redirection's file only when there is some; the
   // file itself is made after the command, so a failed one leaves none.
@@ -90,16 +87,16 @@ int run_builtin(Builtin builtin, const CommandLine& line) {
   return status;
 }
 
-int run_program(const CommandLine& line) {
+int run_program(const ParsedLine& line, std::span<const std::string> extra) {
   const std::string& name = line.words.front().text;
-  const std::string path = common::find_program(name, common::program_directory());
+  const std::string path = find_program(name, program_directory());
   if (path.empty()) return fail("Bad command or file name");
   dos::File input, output;
   if (!open_input(line, &input) || !open_output(line, &output)) return kFailed;
   std::vector<std::string> argv{path};
-  const std::vector<common::Word> args(line.words.begin() + 1, line.words.end());
-  for (const common::Word& word : args) argv.push_back(word.text);
-  const std::vector<std::string> environment = child_environment(args);
+  const std::vector<Word> args(line.words.begin() + 1, line.words.end());
+  for (const Word& word : args) argv.push_back(word.text);
+  const std::vector<std::string> environment = child_environment(args, extra);
   dos::ChildStreams streams;
   streams.input = input.fd();
   streams.output = output.fd();
@@ -111,8 +108,8 @@ int run_program(const CommandLine& line) {
 
 }  // namespace
 
-int run_line(std::string_view text) {
-  CommandLine line;
+int carry_out_line(std::string_view text, std::span<const std::string> environment) {
+  ParsedLine line;
   std::string error;
   if (!parse_command_line(text, &line, &error)) return fail(error);
   if (line.words.empty()) {
@@ -121,7 +118,7 @@ int run_line(std::string_view text) {
     return open_input(line, &input) && open_output(line, &output) ? 0 : kFailed;
   }
   const Builtin builtin = builtin_named(line.words.front().text);
-  return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line);
+  return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line, environment);
 }
 
-}  // namespace command
+}  // namespace common

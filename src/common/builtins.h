@@ -8,7 +8,7 @@
 
 #include "common/word.h"
 
-namespace command {
+namespace common {
 
 // Which built-in a command word names (case-blind), if any.
 enum class Builtin { none, copy, del, ren };
@@ -16,10 +16,10 @@ Builtin builtin_named(const std::string& word);
 
 // COPY SOURCE DEST: byte for byte, replacing DEST (a directory takes a file of the
 // source's name), with the source's permission bits.
-int copy_builtin(const std::vector<common::Word>& args, std::ostream& out, std::ostream& err);
+int copy_builtin(const std::vector<Word>& args, std::ostream& out, std::ostream& err);
 // DEL NAME...: each name may be a pattern; directories are never deleted.
-int del_builtin(const std::vector<common::Word>& args, std::ostream& out, std::ostream& err);
+int del_builtin(const std::vector<Word>& args, std::ostream& out, std::ostream& err);
 // REN FILE NEWNAME: NEWNAME is a bare name in FILE's directory.
-int ren_builtin(const std::vector<common::Word>& args, std::ostream& out, std::ostream& err);
+int ren_builtin(const std::vector<Word>& args, std::ostream& out, std::ostream& err);
 
-}  // namespace command
+}  // namespace common

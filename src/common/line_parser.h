@@ -7,12 +7,12 @@
 
 #include "common/word.h"
 
-namespace command {
+namespace common {
 
 enum class OutputMode { none, create, append };
 
-struct CommandLine {
-  std::vector<common::Word> words;  // the command and its arguments
+struct ParsedLine {
+  std::vector<Word> words;  // the command and its arguments
   bool has_input = false;
   std::string input;  // after "<"
   OutputMode output_mode = OutputMode::none;
@@ -25,6 +25,6 @@ struct CommandLine {
 // as its file; the last of each kind wins. A backslash is an ordinary character.
 // False with *error for an unterminated quote, a redirection without a file, or a
 // "|" (there are no pipes).
-bool parse_command_line(std::string_view line, CommandLine* parsed, std::string* error);
+bool parse_command_line(std::string_view line, ParsedLine* parsed, std::string* error);
 
-}  // namespace command
+}  // namespace common

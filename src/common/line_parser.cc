@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "common/line_parser.h"
 
-namespace command {
+namespace common {
 namespace {
 
 enum class Pending { none, input, output, append };
@@ -17,9 +17,9 @@ const char* sign_of(Pending pending) {
 
 }  // namespace
 
-bool parse_command_line(std::string_view line, CommandLine* parsed, std::string* error) {
-  *parsed = CommandLine();
-  common::Word word;
+bool parse_command_line(std::string_view line, ParsedLine* parsed, std::string* error) {
+  *parsed = ParsedLine();
+  Word word;
   bool in_word = false;  // true once the word has a character or a pair of quotes
   bool in_quotes = false;
   Pending pending = Pending::none;
@@ -43,7 +43,7 @@ bool parse_command_line(std::string_view line, CommandLine* parsed, std::string*
         break;
     }
     pending = Pending::none;
-    word = common::Word();
+    word = Word();
     in_word = false;
   };
 
@@ -90,4 +90,4 @@ bool parse_command_line(std::string_view line, CommandLine* parsed, std::string*
   return true;
 }
 
-}  // namespace command
+}  // namespace common

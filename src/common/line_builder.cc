@@ -1,18 +1,18 @@
-#include "batch/command_line.h"
+#include "common/line_builder.h"
 
 #include "common/quote.h"
 
-namespace batch {
+namespace common {
 
-CommandLine& CommandLine::text(std::string_view literal) {
+LineBuilder& LineBuilder::text(std::string_view literal) {
   line_ += literal;
   return *this;
 }
 
-CommandLine& CommandLine::name(std::string_view piece) {
+LineBuilder& LineBuilder::name(std::string_view piece) {
   if (!error_.empty() || piece.empty()) return *this;
   std::string quoted;
-  if (!common::quote_piece(piece, &quoted, &error_)) {
+  if (!quote_piece(piece, &quoted, &error_)) {
     if (error_.empty()) error_ = std::string(piece) + ": name cannot be used in a command";
     return *this;
   }
@@ -20,7 +20,7 @@ CommandLine& CommandLine::name(std::string_view piece) {
   return *this;
 }
 
-bool CommandLine::finish(std::string* line, std::string* error) const {
+bool LineBuilder::finish(std::string* line, std::string* error) const {
   if (!error_.empty()) {
     *error = error_;
     return false;
@@ -29,4 +29,4 @@ bool CommandLine::finish(std::string* line, std::string* error) const {
   return true;
 }
 
-}  // namespace batch
+}  // namespace common

@@ -1,10 +1,10 @@
-#include "builtins.h"
+#include "common/builtins.h"
 
 #include "common/argument_expansion.h"
 #include "dos/file.h"
 #include "dos/path.h"
 
-namespace command {
+namespace common {
 namespace {
 
 constexpr int kFailed = 1;
@@ -54,7 +54,7 @@ Builtin builtin_named(const std::string& word) {
   return Builtin::none;
 }
 
-int copy_builtin(const std::vector<common::Word>& args, std::ostream&, std::ostream& err) {
+int copy_builtin(const std::vector<Word>& args, std::ostream&, std::ostream& err) {
   if (args.size() != 2) return fail(err, "COPY needs a source and a destination");
   const std::string& source_name = args[0].text;
   std::string target_name = args[1].text;
@@ -81,11 +81,11 @@ int copy_builtin(const std::vector<common::Word>& args, std::ostream&, std::ostr
   return 0;
 }
 
-int del_builtin(const std::vector<common::Word>& args, std::ostream& out, std::ostream& err) {
+int del_builtin(const std::vector<Word>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return fail(err, "DEL needs a file name");
   common::HostDirectoryLister lister;
   int status = 0;
-  for (const common::Word& arg : args) {
+  for (const Word& arg : args) {
     bool found = false;
     for (const std::string& name : common::expand_words({arg}, lister)) {
       // NUL is the device, never a host file that happens to have that name.
@@ -99,7 +99,7 @@ int del_builtin(const std::vector<common::Word>& args, std::ostream& out, std::o
   return status;
 }
 
-int ren_builtin(const std::vector<common::Word>& args, std::ostream&, std::ostream& err) {
+int ren_builtin(const std::vector<Word>& args, std::ostream&, std::ostream& err) {
   if (args.size() != 2) return fail(err, "REN needs a file and a new name");
   const std::string& from = args[0].text;
   const std::string& new_name = args[1].text;
@@ -121,4 +121,4 @@ int ren_builtin(const std::vector<common::Word>& args, std::ostream&, std::ostre
   return 0;
 }
 
-}  // namespace command
+}  // namespace common
