@@ -19,6 +19,23 @@ function(kit_test target)
   target_compile_definitions(${target} PRIVATE
     KIT_DIR="${KIT_DIR}" KIT_CORPUS_DIR="${KIT_CORPUS_DIR}"
     KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+  # Tests with "Corpus" in their names read the corpus: they are labelled so
+  # that `ctest -L corpus` (or -LE corpus) picks them out.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*Corpus*"
+    PROPERTIES LABELS corpus
+               ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*Corpus*"
     PROPERTIES ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR}")
+endfunction()
+
+# kit_corpus_test(<name> <command>...): a test that is not a GoogleTest binary
+# and reads the corpus; skipped, saying why, when the corpus is missing.
+function(kit_corpus_test name)
+  if(NOT KIT_TESTS)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND sh -c "test -d \"$0\" || { echo \"skipped: no corpus at $0\"; exit 77; }; exec \"$@\""
+            "${KIT_CORPUS_DIR}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS corpus SKIP_RETURN_CODE 77)
 endfunction()

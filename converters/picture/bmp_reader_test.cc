@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/corpus.h"
+
 namespace conv {
 namespace {
 
@@ -140,6 +142,7 @@ std::string slurp(const std::filesystem::path& p) {
 // bitmap decodes, except the formats that are refused on purpose; every file of
 // its bad set fails, except those whose fault lies in a field that is not needed.
 TEST(ReadBmpGrey, Corpus) {
+  KIT_TEST_NEEDS_CORPUS();
   const std::set<std::string> refused = {
       "pal1huffmsb.bmp", "rgb24jpeg.bmp", "rgb24png.bmp", "rgba64.bmp",  // unsupported
       "win1x-ddb-16color.bmp", "win1x-ddb-256color.bmp", "win1x-ddb-2color.bmp",  // no BMP
@@ -150,7 +153,7 @@ TEST(ReadBmpGrey, Corpus) {
       "rgb16-880.bmp"};  // an empty blue mask is no fault: blue is 0
   int files = 0;
   for (const char* folder : {"g", "q", "x", "b", "other"}) {
-    for (const auto& e : std::filesystem::directory_iterator(std::string(KIT_CORPUS_DIR) + "/bmp/" + folder)) {
+    for (const auto& e : std::filesystem::directory_iterator(kit_test::corpus_path("bmp/" + std::string(folder)))) {
       const std::string name = e.path().filename().string();
       const bool bad = std::string(folder) == "b" ? !harmless.count(name)
                                                   : refused.count(name) || name.find("-bad-") != std::string::npos;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/corpus.h"
+
 namespace conv {
 namespace {
 
@@ -51,6 +53,7 @@ TEST(DetectCode, SmallTexts) {
 
 // The corpus names each text after its code.
 TEST(DetectCode, CorpusTexts) {
+  KIT_TEST_NEEDS_CORPUS();
   const struct {
     const char* prefix;
     TextCode code;
@@ -63,7 +66,7 @@ TEST(DetectCode, CorpusTexts) {
       {"utf8", TextCode::utf8},
   };
   int seen = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(KIT_CORPUS_DIR "/text")) {
+  for (const auto& entry : std::filesystem::directory_iterator(kit_test::corpus_path("text"))) {
     const std::string name = entry.path().filename().string();
     if (name == "invalid-sjis-encoding_rs-shift_jis_in_ref.utf8.txt") continue;  // UTF-8
     for (const auto& p : prefixes) {

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "dos/scratch_directory.h"
 #include "link/data_coding.h"
 #include "link/fake_driver.h"
 #include "link/packet_bytes.h"
@@ -34,15 +35,10 @@ std::vector<std::uint8_t> organiser_hand_shake() {
   return in;
 }
 
-std::string scratch_name(const std::string& name) {
-  return ::testing::TempDir() + "/" + std::to_string(::getpid()) + "_" + name;
-}
-
 class UploadTest : public ::testing::Test {
  protected:
   std::string file_with(const std::vector<std::uint8_t>& bytes) {
-    // One name per process: ctest runs the cases of this fixture side by side.
-    const std::string path = scratch_name("upload_test.adi");
+    const std::string path = scratch_ / "upload_test.adi";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path;
@@ -57,6 +53,8 @@ class UploadTest : public ::testing::Test {
     return upload("aux", file, speed, open, console_);
   }
 
+  // A folder of each case's own: ctest runs the cases side by side.
+  dos::ScratchDirectory scratch_;
   testing::DriverLog log_;
   testing::SteppingClock clock_;
   testing::RecordingConsole console_;
@@ -119,7 +117,7 @@ TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
   EXPECT_TRUE(run(organiser, file_with({})));
   EXPECT_EQ(console_.errors, "tarvo: unknown packet type (41)\n");
   EXPECT_EQ(console_.output,
-            "Ready to Send\n\nSending done: " + scratch_name("upload_test.adi") + "\n");
+            "Ready to Send\n\nSending done: " + (scratch_ / "upload_test.adi") + "\n");
 }
 
 TEST_F(UploadTest, ALineThatFailsWhileWaitingForTheCallEndsTheWait) {

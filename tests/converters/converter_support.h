@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "dos/scratch_directory.h"
+#include "support/corpus.h"
 #include "support/run_program.h"
 #include "support/test_files.h"
 
 namespace conv_test {
 
+using kit_test::corpus_files;
+using kit_test::corpus_path;
 using kit_test::exists;
 using kit_test::input_from;
 using kit_test::Outcome;
@@ -20,8 +23,6 @@ using kit_test::write_file;
 
 // The kit's program by its DOS name, e.g. kit_program("NKF").
 std::string kit_program(const std::string& name);
-
-std::vector<std::string> corpus_files(const std::string& folder);
 
 // FNV-1a, 64 bits, as 16 hex digits: the golden checksums of the tests.
 std::string checksum(const std::string& bytes);

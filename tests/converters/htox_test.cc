@@ -43,6 +43,7 @@ Outcome htox_after_nkf(const std::string& page, const dos::ScratchDirectory& dir
 }
 
 TEST(Htox, EveryCorpusPageAt48Columns) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   int pages = 0;
   for (const std::string& page : corpus_files("html")) {
@@ -66,7 +67,8 @@ TEST(Htox, EveryCorpusPageAt48Columns) {
   EXPECT_GT(pages, 40);
 }
 
-TEST(Htox, TitlesFromPagesInEveryCode) {
+TEST(Htox, TitlesFromCorpusPagesInEveryCode) {
+  KIT_TEST_NEEDS_CORPUS();
   const struct {
     const char* page;
     std::string title;  // Shift-JIS
@@ -79,15 +81,16 @@ TEST(Htox, TitlesFromPagesInEveryCode) {
   };
   dos::ScratchDirectory dir;
   for (const auto& c : cases) {
-    const Outcome run = htox_after_nkf(std::string(KIT_CORPUS_DIR) + "/html/" + c.page, dir, "/C48");
+    const Outcome run = htox_after_nkf(corpus_path("html/") + c.page, dir, "/C48");
     ASSERT_EQ(run.status, 0) << c.page;
     EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "Title:  " + c.title) << c.page;
   }
 }
 
-TEST(Htox, GoldenOutput) {
+TEST(Htox, GoldenOutputOfACorpusPage) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
-  const std::string page = std::string(KIT_CORPUS_DIR) + "/html/sjis-sakura-HLP000089.html";
+  const std::string page = corpus_path("html/sjis-sakura-HLP000089.html");
   const Outcome wrapped = htox_after_nkf(page, dir, "/C48");
   ASSERT_EQ(wrapped.status, 0);
   EXPECT_EQ(checksum(wrapped.out), "739a4fffc2e9acc6");

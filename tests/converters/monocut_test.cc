@@ -1,4 +1,5 @@
-// MONOCUT as the recipes and a user run it, on the corpus and small fixtures.
+// MONOCUT as the recipes and a user run it, on the corpus and on small bitmaps
+// made here.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "picpak_check.h"
 #include "converter_support.h"
+#include "support/bitmap_file.h"
 
 namespace conv_test {
 namespace {
@@ -18,7 +20,7 @@ std::string upper(std::string s) {
   return s;
 }
 
-std::string corpus(const std::string& name) { return std::string(KIT_CORPUS_DIR) + "/bmp/" + name; }
+std::string corpus(const std::string& name) { return corpus_path("bmp/" + name); }
 
 // Files MONOCUT refuses: damaged, or of a kind it does not read.
 bool refused(const std::string& folder, const std::string& name) {
@@ -35,6 +37,7 @@ bool refused(const std::string& folder, const std::string& name) {
 }
 
 TEST(Monocut, EveryCorpusBitmapConvertsOrFailsCleanly) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   const std::string out = dir / "out.mon";
   int converted = 0;
@@ -62,7 +65,8 @@ TEST(Monocut, EveryCorpusBitmapConvertsOrFailsCleanly) {
 }
 
 // Golden checksums of the output, one for each option set the recipes use.
-TEST(Monocut, GoldenOutput) {
+TEST(Monocut, GoldenOutputOfACorpusBitmap) {
+  KIT_TEST_NEEDS_CORPUS();
   const struct {
     std::vector<std::string> options;
     const char* checksum;
@@ -85,7 +89,7 @@ TEST(Monocut, GoldenOutput) {
 
 TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
   dos::ScratchDirectory dir;
-  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir / "photo.mon");
+  write_file(dir / "photo.mon", kit_test::bitmap_file(40, 30, 8));
   // The batch builders hand over upper-cased paths, as in the GIF recipe.
   const Outcome run = run_program({kit_program("MONOCUT"), "/150", upper(dir / "photo.mon"), "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -97,7 +101,7 @@ TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
 
 TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
   dos::ScratchDirectory dir;
-  std::filesystem::copy_file(corpus("g/pal8.bmp"), dir / "photo.mon");
+  write_file(dir / "photo.mon", kit_test::bitmap_file(40, 30, 8));
   const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                     std::filesystem::perms::group_read;
   std::filesystem::permissions(dir / "photo.mon", mode);
@@ -108,7 +112,7 @@ TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
 
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
   dos::ScratchDirectory dir;
-  std::filesystem::copy_file(corpus("g/rgb24.bmp"), dir / "photo.bmp");
+  write_file(dir / "photo.bmp", kit_test::bitmap_file(40, 30, 24));
   const Outcome run = run_program({kit_program("MONOCUT"), upper(dir / "photo.bmp"), "/O",
                                    dir.path() + "/PHOTO.MON", "/H"});
   ASSERT_EQ(run.status, 0) << run.err;

@@ -44,6 +44,7 @@ std::string nkf_hint(const std::string& name) {
 }
 
 TEST(Nkf, SameAsNkfOnTheCorpus) {
+  KIT_TEST_NEEDS_CORPUS();
   ASSERT_TRUE(exists("/usr/bin/nkf")) << "Debian's nkf is needed (scripts/deps.sh)";
   int compared = 0;
   for (const std::string folder : {"text", "html"}) {

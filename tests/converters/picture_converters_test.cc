@@ -76,6 +76,7 @@ bool gif_is_bad(const std::string& name) {
 }
 
 TEST(Piclode, CorpusGifs) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   int converted = 0;
   std::vector<std::string> files = corpus_files("gif");
@@ -107,11 +108,12 @@ TEST(Piclode, CorpusGifs) {
   }
 }
 
-TEST(Piclode, GoldenOutput) {
+TEST(Piclode, GoldenOutputOfACorpusGif) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   std::string bmp;
-  const Outcome run = convert_copy(
-      "PICLODE", std::string(KIT_CORPUS_DIR) + "/gif/wuffs-hippopotamus.interlaced.gif", dir, &bmp);
+  const Outcome run =
+      convert_copy("PICLODE", corpus_path("gif/wuffs-hippopotamus.interlaced.gif"), dir, &bmp);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(checksum(bmp), "8301d7da513c2b88");
 }
@@ -125,6 +127,7 @@ bool jpeg_is_bad(const std::string& name) {
 }
 
 TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
+  KIT_TEST_NEEDS_CORPUS();
   ASSERT_TRUE(exists("/usr/bin/djpeg")) << "djpeg is needed (libjpeg-turbo-progs, scripts/deps.sh)";
   dos::ScratchDirectory dir;
   int same_as_djpeg = 0;
@@ -150,9 +153,10 @@ TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
 // The corpus holds the same photo under EXIF orientations 2 to 8; turned
 // upright, each must show what the plain photo shows, within the error of its
 // own encoding (about 5 grey levels on average; a wrong turn gives about 80).
-TEST(Pholode, ExifOrientationIsApplied) {
+TEST(Pholode, ExifOrientationIsAppliedToCorpusPhotos) {
+  KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
-  const std::string corpus = std::string(KIT_CORPUS_DIR) + "/jpeg/";
+  const std::string corpus = corpus_path("jpeg/");
   std::string upright;
   ASSERT_EQ(convert_copy("PHOLODE", corpus + "pillow-hopper.jpg", dir, &upright).status, 0);
   const std::string reference = pixel_part(upright);

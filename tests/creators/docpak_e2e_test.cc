@@ -5,6 +5,7 @@
 
 #include "addin_check.h"
 #include "kit_run.h"
+#include "support/corpus.h"
 
 namespace creators::testing {
 namespace {
@@ -184,7 +185,8 @@ std::uint32_t run_checksum(const std::string& dir, const std::string& base, int*
   return addin::crc32(sums);
 }
 
-TEST(DocpakEndToEnd, GoldenChecksums) {
+TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
+  KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
   const struct {
     std::vector<std::string> option;
@@ -194,7 +196,7 @@ TEST(DocpakEndToEnd, GoldenChecksums) {
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
     write_file(docs / "KOJIKI.TXT",
-               read_file(std::string(KIT_CORPUS_DIR) + "/text/sjis-aozora-kojiki-51732.txt"));
+               read_file(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
     std::vector<std::string> args = c.option;
     args.push_back("KOJIKI.TXT");
     RunResult r = kit.run("DOCPAK", args, docs.path());

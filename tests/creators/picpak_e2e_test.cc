@@ -6,6 +6,8 @@
 
 #include "addin_check.h"
 #include "kit_run.h"
+#include "support/bitmap_file.h"
+#include "support/corpus.h"
 
 namespace creators::testing {
 namespace {
@@ -132,6 +134,7 @@ TEST(PicpakEndToEnd, TopDownIsReadInItsOwnRowOrder) {
 }
 
 TEST(PicpakEndToEnd, CorpusBitmaps) {
+  KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
   const char* files[] = {"g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "q/pal1p1.bmp",
                          "other/image-rs-Info_1_Bit.bmp", "other/image-rs-Info_1_Bit_Top_Down.bmp",
@@ -139,7 +142,7 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
   for (const char* file : files) {
     SCOPED_TRACE(file);
     dos::ScratchDirectory docs;
-    const Bytes bmp = read_file(std::string(KIT_CORPUS_DIR) + "/bmp/" + file);
+    const Bytes bmp = read_file(kit_test::corpus_path(std::string("bmp/") + file));
     write_file(docs / "PIC.BMP", bmp);
     RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
     if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') {
@@ -154,17 +157,18 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
 
 TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
   KitCopy kit;
-  const std::string corpus = std::string(KIT_CORPUS_DIR);
+  const auto bitmap = [](unsigned bits) {
+    const std::string file = kit_test::bitmap_file(64, 48, bits);
+    return Bytes(file.begin(), file.end());
+  };
   const struct {
     Bytes file;
     const char* message;
   } cases[] = {
-      {read_file(corpus + "/bmp/g/pal4.bmp"), "PIC:is not monochrome.\n"},
-      {read_file(corpus + "/bmp/g/pal8.bmp"), "PIC:is not monochrome.\n"},
-      {read_file(corpus + "/bmp/g/rgb24.bmp"), "PIC:is not monochrome.\n"},
-      {read_file(corpus + "/jpeg/" +
-                 std::filesystem::directory_iterator(corpus + "/jpeg")->path().filename().string()),
-       "PIC:is not .BMP file.\n"},
+      {bitmap(4), "PIC:is not monochrome.\n"},
+      {bitmap(8), "PIC:is not monochrome.\n"},
+      {bitmap(24), "PIC:is not monochrome.\n"},
+      {read_file(std::string(KIT_SOURCE_DIR) + "/samples/harbour.jpg"), "PIC:is not .BMP file.\n"},
       {make_bmp(2881, 10), "PIC:is wider than 2880 pixels.\n"},
   };
   for (const auto& c : cases) {
@@ -178,10 +182,11 @@ TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
   }
 }
 
-TEST(PicpakEndToEnd, GoldenChecksum) {
+TEST(PicpakEndToEnd, GoldenChecksumOfACorpusBitmap) {
+  KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
   dos::ScratchDirectory docs;
-  write_file(docs / "PAL1.BMP", read_file(std::string(KIT_CORPUS_DIR) + "/bmp/g/pal1.bmp"));
+  write_file(docs / "PAL1.BMP", read_file(kit_test::corpus_path("bmp/g/pal1.bmp")));
   ASSERT_EQ(kit.run("PICPAK", {"PAL1.BMP"}, docs.path()).status, 0);
   EXPECT_EQ(read_addin(docs / "PAL10.adi").crc, 0xcc68d08fu);
 }
