@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dos/break_key.h"
+#include "dos/scratch_directory.h"
 #include "link/fake_driver.h"
 
 namespace uplink {
@@ -141,7 +142,8 @@ TEST(LinkDeviceTest, TheBreakKeyEndsAWaitOnASilentLine) {
 }
 
 TEST(LinkDeviceTest, ANameThatNoDriverProvidesAndThatIsNoPathDoesNotOpen) {
-  ::setenv("KIT_DEVICE_REGISTRY", (::testing::TempDir() + "/no-such-registry").c_str(), 1);
+  const dos::ScratchDirectory scratch;
+  ::setenv("KIT_DEVICE_REGISTRY", (scratch / "no-such-registry").c_str(), 1);
   std::string error;
   EXPECT_EQ(open_link_device("aux", WakeUp::yes, &error), nullptr);
   EXPECT_NE(error.find("aux"), std::string::npos);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -37,7 +38,11 @@ struct Result {
 
 class UploadEndToEndTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_FALSE(dir_.empty()); }
+  void SetUp() override {
+    ASSERT_FALSE(dir_.empty());
+    // TELSOD looks names up in a registry of this test's own, not the user's.
+    ::setenv("KIT_DEVICE_REGISTRY", (dir_ + "/registry").c_str(), 1);
+  }
 
   // Runs the simulator with its options and TELSOD with its words; "DEVICE"
   // among the words stands for the simulator's line, "FILE" for the file.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/little_endian.h"
+#include "dos/scratch_directory.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
 #include "support/run_program.h"
@@ -28,10 +29,10 @@ std::vector<std::uint8_t> image(std::string_view viewer, std::size_t length, std
   return out;
 }
 
-// A file of this test's own: ctest runs the tests side by side.
+// A file of this test's own, in a folder removed when the test program ends.
 std::string own_file(std::string_view extension) {
-  return testing::TempDir() + "/adi-inspect-" +
-         testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(extension);
+  static const dos::ScratchDirectory scratch;
+  return scratch / (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(extension));
 }
 
 kit_test::Outcome inspect(const std::string& bytes, std::vector<std::string> more = {}) {

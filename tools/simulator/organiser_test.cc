@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/monotonic.h"
+#include "dos/scratch_directory.h"
 #include "link/console.h"
 #include "link/data_coding.h"
 #include "link/packet_bytes.h"
@@ -167,10 +168,10 @@ Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings&
           std::string(line.written.begin(), line.written.end())};
 }
 
-// A directory of the test's own: ctest runs the tests side by side.
+// A directory of the test's own, in a folder removed when the test program ends.
 std::string own_directory() {
-  const std::string dir = testing::TempDir() + "/orgsim-" +
-                          testing::UnitTest::GetInstance()->current_test_info()->name();
+  static const dos::ScratchDirectory scratch;
+  const std::string dir = scratch / testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   return dir;
 }
