@@ -4,6 +4,7 @@
 set -eu
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libxml2-dev libgif-dev libjpeg-dev libpng-dev
+          libtiff-dev libwebp-dev libheif-dev
           nkf libjpeg-turbo-progs)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,17 @@
+// libFuzzer target: IMGLODE's path for TIFF, the library's decoder, the
+// orientation and the writer.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/null_sink.h"
+#include "picture/tiff_decoder.h"
+#include "picture/orientation.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  conv::OrientedPicture picture;
+  std::string error;
+  if (!conv::read_tiff({reinterpret_cast<const char*>(data), size}, &picture, &error)) return 0;
+  conv::NullSink sink;
+  conv::write_oriented_bmp(picture.picture, picture.orientation, &sink);
+  return 0;
+}

@@ -1,0 +1,17 @@
+#include "picture/exif_block.h"
+
+#include <string>
+
+#include "picture/exif_orientation.h"
+
+namespace conv {
+
+int exif_block_orientation(std::string_view block) {
+  constexpr std::string_view kExif("Exif\0\0", 6);
+  if (block.substr(0, kExif.size()) == kExif) return exif_orientation(block);
+  std::string marked(kExif);
+  marked.append(block);
+  return exif_orientation(marked);
+}
+
+}  // namespace conv
