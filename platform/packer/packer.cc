@@ -37,14 +37,14 @@ bool read_file(const std::string& name, std::vector<std::uint8_t>* bytes, std::s
   return true;
 }
 
-// Written whole or not at all: a failed write leaves no file behind.
-bool write_file(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
-  dos::File file;
-  if (!dos::open_file(name, dos::OpenMode::create, &file, error)) return false;
-  if (file.write_all(bytes.data(), bytes.size()) && file.close()) return true;
+// Made as a new file that takes the add-in's name only once it is written
+// whole: a killed packer leaves no partial add-in, and a link of that name is
+// replaced, never written through.
+bool write_addin(const std::string& name, std::span<const std::uint8_t> bytes,
+                 std::string* error) {
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (dos::write_file(name, text, error)) return true;
   *error = name + ": cannot be written";
-  std::string ignored;
-  dos::delete_file(name, &ignored);
   return false;
 }
 
@@ -118,7 +118,7 @@ int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
 
   std::vector<std::uint8_t> bytes;
   if (!addin::encode_addin(answers.title, answers.viewer, image, &bytes, &error) ||
-      !write_file(output, bytes, &error)) {
+      !write_addin(output, bytes, &error)) {
     err << "packer: " << error << '\n';
     return 1;
   }

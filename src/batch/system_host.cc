@@ -27,7 +27,8 @@ bool SystemHost::any_match(std::string_view dir, std::string_view pattern) {
 }
 
 bool SystemHost::in_use(std::string_view dos_path) {
-  return dos::file_exists(dos_path) || dos::is_directory(dos_path);
+  // A dangling link counts: a file made under its name would land where it leads.
+  return dos::anything_at(dos_path);
 }
 
 bool SystemHost::same_directory(std::string_view a, std::string_view b) {

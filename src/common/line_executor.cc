@@ -46,17 +46,41 @@ bool open_input(const ParsedLine& line, dos::File* input) {
   return true;
 }
 
-bool open_output(const ParsedLine& line, dos::File* output) {
-  if (line.output_mode == OutputMode::none) return true;
-  const dos::OpenMode mode =
-      line.output_mode == OutputMode::append ? dos::OpenMode::append : dos::OpenMode::create;
-  std::string error;
-  if (!dos::open_file(line.output, mode, output, &error)) {
-    fail("Cannot write " + error);
-    return false;
+// The file a ">" or ">>" names. A ">" file is made new and takes its name
+// when the command has ended, so that a link of that name is replaced rather
+// than written through and an interrupted command leaves no partial file; a
+// ">>" file is extended in place, never through a link.
+class Output {
+ public:
+  bool open(const ParsedLine& line) {
+    std::string error;
+    bool opened = true;
+    if (line.output_mode == OutputMode::create) {
+      opened = replacement_.open(line.output, &error);
+    } else if (line.output_mode == OutputMode::append) {
+      opened = dos::open_file(line.output, dos::OpenMode::append, &appended_, &error);
+    }
+    if (!opened) fail("Cannot write " + error);
+    return opened;
   }
-  return true;
-}
+  int fd() { return replacement_.file().is_open() ? replacement_.file().fd() : appended_.fd(); }
+  bool write_all(const std::string& text) {
+    dos::File& file = replacement_.file().is_open() ? replacement_.file() : appended_;
+    return file.write_all(text.data(), text.size());
+  }
+  // False after a message when the file could not be finished.
+  bool finish(const ParsedLine& line) {
+    std::string error;
+    const bool done = line.output_mode == OutputMode::create ? replacement_.commit(&error)
+                                                             : appended_.close();
+    if (!done) fail("Cannot write " + line.output);
+    return done;
+  }
+
+ private:
+  dos::ReplacementFile replacement_;
+  dos::File appended_;
+};
 
 int run_builtin(Builtin builtin, const ParsedLine& line) {
   dos::File input;
@@ -79,20 +103,19 @@ int run_builtin(Builtin builtin, const ParsedLine& line) {
     return status;
   }
   if (status != 0 && text.empty()) return status;
-  dos::File output;
-  if (!open_output(line, &output)) return kFailed;
-  if (!output.write_all(text.data(), text.size()) || !output.close()) {
-    return fail("Cannot write " + line.output);
-  }
-  return status;
+  Output output;
+  if (!output.open(line)) return kFailed;
+  if (!output.write_all(text)) return fail("Cannot write " + line.output);
+  return output.finish(line) ? status : kFailed;
 }
 
 int run_program(const ParsedLine& line, std::span<const std::string> extra) {
   const std::string& name = line.words.front().text;
   const std::string path = find_program(name, program_directory());
   if (path.empty()) return fail("Bad command or file name");
-  dos::File input, output;
-  if (!open_input(line, &input) || !open_output(line, &output)) return kFailed;
+  dos::File input;
+  Output output;
+  if (!open_input(line, &input) || !output.open(line)) return kFailed;
   std::vector<std::string> argv{path};
   const std::vector<Word> args(line.words.begin() + 1, line.words.end());
   for (const Word& word : args) argv.push_back(word.text);
@@ -103,7 +126,7 @@ int run_program(const ParsedLine& line, std::span<const std::string> extra) {
   int status = 0;
   std::string error;
   if (!dos::run_process(path, argv, &environment, streams, &status, &error)) return fail(error);
-  return status;
+  return output.finish(line) ? status : kFailed;
 }
 
 }  // namespace
@@ -114,8 +137,9 @@ int carry_out_line(std::string_view text, std::span<const std::string> environme
   if (!parse_command_line(text, &line, &error)) return fail(error);
   if (line.words.empty()) {
     // A line of redirections alone makes its files, as on DOS.
-    dos::File input, output;
-    return open_input(line, &input) && open_output(line, &output) ? 0 : kFailed;
+    dos::File input;
+    Output output;
+    return open_input(line, &input) && output.open(line) && output.finish(line) ? 0 : kFailed;
   }
   const Builtin builtin = builtin_named(line.words.front().text);
   return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line, environment);

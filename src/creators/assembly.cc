@@ -6,11 +6,14 @@
 #include "creators/names.h"
 #include "creators/open_or_report.h"
 #include "dos/file.h"
+#include "dos/path.h"
+#include "dos/run_folder.h"
+#include "dos/signal_cleanup.h"
 
 namespace creators {
 namespace {
 
-// The six command lines of one assembly, built whole before anything is touched,
+// The command lines of one assembly, built whole before anything is touched,
 // so that a name the command processor cannot be given stops the run cleanly.
 struct CommandLines {
   std::string copy_template;
@@ -19,34 +22,70 @@ struct CommandLines {
   std::string delete_packer;
   std::string delete_answers;
   std::string delete_intermediate;
+  std::string rename_addin;  // empty when the intermediate has the output's base
 };
 
-std::string packer_copy(const std::string& p, const CreatorKind& kind) {
-  return p + std::string(kind.program) + ".COM";
+// Where the scratch files of an assembly lie: in the run's own folder S.
+struct ScratchNames {
+  std::string answers;  // S + "R.---"
+  std::string packer;   // S + NAME.COM
+  std::string run;      // S + NAME, the packer copy as the run line names it
+};
+
+ScratchNames scratch_names(dos::RunFolder& scratch, const CreatorKind& kind) {
+  ScratchNames names;
+  names.answers = scratch.file("R.---");
+  names.packer = scratch.file(std::string(kind.program) + ".COM");
+  names.run = scratch.path() + std::string(kind.program);
+  return names;
 }
 
-bool build_lines(const std::string& p, const CreatorKind& kind, const std::string& i,
-                 CommandLines* lines, std::ostream& err) {
-  const std::string answers = p + "R.---";
-  const std::string packer = packer_copy(p, kind);
+bool build_lines(const std::string& p, const ScratchNames& s, const CreatorKind& kind,
+                 const std::string& i, const std::string& output, CommandLines* lines,
+                 std::ostream& err) {
   using common::LineBuilder;
   std::string error;
   if (LineBuilder()
           .text("COPY ").name(p + std::string(kind.template_name)).text(" ").name(i).text(" >NUL")
           .finish(&lines->copy_template, &error) &&
       LineBuilder()
-          .text("COPY ").name(p + "BASE.DAT").text(" ").name(packer).text(" >NUL")
+          .text("COPY ").name(p + "BASE.DAT").text(" ").name(s.packer).text(" >NUL")
           .finish(&lines->copy_packer, &error) &&
       LineBuilder()
-          .name(p + std::string(kind.program)).text(" ").name(i).text(" <").name(answers)
-          .text(" >NUL")
+          .name(s.run).text(" ").name(i).text(" <").name(s.answers).text(" >NUL")
           .finish(&lines->run_packer, &error) &&
-      LineBuilder().text("DEL ").name(packer).text(" >NUL").finish(&lines->delete_packer, &error) &&
-      LineBuilder().text("DEL ").name(answers).text(" >NUL").finish(&lines->delete_answers, &error) &&
-      LineBuilder().text("DEL ").name(i).text(" >NUL").finish(&lines->delete_intermediate, &error)) {
+      LineBuilder().text("DEL ").name(s.packer).text(" >NUL").finish(&lines->delete_packer, &error) &&
+      LineBuilder().text("DEL ").name(s.answers).text(" >NUL").finish(&lines->delete_answers, &error) &&
+      LineBuilder().text("DEL ").name(i).text(" >NUL").finish(&lines->delete_intermediate, &error) &&
+      (i + ".adi" == output ||
+       LineBuilder()
+           .text("REN ").name(i + ".adi").text(" ")
+           .name(output.substr(dos::directory_part_length(output))).text(" >NUL")
+           .finish(&lines->rename_addin, &error))) {
     return true;
   }
   err << error << '\n';
+  return false;
+}
+
+// The intermediate name: the output base, or, when anything at all lies under
+// that name (a file of the user's, a link), the first free base + "~k" whose
+// add-in name is free too. The packer's add-in is then renamed to the output
+// name, so the add-in keeps its name and no file the run did not make is
+// overwritten or deleted.
+bool free_intermediate(const std::string& base, std::string* intermediate, std::ostream& err) {
+  if (!dos::anything_at(base)) {
+    *intermediate = base;
+    return true;
+  }
+  for (int k = 1; k < 1000; ++k) {
+    const std::string candidate = base + "~" + std::to_string(k);
+    if (!dos::anything_at(candidate) && !dos::anything_at(candidate + ".adi")) {
+      *intermediate = candidate;
+      return true;
+    }
+  }
+  err << base << ":no free name for the template copy.\n";
   return false;
 }
 
@@ -104,32 +143,46 @@ Outcome assemble_addin(const Context& env, const CreatorKind& kind,
                        std::string_view input_name, std::string_view suffix,
                        std::string_view title_line, std::span<const RegionBytes> regions) {
   std::ostream& err = *env.err;
-  const std::string intermediate = output_base(input_name, suffix);
-  const std::string output = intermediate + ".adi";
-  const std::string& p = env.program_directory;
+  const std::string base = output_base(input_name, suffix);
+  const std::string output = base + ".adi";
+  const ScratchNames s = scratch_names(*env.scratch, kind);
 
+  std::string intermediate;
   CommandLines lines;
-  if (!build_lines(p, kind, intermediate, &lines, err) ||
-      !title_fits_answer_file(title_line, err)) {
+  if (!title_fits_answer_file(title_line, err) ||
+      !free_intermediate(base, &intermediate, err) ||
+      !build_lines(env.program_directory, s, kind, intermediate, output, &lines, err)) {
     return Outcome::fatal;
   }
 
   // Names are found case-blind, so an earlier add-in may stand under several
-  // spellings of this one name: all of them go.
+  // spellings of this one name: all of them go (a link of that name too, never
+  // what it leads to).
   std::string ignored;
-  while (dos::file_exists(output) && dos::delete_file(output, &ignored)) {
+  while (dos::anything_at(output) && !dos::is_directory(output) &&
+         dos::delete_file(output, &ignored)) {
   }
 
+  // The template copy is the run's own from here on: it goes when the run stops,
+  // on an error as on a signal.
+  const dos::RemoveOnSignal copy_entry(dos::creation_path(intermediate),
+                                       dos::RemoveOnSignal::Kind::file);
   env.runner->run(lines.copy_template);
-  if (!patch_regions(intermediate, regions, err)) return Outcome::fatal;
-  if (!write_answers(p + "R.---", title_line, kind.viewer, err)) return Outcome::fatal;
+  if (!patch_regions(intermediate, regions, err) ||
+      !write_answers(s.answers, title_line, kind.viewer, err)) {
+    env.runner->run(lines.delete_intermediate);
+    return Outcome::fatal;
+  }
   env.runner->run(lines.copy_packer);
-  // Without its packer copy the run line would name the creator itself, which
-  // would take the intermediate file for its input and start over, endlessly.
-  if (dos::file_exists(packer_copy(p, kind))) env.runner->run(lines.run_packer);
+  // Without its packer copy the run line would find no program (or, named along
+  // PATH, some other one).
+  if (dos::file_exists(s.packer)) env.runner->run(lines.run_packer);
   env.runner->run(lines.delete_packer);
   env.runner->run(lines.delete_answers);
   env.runner->run(lines.delete_intermediate);
+  if (!lines.rename_addin.empty() && dos::file_exists(intermediate + ".adi")) {
+    env.runner->run(lines.rename_addin);
+  }
 
   // The packer's status says nothing reliable; the add-in itself does.
   if (!dos::file_exists(output)) {

@@ -7,6 +7,7 @@
 
 #include "creators/fake_shell.h"
 #include "creators/test_files.h"
+#include "dos/run_folder.h"
 
 namespace creators {
 namespace {
@@ -20,7 +21,10 @@ class AssemblyTest : public ::testing::Test {
     for (std::size_t i = 0; i < template_.size(); ++i) template_[i] = static_cast<std::uint8_t>(i * 31);
     testing::write_file(kit_ + "DOCTT040.DAT", template_);
     testing::write_file(kit_ + "BASE.DAT", std::string("packer"));
-    env_ = {"/kit/DOCPAK", kit_, &shell_, &out_, &err_};
+    std::string error;
+    ASSERT_TRUE(scratch_.create(&error)) << error;
+    s_ = scratch_.path();
+    env_ = {"/kit/DOCPAK", kit_, &scratch_, &shell_, &out_, &err_};
   }
 
   Outcome assemble(const std::string& input, const Bytes& block) {
@@ -30,24 +34,30 @@ class AssemblyTest : public ::testing::Test {
 
   dos::ScratchDirectory kit_dir_, docs_;
   std::string kit_;
+  dos::RunFolder scratch_;
+  std::string s_;  // the run's scratch folder S, with its trailing "/"
   Bytes template_ = Bytes(template_length(kDocpak));
   FakeShell shell_;
   std::ostringstream out_, err_;
   Context env_;
 };
 
+// The scratch files lie in the run's own folder S; the kit folder is only read.
 TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
   const std::string d = docs_.path() + "/";
   Bytes block(28000, 'x');
   ASSERT_EQ(assemble(d + "MEMO.TXT", block), Outcome::made);
   EXPECT_EQ(shell_.lines, (std::vector<std::string>{
                               "COPY " + kit_ + "DOCTT040.DAT " + d + "MEMO00 >NUL",
-                              "COPY " + kit_ + "BASE.DAT " + kit_ + "DOCPAK.COM >NUL",
-                              kit_ + "DOCPAK " + d + "MEMO00 <" + kit_ + "R.--- >NUL",
-                              "DEL " + kit_ + "DOCPAK.COM >NUL",
-                              "DEL " + kit_ + "R.--- >NUL",
+                              "COPY " + kit_ + "BASE.DAT " + s_ + "DOCPAK.COM >NUL",
+                              s_ + "DOCPAK " + d + "MEMO00 <" + s_ + "R.--- >NUL",
+                              "DEL " + s_ + "DOCPAK.COM >NUL",
+                              "DEL " + s_ + "R.--- >NUL",
                               "DEL " + d + "MEMO00 >NUL",
                           }));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit_),
+                          std::filesystem::directory_iterator()),
+            2);
   EXPECT_EQ(shell_.answers, "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n");
   Bytes expected = template_;
   std::copy(block.begin(), block.end(), expected.begin() + 2816);
@@ -100,7 +110,10 @@ TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
   EXPECT_EQ(err_.str(), docs_ / "MEMO00" + ":Can't fileopen.\n");
   EXPECT_FALSE(testing::exists(docs_ / "MEMO00.adi"));
-  EXPECT_EQ(shell_.lines.size(), 1u);
+  EXPECT_EQ(shell_.lines, (std::vector<std::string>{
+                              "COPY " + kit_ + "DOCTT040.DAT " + docs_ / "MEMO00 >NUL",
+                              "DEL " + docs_ / "MEMO00 >NUL",
+                          }));
 }
 
 TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
@@ -133,12 +146,46 @@ TEST_F(AssemblyTest, WithoutAPackerCopyTheRunLineIsNotRun) {
   for (const std::string& line : shell_.lines) EXPECT_EQ(line.find(" <"), std::string::npos) << line;
 }
 
-TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRun) {
-  env_.program_directory = kit_ + "no-such-dir/";
-  testing::write_file(kit_ + "no-such-dir", std::string("a file, not a directory"));
-  std::filesystem::copy_file(kit_ + "DOCTT040.DAT", docs_ / "MEMO00");
+// A run that stops on an error takes its template copy with it.
+TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRunWithoutTheCopy) {
+  std::filesystem::create_directory(s_ + "R.---");
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
-  EXPECT_EQ(err_.str(), kit_ + "no-such-dir/R.---:Can't fileopen.\n");
+  EXPECT_EQ(err_.str(), s_ + "R.---:Can't fileopen.\n");
+  EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
+  std::filesystem::remove(s_ + "R.---");
+}
+
+// A file of the user's under the intermediate name (found case-blind, a link
+// too) is neither overwritten nor deleted: the template copy takes a free name,
+// and the add-in still gets its own.
+TEST_F(AssemblyTest, AUserFileUnderTheIntermediateNameIsLeftAlone) {
+  struct Case {
+    const char* taken;
+    const char* copy;
+  } cases[] = {{"memo00", "MEMO00~1"}, {"MEMO00", "MEMO00~1"}, {"MEMO00~1 memo00", "MEMO00~2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taken);
+    dos::ScratchDirectory docs;
+    const std::string d = docs.path() + "/";
+    std::istringstream taken(c.taken);
+    std::vector<std::string> names;
+    for (std::string name; taken >> name;) {
+      testing::write_file(d + name, std::string("the user's"));
+      names.push_back(name);
+    }
+    shell_.lines.clear();
+    ASSERT_EQ(assemble(d + "MEMO.TXT", Bytes(28000, 'x')), Outcome::made) << err_.str();
+    const std::string copy = d + c.copy;
+    EXPECT_EQ(shell_.lines.front(), "COPY " + kit_ + "DOCTT040.DAT " + copy + " >NUL");
+    EXPECT_EQ(shell_.lines.back(), "REN " + copy + ".adi MEMO00.adi >NUL");
+    for (const std::string& name : names) {
+      const std::string kept = "the user's";
+      EXPECT_EQ(testing::read_file(d + name), Bytes(kept.begin(), kept.end())) << name;
+    }
+    EXPECT_TRUE(testing::exists(d + "MEMO00.adi"));
+    EXPECT_FALSE(testing::exists(copy));
+    EXPECT_FALSE(testing::exists(copy + ".adi"));
+  }
 }
 
 }  // namespace

@@ -25,8 +25,12 @@ HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t fi
   bitmap->height = height < 0 ? 0u - static_cast<std::uint32_t>(height)
                               : static_cast<std::uint32_t>(height);
   if (bitmap->width > kMaxWidth) return HeaderVerdict::too_wide;
-  if (bitmap->height >= kLargeHeight &&
-      bitmap->pixel_offset + bitmap->stride() * bitmap->height > file_length) {
+  // The rows must lie in the file; only the padding of the last row may be
+  // missing, as some writers leave it out.
+  if (bitmap->height > 0 &&
+      bitmap->pixel_offset + bitmap->stride() * (bitmap->height - 1) +
+              (std::uint64_t{bitmap->width} + 7) / 8 >
+          file_length) {
     return HeaderVerdict::rows_missing;
   }
   return HeaderVerdict::ok;

@@ -38,7 +38,7 @@ struct Bitmap {
 enum class HeaderVerdict { ok, not_bmp, not_monochrome, too_wide, rows_missing };
 
 // Reads the header (the file's first bytes, up to 40; missing bytes count as 0).
-// A height of 65536 rows or more is served only when the file holds its rows.
+// A bitmap whose rows do not all lie in the file is refused (rows_missing).
 HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length,
                           Bitmap* bitmap);
 

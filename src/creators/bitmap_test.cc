@@ -183,15 +183,27 @@ TEST(Bitmap, WholeHeaderFieldsAreRead) {
   EXPECT_EQ(geometry(b).tile_rows, 820u);
 }
 
-TEST(Bitmap, ReadsPastTheEndLeaveZeros) {
-  std::vector<std::uint8_t> file = make_bmp({80, 80});
-  file.resize(62 + 12 * 12);  // the bottom 12 rows only: row 79 is stored first
-  Pages p = pages_of(file);
-  const std::uint8_t* tile = p.blocks[0].data() + 6;
-  EXPECT_EQ(tile[10 * 79], pattern(79, 0));
-  EXPECT_EQ(tile[10 * 68], pattern(68, 0));
-  EXPECT_EQ(tile[10 * 67], 0);
-  EXPECT_EQ(tile[0], 0);
+// Rows that the file does not hold would make blank pages that look complete
+// (a 62-byte file can claim 2880 x 60000 pixels): such a bitmap is refused. Only
+// the padding of the last row may be missing.
+TEST(Bitmap, PixelDataThatDoesNotFitTheFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::size_t keep;  // bytes of the 80 x 80 bitmap kept: 62 + 80 rows of 12
+    HeaderVerdict verdict;
+  } cases[] = {
+      {"whole", 62 + 80 * 12, HeaderVerdict::ok},
+      {"last row without its padding", 62 + 79 * 12 + 10, HeaderVerdict::ok},
+      {"last row cut", 62 + 79 * 12 + 9, HeaderVerdict::rows_missing},
+      {"the bottom 12 rows only", 62 + 12 * 12, HeaderVerdict::rows_missing},
+      {"the header only", 62, HeaderVerdict::rows_missing},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> file = make_bmp({80, 80});
+    file.resize(c.keep);
+    Bitmap bitmap;
+    EXPECT_EQ(read_header({file.data(), kHeaderSize}, file.size(), &bitmap), c.verdict) << c.name;
+  }
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "common/command_runner.h"
+#include "dos/run_folder.h"
 
 namespace creators {
 
 struct Context {
   std::string program_path;       // named in the usage line
   std::string program_directory;  // P: the templates and BASE.DAT, only read
+  dos::RunFolder* scratch = nullptr;  // S: the answer file and the packer copy
   common::CommandRunner* runner = nullptr;
   std::ostream* out = nullptr;  // progress and echo lines
   std::ostream* err = nullptr;  // banner and failures

@@ -81,7 +81,9 @@ int run(std::span<const std::string> args, const Context& env) {
     if (last) std::fill(block.begin(), block.end(), kEndOfText);
     std::size_t want = last ? static_cast<std::size_t>(remaining) : kBlockSize;
     std::size_t got = 0;
-    if (!input.seek(position) || !read_fully(input, block.data(), want, &got)) {
+    // A file that shrank while it was read gives fewer bytes than its length
+    // promised: a block made of them would repeat an earlier one.
+    if (!input.seek(position) || !read_fully(input, block.data(), want, &got) || got != want) {
       *env.err << input_name << ":Can't read.\n";
       return kStatusFailed;
     }

@@ -7,6 +7,7 @@
 
 #include "creators/creator_kind.h"
 #include "creators/fake_shell.h"
+#include "dos/run_folder.h"
 #include "creators/test_files.h"
 
 namespace creators::docpak {
@@ -64,7 +65,9 @@ class DocpakRun : public ::testing::Test {
   void SetUp() override {
     testing::write_file(kit_ / "DOCTT040.DAT", Bytes(template_length(kDocpak), 0xEE));
     testing::write_file(kit_ / "BASE.DAT", std::string("packer"));
-    env_ = {"/kit/DOCPAK", kit_.path() + "/", &shell_, &out_, &err_};
+    std::string error;
+    ASSERT_TRUE(scratch_.create(&error)) << error;
+    env_ = {"/kit/DOCPAK", kit_.path() + "/", &scratch_, &shell_, &out_, &err_};
   }
 
   int run(std::vector<std::string> args) { return docpak::run(args, env_); }
@@ -84,6 +87,7 @@ class DocpakRun : public ::testing::Test {
   dos::ScratchDirectory kit_, docs_;
   FakeShell shell_;
   std::ostringstream out_, err_;
+  dos::RunFolder scratch_;
   Context env_;
 };
 

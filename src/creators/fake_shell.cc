@@ -32,6 +32,10 @@ int FakeShell::run(std::string_view line, std::span<const std::string>) {
     return fs::copy_file(words[1], words[2], fs::copy_options::overwrite_existing, ec) ? 0 : 1;
   }
   if (words.size() >= 2 && words[0] == "DEL") return fs::remove(words[1], ec) ? 0 : 1;
+  if (words.size() >= 3 && words[0] == "REN") {
+    fs::rename(words[1], fs::path(words[1]).parent_path() / words[2], ec);
+    return ec ? 1 : 0;
+  }
   if (words.size() >= 3 && words[2].starts_with("<")) {
     std::ifstream file(words[2].substr(1), std::ios::binary);
     answers.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());

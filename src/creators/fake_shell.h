@@ -1,5 +1,5 @@
 // A command runner for tests: records every line and carries out the few the
-// creators run (COPY, DEL and the packer run), without a command processor. The
+// creators run (COPY, DEL, REN and the packer run), without a command processor. The
 // "packer" leaves the patched copy itself as the add-in, so tests can look at the
 // regions.
 #pragma once

@@ -54,14 +54,20 @@ int run(std::span<const std::string> args, const Context& env) {
 
   const Geometry g = geometry(bitmap);
   CachedReader reader(&input);
-  const ReadAt read_at = [&reader](std::uint64_t offset, std::uint8_t* dst, std::size_t n) {
-    return reader.read_at(offset, dst, n);
+  // The header test made sure every row lies in the file: a short read means it
+  // shrank while it was read.
+  bool short_read = false;
+  const ReadAt read_at = [&reader, &short_read](std::uint64_t offset, std::uint8_t* dst,
+                                                std::size_t n) {
+    const std::size_t got = reader.read_at(offset, dst, n);
+    short_read = short_read || got != n;
+    return got;
   };
   auto block = std::make_unique<PageBlock>();
   bool all_made = true;
   for (std::uint64_t p = 0; p < g.pages; ++p) {
     build_page(bitmap, g, p, read_at, block.get());
-    if (reader.failed()) {
+    if (reader.failed() || short_read) {
       *env.err << input_name << ":Can't read.\n";
       return kStatusFailed;
     }

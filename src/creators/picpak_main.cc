@@ -1,21 +1,8 @@
 // The PICPAK program.
-#include <iostream>
-#include <string>
-#include <vector>
-
-#include "common/argument_expansion.h"
 #include "common/help_texts.h"
-#include "common/program_directory.h"
-#include "common/command_runner.h"
+#include "creators/creator_main.h"
 #include "creators/picpak.h"
-#include "dos/program_path.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::picpak))
-    return *status;
-  const std::vector<std::string> args = common::expand_arguments(argc, argv);
-  common::SystemRunner runner;
-  const creators::Context env{dos::program_path(), common::program_directory(), &runner,
-                                  &std::cout, &std::cerr};
-  return creators::picpak::run(args, env);
+  return creators::creator_main(argc, argv, common::help::picpak, creators::picpak::run);
 }

@@ -6,6 +6,7 @@
 
 #include "creators/creator_kind.h"
 #include "creators/fake_shell.h"
+#include "dos/run_folder.h"
 #include "creators/test_files.h"
 
 namespace creators::picpak {
@@ -19,11 +20,14 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   testing::write_file(kit / "BASE.DAT", std::string("packer"));
   FakeShell shell;
   std::ostringstream out, err;
-  const Context env{"/kit/PICPAK", kit.path() + "/", &shell, &out, &err};
+  dos::RunFolder scratch;
+  std::string error;
+  ASSERT_TRUE(scratch.create(&error)) << error;
+  const Context env{"/kit/PICPAK", kit.path() + "/", &scratch, &shell, &out, &err};
 
   // 19 tile columns leave one tile row per page, so 37 tile rows make 37 pages.
-  // The header alone will do: rows beyond the file's end read as blank.
-  Bytes bmp(62, 0);
+  // The rows are blank: 184 bytes each, 1441 pixels rounded up to 32 bits.
+  Bytes bmp(62 + 184 * 37 * 80, 0);
   bmp[0] = 'B';
   bmp[1] = 'M';
   bmp[10] = 62;

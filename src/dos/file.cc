@@ -120,8 +120,9 @@ bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string
   switch (mode) {
     case OpenMode::read: flags |= O_RDONLY; break;
     case OpenMode::read_write: flags |= O_RDWR; break;
-    case OpenMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-    case OpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
+    // A link in the name's place is never followed to create or cut its target.
+    case OpenMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
+    case OpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW; break;
   }
   std::string host = host_path(dos_path);
   if ((flags & O_CREAT) && !file_exists(dos_path) && !is_null_device(dos_path)) {
@@ -193,6 +194,11 @@ bool file_length(std::string_view dos_path, std::int64_t* length, std::string* e
   return true;
 }
 
+bool anything_at(std::string_view dos_path) {
+  struct stat st;
+  return lstat(resolve(dos_path).c_str(), &st) == 0;
+}
+
 bool file_exists(std::string_view dos_path) {
   struct stat st;
   return stat(resolve(dos_path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
@@ -228,7 +234,13 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
   // The null device swallows the output: there is no file to replace, and no
   // temporary to make beside it.
   if (is_null_device(dos_target)) return open_file(dos_target, OpenMode::create, &file_, error);
-  host_target_ = file_exists(dos_target) ? resolve(dos_target) : creation_path(dos_target);
+  host_target_ = anything_at(dos_target) ? resolve(dos_target) : creation_path(dos_target);
+  // A device or a pipe (a terminal, /dev/stderr) takes the output itself.
+  struct stat present;
+  if (lstat(host_target_.c_str(), &present) == 0 &&
+      (S_ISCHR(present.st_mode) || S_ISFIFO(present.st_mode) || S_ISSOCK(present.st_mode))) {
+    return open_file(dos_target, OpenMode::create, &file_, error);
+  }
   // A file that is replaced keeps its permission bits (a read-only or
   // executable file stays so); set-id bits do not survive new contents, as with
   // a write into the file itself.
@@ -248,6 +260,7 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
     if (fd >= 0) {
       file_ = File(fd);
       host_temp_ = std::move(candidate);
+      temp_entry_ = RemoveOnSignal(host_temp_, RemoveOnSignal::Kind::file);
       // On failure the destructor removes the temporary.
       if (replaces && !file_.set_permissions(replaced.st_mode & 0777)) return fail(target_, error);
       return true;
@@ -261,6 +274,7 @@ bool ReplacementFile::commit(std::string* error) {
   if (host_temp_.empty()) return true;  // the null device
   if (rename(host_temp_.c_str(), host_target_.c_str()) != 0) return fail(target_, error);
   host_temp_.clear();
+  temp_entry_ = RemoveOnSignal();
   return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/signal_cleanup.h"
+
 namespace dos {
 
 enum class OpenMode {
@@ -64,6 +66,11 @@ bool read_file(std::string_view dos_path, std::string* contents, std::string* er
 // contents or all of the new ones.
 bool write_file(std::string_view dos_path, std::string_view contents, std::string* error);
 
+// True when anything at all lies under that name (found case-blind): a file, a
+// folder, a device, or a link, dangling or not. A name is free for a new file
+// of the kit's only when this is false.
+bool anything_at(std::string_view dos_path);
+
 // True when an entry of that name exists and is not a directory.
 bool file_exists(std::string_view dos_path);
 bool is_directory(std::string_view dos_path);
@@ -82,8 +89,10 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity);
 // the target's place (replacing it) only on commit. Until then the target is
 // untouched, so a failed write never leaves a partial file under the target's
 // name; a ReplacementFile destroyed uncommitted removes its temporary. A file
-// that is replaced keeps its permission bits (not its set-id bits). On the null
-// device it writes straight to the device.
+// that is replaced keeps its permission bits (not its set-id bits); a link in
+// the target's place is replaced, never written through. The temporary is
+// removed if a signal ends the process (signal_cleanup.h). On the null device,
+// another device or a pipe it writes straight there.
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -101,6 +110,7 @@ class ReplacementFile {
   std::string target_;     // the target as given, for messages
   std::string host_temp_;  // empty once committed or removed
   std::string host_target_;
+  RemoveOnSignal temp_entry_;
 };
 
 }  // namespace dos

@@ -29,14 +29,15 @@ bool write_configuration(const std::string& path, std::string_view line, std::st
 
 // The pieces of the cycle's commands that name the kit's own files, quoted once.
 struct KitPieces {
-  std::string configuration;  // P + "TELSO.SYS"
+  std::string configuration;  // S + "TELSO.SYS"
   std::string uploader;       // P + "TELSOP"
 };
 
-bool kit_pieces(std::string_view program_directory, KitPieces* kit, std::string* error) {
+bool kit_pieces(std::string_view program_directory, std::string_view scratch_directory,
+                KitPieces* kit, std::string* error) {
   const std::string p(program_directory);
   return common::LineBuilder()
-             .name(p + std::string(kConfigurationName))
+             .name(std::string(scratch_directory) + std::string(kConfigurationName))
              .finish(&kit->configuration, error) &&
          common::LineBuilder().name(p + "TELSOP").finish(&kit->uploader, error);
 }
@@ -68,10 +69,11 @@ bool configuration_line(std::string_view program_directory, std::string* line,
   return true;
 }
 
-bool cycle_commands(std::string_view program_directory, std::string_view file, Cycle* cycle,
-                    std::string* error) {
+bool cycle_commands(std::string_view program_directory, std::string_view scratch_directory,
+                    std::string_view file, Cycle* cycle, std::string* error) {
   KitPieces kit;
-  return kit_pieces(program_directory, &kit, error) && make_cycle(kit, file, cycle, error);
+  return kit_pieces(program_directory, scratch_directory, &kit, error) &&
+         make_cycle(kit, file, cycle, error);
 }
 
 int run_launcher(const std::vector<std::string>& files, const Host& host) {
@@ -85,11 +87,11 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
   // anything is written; a file name that cannot fails alone.
   KitPieces kit;
   if (!configuration_line(host.program_directory, &line, &error) ||
-      !kit_pieces(host.program_directory, &kit, &error)) {
+      !kit_pieces(host.program_directory, host.scratch_directory, &kit, &error)) {
     host.report(error);
     return kUsageOrFileError;
   }
-  if (!write_configuration(host.program_directory + std::string(kConfigurationName), line,
+  if (!write_configuration(host.scratch_directory + std::string(kConfigurationName), line,
                            &error)) {
     host.report(error);
     return kUsageOrFileError;

@@ -17,6 +17,8 @@ using Report = std::function<void(std::string_view line)>;
 struct Host {
   std::string program_path;       // the program's own full path, for the usage line
   std::string program_directory;  // P, up to and including its last separator
+  // S, the run's own folder for TELSO.SYS, with its trailing separator.
+  std::string scratch_directory;
   common::CommandRunner* runner = nullptr;
   Report report;
 };
@@ -40,10 +42,10 @@ struct Cycle {
   std::string upload;
   std::string unload;
 };
-bool cycle_commands(std::string_view program_directory, std::string_view file, Cycle* cycle,
-                    std::string* error);
+bool cycle_commands(std::string_view program_directory, std::string_view scratch_directory,
+                    std::string_view file, Cycle* cycle, std::string* error);
 
-// TELSO over its expanded arguments: writes P + "TELSO.SYS" once, then runs
+// TELSO over its expanded arguments: writes S + "TELSO.SYS" once, then runs
 // the cycle of every file in turn. Gives the exit status.
 int run_launcher(const std::vector<std::string>& files, const Host& host);
 

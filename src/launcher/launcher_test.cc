@@ -46,8 +46,11 @@ class LauncherTest : public ::testing::Test {
     set_program_directory(dir_.string() + "/");
   }
 
+  // The cases below keep the scratch folder S in the program directory P, where
+  // the lines show it as P; ScratchFolderIsNotTheKit keeps them apart.
   void set_program_directory(const std::string& p) {
     host_.program_directory = p;
+    host_.scratch_directory = p;
     host_.program_path = p + "TELSO";
     host_.runner = &recorder_;
     host_.report = [this](std::string_view line) { messages_.emplace_back(line); };
@@ -163,6 +166,21 @@ TEST_F(LauncherTest, FileNameThatCannotBeQuotedFailsAloneAndTheOthersRun) {
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
                                                  p() + "TELSOP c.adi", "DELDRV >NUL"}));
+}
+
+// The kit folder is only read: the configuration lies in the run's own folder,
+// and ADDDRV is given it there.
+TEST_F(LauncherTest, ScratchFolderIsNotTheKit) {
+  fs::create_directories(dir_ / "kit");
+  fs::create_directories(dir_ / "run");
+  set_program_directory((dir_ / "kit").string() + "/");
+  const std::string s = (dir_ / "run").string() + "/";
+  host_.scratch_directory = s;
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), kSuccess);
+  EXPECT_EQ(read_file(dir_ / "run" / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "kit" / "TELSO.SYS"));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + s + "TELSO.SYS >NUL",
+                                                 p() + "TELSOP a.adi", "DELDRV >NUL"}));
 }
 
 TEST_F(LauncherTest, ConfigurationThatCannotBeCreatedStopsBeforeAnyCommand) {

@@ -9,6 +9,7 @@
 #include "common/help_texts.h"
 #include "common/program_directory.h"
 #include "dos/program_path.h"
+#include "dos/run_folder.h"
 #include "launcher.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,15 @@ int main(int argc, char** argv) {
   launcher::Host host;
   host.program_path = dos::program_path();
   host.program_directory = common::program_directory();
+  dos::RunFolder scratch;
+  std::string error;
+  if (!scratch.create(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return launcher::kUsageOrFileError;
+  }
+  host.scratch_directory = scratch.path();
+  // Registered so that it goes with the folder, also on a signal.
+  scratch.file("TELSO.SYS");
   common::SystemRunner runner;
   host.runner = &runner;
   host.report = [](std::string_view line) {

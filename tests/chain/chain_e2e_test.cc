@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -75,10 +76,18 @@ class ChainTest : public ::testing::Test {
     // The programs get these from the test alone, never from the caller's
     // environment.
     for (const char* name : {"KIT_DEVICE_REGISTRY", "COMSPEC", "KOMDRV_PORT"}) unsetenv(name);
-    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND"};
+    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND",
+            "TMPDIR=" + runs_path(), "XDG_RUNTIME_DIR="};
+    ASSERT_TRUE(scratch_.add_directory("runs"));
   }
 
   std::string registry_path() const { return scratch_ / "registry/devices"; }
+  // Where the programs make their private scratch folders.
+  std::string runs_path() const { return scratch_ / "runs"; }
+  // The text with every scratch folder of a run written as "S/".
+  std::string with_scratch_as_s(const std::string& text) const {
+    return std::regex_replace(text, std::regex(runs_path() + "/veskan-[A-Za-z0-9]{6}/"), "S/");
+  }
   std::string program(const std::string& name) const { return kit_ + "/" + name; }
 
   // Runs a program of the kit with the test's environment (and more).
@@ -119,9 +128,11 @@ class ChainTest : public ::testing::Test {
     const std::string script = "#!/bin/sh\n"
                                "printf '%s\\n' \"$2\" >> '" + log_path() + "'\n"
                                "case \"$2\" in\n"
-                               "  ADDDRV*) cat '" + kit_ + "/TELSO.SYS' >> '" + loads_path() +
-                               "' ;;\n"
-                               "  DELDRV*) printf 'unloaded\\n' > '" + kit_ + "/TELSO.SYS' ;;\n"
+                               "  ADDDRV*) f=${2#ADDDRV }; f=${f% >NUL}; cat \"$f\" >> '" +
+                               loads_path() + "'; printf '%s' \"$f\" > '" + loads_path() +
+                               ".name' ;;\n"
+                               "  DELDRV*) printf 'unloaded\\n' > \"$(cat '" + loads_path() +
+                               ".name')\" ;;\n"
                                "esac\n";
     EXPECT_TRUE(scratch_.add_file("log-comspec", script, 0755));
     return "COMSPEC=" + (scratch_ / "log-comspec");
@@ -243,17 +254,21 @@ TEST_F(ChainTest, TelsoWritesItsConfigurationOnceAndRunsOneCyclePerFile) {
   // once, before the first cycle.
   EXPECT_EQ(kit_test::read_file(loads_path()),
             "DEVICE=" + kit_ + "/KOMDRV.EXE /b9600 /fr\r\nunloaded\n");
-  const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
-  EXPECT_EQ(kit_test::read_file(log_path()), load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load +
-                                            kit_ + "/TELSOP B.ADI\nDELDRV >NUL\n");
+  const std::string load = "ADDDRV S/TELSO.SYS >NUL\n";
+  EXPECT_EQ(with_scratch_as_s(kit_test::read_file(log_path())),
+            load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load + kit_ +
+                "/TELSOP B.ADI\nDELDRV >NUL\n");
+  // The kit folder is only read, and the run's own folder is gone.
+  EXPECT_FALSE(fs::exists(kit_ + "/TELSO.SYS"));
+  EXPECT_TRUE(fs::is_empty(runs_path()));
 }
 
 TEST_F(ChainTest, TelsoPassesAPatternThatMatchedNothingAsItIs) {
   ASSERT_TRUE(scratch_.add_directory("docs"));
   const Ran r = run({program("TELSO"), scratch_ / "docs/*.ADI"}, {logging_comspec()});
   EXPECT_EQ(r.finished.status, 0);
-  const std::string load = "ADDDRV " + kit_ + "/TELSO.SYS >NUL\n";
-  EXPECT_EQ(kit_test::read_file(log_path()),
+  const std::string load = "ADDDRV S/TELSO.SYS >NUL\n";
+  EXPECT_EQ(with_scratch_as_s(kit_test::read_file(log_path())),
             load + kit_ + "/TELSOP \"" + (scratch_ / "docs/*.ADI") + "\"\nDELDRV >NUL\n");
 }
 
@@ -265,19 +280,17 @@ TEST_F(ChainTest, TelsoWithoutArgumentShowsItsUsageAndWritesNothing) {
   EXPECT_FALSE(fs::exists(log_path()));
 }
 
-TEST_F(ChainTest, TelsoInADirectoryItCannotWriteRunsNothing) {
-  // Root writes through missing permission bits; a directory in the place of
-  // TELSO.SYS stops any user.
-  if (geteuid() == 0) {
-    ASSERT_TRUE(scratch_.add_directory("kit/TELSO.SYS"));
-  } else {
-    ASSERT_EQ(chmod(kit_.c_str(), 0555), 0);
-  }
+// TELSO writes nothing into the kit folder: installed read-only, and with a
+// directory of that name lying in it, it still runs its cycles.
+TEST_F(ChainTest, TelsoInAKitItCannotWriteStillRuns) {
+  ASSERT_TRUE(scratch_.add_directory("kit/TELSO.SYS"));
+  ASSERT_EQ(chmod(kit_.c_str(), 0555), 0);
   const Ran r = run({program("TELSO"), "a.adi"}, {logging_comspec()});
   chmod(kit_.c_str(), 0755);
-  EXPECT_EQ(r.finished.status, 1);
-  EXPECT_EQ(r.err, kit_ + "/TELSO.SYS:Can't fileopen.\n");
-  EXPECT_FALSE(fs::exists(log_path()));
+  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(with_scratch_as_s(kit_test::read_file(log_path())),
+            "ADDDRV S/TELSO.SYS >NUL\n" + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n");
+  EXPECT_TRUE(fs::is_directory(kit_ + "/TELSO.SYS"));
 }
 
 TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {

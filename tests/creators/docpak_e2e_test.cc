@@ -35,10 +35,10 @@ TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
   const std::string& p = kit.dir();
   EXPECT_EQ(kit.lines(), (std::vector<std::string>{
                              "COPY " + p + "DOCTT040.DAT MEMO00 >NUL",
-                             "COPY " + p + "BASE.DAT " + p + "DOCPAK.COM >NUL",
-                             p + "DOCPAK MEMO00 <" + p + "R.--- >NUL",
-                             "DEL " + p + "DOCPAK.COM >NUL",
-                             "DEL " + p + "R.--- >NUL",
+                             "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL",
+                             "S/DOCPAK MEMO00 <S/R.--- >NUL",
+                             "DEL S/DOCPAK.COM >NUL",
+                             "DEL S/R.--- >NUL",
                              "DEL MEMO00 >NUL",
                          }));
   const std::string answers = "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n";
@@ -101,7 +101,7 @@ TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
   ASSERT_EQ(kit.lines().size(), 6u);
   EXPECT_EQ(kit.lines()[0], "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" +
                                 std::string(100, 'n') + "00\" >NUL");
-  EXPECT_GT(kit.lines()[2].size(), 400u);
+  EXPECT_GT(kit.lines()[2].size(), 250u);
   EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title, name + " -00");
 }
 
@@ -113,8 +113,8 @@ TEST(DocpakEndToEnd, AKitDirectoryWithADotInItsName) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& p = kit.dir();
   ASSERT_EQ(kit.lines().size(), 6u);
-  EXPECT_EQ(kit.lines()[1], "COPY " + p + "BASE.DAT " + p + "DOCPAK.COM >NUL");
-  EXPECT_EQ(kit.lines()[2], p + "DOCPAK MEMO00 <" + p + "R.--- >NUL");
+  EXPECT_EQ(kit.lines()[1], "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL");
+  EXPECT_EQ(kit.lines()[2], "S/DOCPAK MEMO00 <S/R.--- >NUL");
   EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, "MEMO.TXT -00");
 }
 

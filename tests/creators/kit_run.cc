@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 
 #include "support/kit_copy.h"
@@ -14,6 +15,7 @@ KitCopy::KitCopy(const std::string& dir_name) {
   std::string error;
   if (!kit_test::copy_kit(dir_, &error)) throw std::runtime_error(error);
   log_ = root_ / "commands.log";
+  if (!root_.add_directory("runs")) throw std::runtime_error("cannot make " + runs());
 }
 
 RunResult KitCopy::run(const std::string& program, const std::vector<std::string>& args,
@@ -25,14 +27,18 @@ RunResult KitCopy::run(const std::string& program, const std::vector<std::string
   kit_test::RunOptions options;
   options.cwd = cwd;
   options.environment = kit_test::environment_with(
-      {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log_, "KIT_TEST_COMMAND=" + dir_ + "COMMAND"});
+      {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log_, "KIT_TEST_COMMAND=" + dir_ + "COMMAND",
+       "TMPDIR=" + runs(), "XDG_RUNTIME_DIR="});
   return kit_test::run_program(argv, options);
 }
 
 std::vector<std::string> KitCopy::lines() const {
   std::ifstream in(log_);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  const std::regex scratch(runs() + "/veskan-[A-Za-z0-9]{6}/");
+  for (std::string line; std::getline(in, line);) {
+    lines.push_back(std::regex_replace(line, scratch, "S/"));
+  }
   return lines;
 }
 

@@ -27,7 +27,11 @@ class KitCopy {
   RunResult run(const std::string& program, const std::vector<std::string>& args,
                 const std::string& cwd);
 
-  // The command lines of the last run, in order.
+  // Where the programs make their private scratch folders.
+  std::string runs() const { return root_ / "runs"; }
+
+  // The command lines of the last run, in order, with the run's scratch folder
+  // written as "S/".
   std::vector<std::string> lines() const;
   // The last file a command line fed to a program's standard input.
   Bytes last_input() const;

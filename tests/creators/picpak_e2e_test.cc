@@ -93,10 +93,10 @@ TEST(PicpakEndToEnd, CommandLinesAndTheOnePageOfASmallPicture) {
   const std::string& p = kit.dir();
   EXPECT_EQ(kit.lines(), (std::vector<std::string>{
                              "COPY " + p + "PICTT030.DAT PIC0 >NUL",
-                             "COPY " + p + "BASE.DAT " + p + "PICPAK.COM >NUL",
-                             p + "PICPAK PIC0 <" + p + "R.--- >NUL",
-                             "DEL " + p + "PICPAK.COM >NUL",
-                             "DEL " + p + "R.--- >NUL",
+                             "COPY " + p + "BASE.DAT S/PICPAK.COM >NUL",
+                             "S/PICPAK PIC0 <S/R.--- >NUL",
+                             "DEL S/PICPAK.COM >NUL",
+                             "DEL S/R.--- >NUL",
                              "DEL PIC0 >NUL",
                          }));
   const std::string answers = "PIC.BMP page:0\r\nbmpview\r\nadi\r\ny\r\n";

@@ -28,10 +28,10 @@ TEST(RailpakEndToEnd, TheCentralLineExampleByteForByte) {
   const std::string& p = kit.dir();
   EXPECT_EQ(kit.lines(), (std::vector<std::string>{
                              "COPY " + p + "RAILT030.DAT TOKYO >NUL",
-                             "COPY " + p + "BASE.DAT " + p + "RAILPAK.COM >NUL",
-                             p + "RAILPAK TOKYO <" + p + "R.--- >NUL",
-                             "DEL " + p + "RAILPAK.COM >NUL",
-                             "DEL " + p + "R.--- >NUL",
+                             "COPY " + p + "BASE.DAT S/RAILPAK.COM >NUL",
+                             "S/RAILPAK TOKYO <S/R.--- >NUL",
+                             "DEL S/RAILPAK.COM >NUL",
+                             "DEL S/R.--- >NUL",
                              "DEL TOKYO >NUL",
                          }));
   const std::string answers = "Central line\r\nrtrain\r\nadi\r\ny\r\n";

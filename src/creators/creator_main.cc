@@ -1,0 +1,30 @@
+#include "creators/creator_main.h"
+
+#include <iostream>
+#include <vector>
+
+#include "common/argument_expansion.h"
+#include "common/command_runner.h"
+#include "common/help_texts.h"
+#include "common/program_directory.h"
+#include "dos/program_path.h"
+#include "dos/run_folder.h"
+
+namespace creators {
+
+int creator_main(int argc, char** argv, const common::ProgramHelp& help, CreatorRun run) {
+  if (const auto status = common::answer_help_or_version(argc, argv, help)) return *status;
+  const std::vector<std::string> args = common::expand_arguments(argc, argv);
+  dos::RunFolder scratch;
+  std::string error;
+  if (!scratch.create(&error)) {
+    std::cerr << error << std::endl;
+    return kStatusFailed;
+  }
+  common::SystemRunner runner;
+  const Context context{dos::program_path(), common::program_directory(), &scratch, &runner,
+                        &std::cout, &std::cerr};
+  return run(args, context);
+}
+
+}  // namespace creators

@@ -1,0 +1,115 @@
+#include "dos/signal_cleanup.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <utility>
+
+namespace dos {
+namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSlots = 64;
+
+struct Slot {
+  volatile sig_atomic_t used;
+  bool folder;
+  char path[PATH_MAX];
+};
+
+// The one piece of process-wide state of the kit: a signal handler can reach
+// nothing else. It is changed only with the signals blocked, and the handler
+// does nothing but unlink, rmdir and raise, which are async-signal-safe.
+Slot g_slots[kSlots];
+bool g_installed = false;
+
+extern "C" void remove_and_end(int signal) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = kSlots - 1; i >= 0; --i) {
+      Slot& slot = g_slots[i];
+      if (!slot.used || slot.folder != (pass == 1)) continue;
+      if (slot.folder) {
+        rmdir(slot.path);
+      } else {
+        unlink(slot.path);
+      }
+    }
+  }
+  // The handler was installed with SA_RESETHAND: the signal, blocked while it
+  // runs, ends the process once the handler returns.
+  raise(signal);
+}
+
+// Blocks the three signals for its lifetime.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int s : kSignals) sigaddset(&set, s);
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+  }
+  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void install_handlers() {
+  if (g_installed) return;
+  g_installed = true;
+  struct sigaction action = {};
+  action.sa_handler = remove_and_end;
+  sigemptyset(&action.sa_mask);
+  for (int s : kSignals) sigaddset(&action.sa_mask, s);
+  action.sa_flags = SA_RESETHAND;
+  for (int s : kSignals) {
+    struct sigaction previous;
+    if (sigaction(s, nullptr, &previous) != 0) continue;
+    // Ignored at start (nohup, a background job): not meant for this program.
+    // Caught by the program itself (the uploaders' break key): its own way.
+    if (previous.sa_handler != SIG_DFL) continue;
+    sigaction(s, &action, nullptr);
+  }
+}
+
+}  // namespace
+
+RemoveOnSignal::RemoveOnSignal(std::string_view host_path, Kind kind) {
+  if (host_path.empty() || host_path.size() >= PATH_MAX) return;
+  SignalsBlocked blocked;
+  install_handlers();
+  for (int i = 0; i < kSlots; ++i) {
+    Slot& slot = g_slots[i];
+    if (slot.used) continue;
+    std::memcpy(slot.path, host_path.data(), host_path.size());
+    slot.path[host_path.size()] = '\0';
+    slot.folder = kind == Kind::folder;
+    slot.used = 1;
+    slot_ = i;
+    return;
+  }
+}
+
+RemoveOnSignal::RemoveOnSignal(RemoveOnSignal&& other) noexcept
+    : slot_(std::exchange(other.slot_, -1)) {}
+
+RemoveOnSignal& RemoveOnSignal::operator=(RemoveOnSignal&& other) noexcept {
+  if (this != &other) {
+    RemoveOnSignal gone(std::move(*this));
+    slot_ = std::exchange(other.slot_, -1);
+  }
+  return *this;
+}
+
+RemoveOnSignal::~RemoveOnSignal() {
+  if (slot_ < 0) return;
+  SignalsBlocked blocked;
+  g_slots[slot_].used = 0;
+}
+
+}  // namespace dos
