@@ -78,9 +78,21 @@ void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
     if (err == EILSEQ && in_left > skip) {
       src += skip;
       in_left -= skip;
-    } else {
-      in_left = 0;
+      continue;
     }
+    // Cut off at the end. ISO-2022-JP's decoder takes an escape within the last
+    // three bytes as unfinished whatever follows it, so a line end or tab behind
+    // the cut character would be lost with it: control bytes are never part of
+    // a character of a byte-wise code, and they stay.
+    if (skip == 1) {
+      for (std::size_t i = 1; i < in_left; ++i) {
+        const auto c = static_cast<unsigned char>(src[i]);
+        if (c >= 0x20 || c == 0x1B) continue;
+        make_room(1);
+        (*out)[used++] = static_cast<Unit>(c);
+      }
+    }
+    in_left = 0;
   }
   // A stateful code (ISO-2022-JP) may still owe its closing shift.
   make_room(16);

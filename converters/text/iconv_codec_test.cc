@@ -20,6 +20,9 @@ TEST(DecodeText, InvalidAndCutSequencesBecomeGeta) {
       {"UTF-16LE", "a\0\x00\xD8" "b\0"s, U"a〓b"},  // lone surrogate
       {"UTF-16LE", "a\0b"s, U"a〓"},
       {"ISO-2022-JP-2", "\x1B$B$\"\x1B(Bz", U"あz"},
+      // An escape cut off at the end keeps the line end behind it.
+      {"ISO-2022-JP-2", "\x1B$B!#\x1B\n", U"。〓\n"},
+      {"ISO-2022-JP-2", "a\x1B\r", U"a〓\r"},
   };
   for (const auto& c : cases) {
     std::u32string out;
