@@ -39,3 +39,26 @@ function(kit_corpus_test name)
             "${KIT_CORPUS_DIR}" ${ARGN})
   set_tests_properties(${name} PROPERTIES LABELS corpus SKIP_RETURN_CODE 77)
 endfunction()
+
+# kit_fuzz_target(<target> <sources>... LIBS <libs>... [SEEDS <dir> TEST <name>]):
+# a fuzz target, built into build/fuzz/. With KIT_FUZZ it is a libFuzzer
+# program; in the test build it runs the files and folders it is given instead,
+# and the test FuzzSeeds.<name> replays SEEDS through it.
+function(kit_fuzz_target target)
+  cmake_parse_arguments(F "" "SEEDS;TEST" "LIBS" ${ARGN})
+  if(KIT_FUZZ)
+    add_executable(${target} ${F_UNPARSED_ARGUMENTS})
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${target})
+  elseif(KIT_TESTS)
+    add_executable(${target} ${F_UNPARSED_ARGUMENTS}
+                   "${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cc")
+  else()
+    return()
+  endif()
+  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
+  if(F_SEEDS AND NOT KIT_FUZZ)
+    add_test(NAME FuzzSeeds.${F_TEST} COMMAND ${target} "${F_SEEDS}")
+  endif()
+endfunction()
