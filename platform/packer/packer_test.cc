@@ -5,14 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
-#include "creators/test_files.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 #include "packer/addin_format.h"
 #include "packer/templates.h"
 
 namespace packer {
 namespace {
 
-using creators::testing::Bytes;
+using kit_test::Bytes;
 
 class PackerTest : public ::testing::Test {
  protected:
@@ -20,7 +21,7 @@ class PackerTest : public ::testing::Test {
     std::string error;
     ASSERT_TRUE(make_template(creators::kRailpak, &image_, &error));
     image_[3276] = 0x12;
-    creators::testing::write_file(dir_ / "TOKYO", image_);
+    kit_test::write_file(dir_ / "TOKYO", image_);
   }
 
   int pack(const std::string& answers) {
@@ -35,7 +36,7 @@ class PackerTest : public ::testing::Test {
 
 TEST_F(PackerTest, WrapsTheImageWithTheAnswers) {
   ASSERT_EQ(pack("Central line\r\nrtrain\r\nadi\r\ny\r\n"), 0) << err_.str();
-  Bytes bytes = creators::testing::read_file(dir_ / "TOKYO.adi");
+  Bytes bytes = kit_test::read_bytes(dir_ / "TOKYO.adi");
   addin::AddIn a;
   std::string error;
   ASSERT_TRUE(addin::verify_addin(bytes, &a, &error)) << error;
@@ -59,17 +60,17 @@ TEST_F(PackerTest, RefusalsLeaveNoAddIn) {
     err_.str("");
     EXPECT_EQ(pack(c.answers), 1) << c.answers;
     EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str();
-    EXPECT_FALSE(creators::testing::exists(dir_ / "TOKYO.adi"));
+    EXPECT_FALSE(kit_test::exists(dir_ / "TOKYO.adi"));
   }
 }
 
 TEST_F(PackerTest, AnImageThatIsNotOneIsRefused) {
-  creators::testing::write_file(dir_ / "TOKYO", std::string("plain text"));
+  kit_test::write_file(dir_ / "TOKYO", std::string("plain text"));
   EXPECT_EQ(pack("T\r\nrtrain\r\nadi\r\ny\r\n"), 1);
   EXPECT_NE(err_.str().find("not a viewer image"), std::string::npos);
   std::filesystem::remove(dir_ / "TOKYO");
   EXPECT_EQ(pack("T\r\nrtrain\r\nadi\r\ny\r\n"), 1);
-  EXPECT_FALSE(creators::testing::exists(dir_ / "TOKYO.adi"));
+  EXPECT_FALSE(kit_test::exists(dir_ / "TOKYO.adi"));
 }
 
 }  // namespace

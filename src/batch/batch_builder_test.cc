@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "batch/fake_host.h"
+#include "support/fake_batch_host.h"
 
 namespace batch {
 namespace {

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "batch/fake_host.h"
+#include "support/fake_batch_host.h"
 
 namespace batch {
 namespace {

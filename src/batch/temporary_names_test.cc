@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "batch/fake_host.h"
+#include "support/fake_batch_host.h"
 
 namespace batch {
 namespace {

@@ -5,22 +5,23 @@
 #include <filesystem>
 #include <sstream>
 
-#include "creators/fake_shell.h"
-#include "creators/test_files.h"
+#include "support/fake_shell.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 #include "dos/run_folder.h"
 
 namespace creators {
 namespace {
 
-using testing::Bytes;
+using kit_test::Bytes;
 
 class AssemblyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kit_ = kit_dir_.path() + "/";
     for (std::size_t i = 0; i < template_.size(); ++i) template_[i] = static_cast<std::uint8_t>(i * 31);
-    testing::write_file(kit_ + "DOCTT040.DAT", template_);
-    testing::write_file(kit_ + "BASE.DAT", std::string("packer"));
+    kit_test::write_file(kit_ + "DOCTT040.DAT", template_);
+    kit_test::write_file(kit_ + "BASE.DAT", std::string("packer"));
     std::string error;
     ASSERT_TRUE(scratch_.create(&error)) << error;
     s_ = scratch_.path();
@@ -61,9 +62,9 @@ TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
   EXPECT_EQ(shell_.answers, "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n");
   Bytes expected = template_;
   std::copy(block.begin(), block.end(), expected.begin() + 2816);
-  EXPECT_EQ(testing::read_file(d + "MEMO00.adi"), expected);
-  EXPECT_FALSE(testing::exists(d + "MEMO00"));
-  EXPECT_FALSE(testing::exists(kit_ + "R.---"));
+  EXPECT_EQ(kit_test::read_bytes(d + "MEMO00.adi"), expected);
+  EXPECT_FALSE(kit_test::exists(d + "MEMO00"));
+  EXPECT_FALSE(kit_test::exists(kit_ + "R.---"));
   EXPECT_EQ(err_.str(), "");
 }
 
@@ -74,7 +75,7 @@ TEST_F(AssemblyTest, NamesThatHoldBlanksAreQuotedAndLongNamesRunWhole) {
   const std::string i = "\"" + dir + "/" + std::string(150, 'N') + "00\"";
   EXPECT_EQ(shell_.lines[0], "COPY " + kit_ + "DOCTT040.DAT " + i + " >NUL");
   EXPECT_EQ(shell_.lines[5], "DEL " + i + " >NUL");
-  EXPECT_TRUE(testing::exists(dir + "/" + std::string(150, 'N') + "00.adi"));
+  EXPECT_TRUE(kit_test::exists(dir + "/" + std::string(150, 'N') + "00.adi"));
 }
 
 TEST_F(AssemblyTest, ANameThatCannotBeQuotedStopsBeforeAnythingRuns) {
@@ -91,25 +92,25 @@ TEST_F(AssemblyTest, ATitleLineHoldingALineEndStopsBeforeAnythingRuns) {
     SCOPED_TRACE(title);
     shell_.lines.clear();
     err_.str("");
-    testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+    kit_test::write_file(docs_ / "MEMO00.adi", std::string("old"));
     const Bytes block(28000);
     const RegionBytes region{2816, block};
     EXPECT_EQ(assemble_addin(env_, kDocpak, docs_ / "MEMO.TXT", "00", title, {&region, 1}),
               Outcome::fatal);
     EXPECT_TRUE(shell_.lines.empty());
-    EXPECT_FALSE(testing::exists(kit_ + "R.---"));
-    EXPECT_TRUE(testing::exists(docs_ / "MEMO00.adi"));
+    EXPECT_FALSE(kit_test::exists(kit_ + "R.---"));
+    EXPECT_TRUE(kit_test::exists(docs_ / "MEMO00.adi"));
     EXPECT_EQ(err_.str().find('\n'), err_.str().size() - 1) << err_.str();
     EXPECT_NE(err_.str().find("line end"), std::string::npos) << err_.str();
   }
 }
 
 TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
-  testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+  kit_test::write_file(docs_ / "MEMO00.adi", std::string("old"));
   std::filesystem::remove(kit_ + "DOCTT040.DAT");
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
   EXPECT_EQ(err_.str(), docs_ / "MEMO00" + ":Can't fileopen.\n");
-  EXPECT_FALSE(testing::exists(docs_ / "MEMO00.adi"));
+  EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00.adi"));
   EXPECT_EQ(shell_.lines, (std::vector<std::string>{
                               "COPY " + kit_ + "DOCTT040.DAT " + docs_ / "MEMO00 >NUL",
                               "DEL " + docs_ / "MEMO00 >NUL",
@@ -117,24 +118,24 @@ TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
 }
 
 TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
-  testing::write_file(docs_ / "MEMO00.adi", std::string("old"));
+  kit_test::write_file(docs_ / "MEMO00.adi", std::string("old"));
   shell_.packer_works = false;
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
   EXPECT_EQ(err_.str(), docs_ / "MEMO00.adi" + ":add-in not made.\n");
   EXPECT_EQ(shell_.lines.size(), 6u);  // the clean-up still runs
-  EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
+  EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00"));
 }
 
 TEST_F(AssemblyTest, EveryCaseOfAnEarlierAddInIsDeleted) {
   // To DOS these are one file; a variant left behind would pass for the add-in
   // that the failing packer did not make.
   for (const char* name : {"MEMO00.adi", "MEMO00.ADI", "memo00.adi"}) {
-    testing::write_file(docs_ / name, std::string("old"));
+    kit_test::write_file(docs_ / name, std::string("old"));
   }
   shell_.packer_works = false;
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
   for (const char* name : {"MEMO00.adi", "MEMO00.ADI", "memo00.adi"}) {
-    EXPECT_FALSE(testing::exists(docs_ / name)) << name;
+    EXPECT_FALSE(kit_test::exists(docs_ / name)) << name;
   }
 }
 
@@ -151,7 +152,7 @@ TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRunWithoutTheCopy) {
   std::filesystem::create_directory(s_ + "R.---");
   EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
   EXPECT_EQ(err_.str(), s_ + "R.---:Can't fileopen.\n");
-  EXPECT_FALSE(testing::exists(docs_ / "MEMO00"));
+  EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00"));
   std::filesystem::remove(s_ + "R.---");
 }
 
@@ -170,7 +171,7 @@ TEST_F(AssemblyTest, AUserFileUnderTheIntermediateNameIsLeftAlone) {
     std::istringstream taken(c.taken);
     std::vector<std::string> names;
     for (std::string name; taken >> name;) {
-      testing::write_file(d + name, std::string("the user's"));
+      kit_test::write_file(d + name, std::string("the user's"));
       names.push_back(name);
     }
     shell_.lines.clear();
@@ -180,11 +181,11 @@ TEST_F(AssemblyTest, AUserFileUnderTheIntermediateNameIsLeftAlone) {
     EXPECT_EQ(shell_.lines.back(), "REN " + copy + ".adi MEMO00.adi >NUL");
     for (const std::string& name : names) {
       const std::string kept = "the user's";
-      EXPECT_EQ(testing::read_file(d + name), Bytes(kept.begin(), kept.end())) << name;
+      EXPECT_EQ(kit_test::read_bytes(d + name), Bytes(kept.begin(), kept.end())) << name;
     }
-    EXPECT_TRUE(testing::exists(d + "MEMO00.adi"));
-    EXPECT_FALSE(testing::exists(copy));
-    EXPECT_FALSE(testing::exists(copy + ".adi"));
+    EXPECT_TRUE(kit_test::exists(d + "MEMO00.adi"));
+    EXPECT_FALSE(kit_test::exists(copy));
+    EXPECT_FALSE(kit_test::exists(copy + ".adi"));
   }
 }
 

@@ -6,14 +6,15 @@
 #include <sstream>
 
 #include "creators/creator_kind.h"
-#include "creators/fake_shell.h"
+#include "support/fake_shell.h"
 #include "dos/run_folder.h"
-#include "creators/test_files.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace creators::docpak {
 namespace {
 
-using testing::Bytes;
+using kit_test::Bytes;
 
 TEST(DocpakArguments, OnlySlashAndOneCharacterIsTheOption) {
   const struct {
@@ -63,8 +64,8 @@ TEST(DocpakTitle, ALineOfTextAtMost119Bytes) {
 class DocpakRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::write_file(kit_ / "DOCTT040.DAT", Bytes(template_length(kDocpak), 0xEE));
-    testing::write_file(kit_ / "BASE.DAT", std::string("packer"));
+    kit_test::write_file(kit_ / "DOCTT040.DAT", Bytes(template_length(kDocpak), 0xEE));
+    kit_test::write_file(kit_ / "BASE.DAT", std::string("packer"));
     std::string error;
     ASSERT_TRUE(scratch_.create(&error)) << error;
     env_ = {"/kit/DOCPAK", kit_.path() + "/", &scratch_, &shell_, &out_, &err_};
@@ -74,7 +75,7 @@ class DocpakRun : public ::testing::Test {
 
   // The block that add-in NAME.adi carries.
   Bytes block(const std::string& name) {
-    Bytes addin = testing::read_file(docs_ / name);
+    Bytes addin = kit_test::read_bytes(docs_ / name);
     if (addin.size() != template_length(kDocpak)) return {};
     return Bytes(addin.begin() + 2816, addin.end());
   }
@@ -110,7 +111,7 @@ TEST_F(DocpakRun, BlockBoundaries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.size);
     const Bytes text = text_of(c.size);
-    testing::write_file(docs_ / "MEMO.TXT", text);
+    kit_test::write_file(docs_ / "MEMO.TXT", text);
     ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0) << err_.str();
     for (std::size_t n = 0; n < c.blocks; ++n) {
       const std::string name = "MEMO0" + std::to_string(n) + ".adi";
@@ -118,14 +119,14 @@ TEST_F(DocpakRun, BlockBoundaries) {
       EXPECT_EQ(block(name), padded(Bytes(text.begin() + from, text.begin() + to))) << name;
       std::filesystem::remove(docs_ / name);
     }
-    EXPECT_FALSE(testing::exists(docs_ / ("MEMO0" + std::to_string(c.blocks) + ".adi")));
+    EXPECT_FALSE(kit_test::exists(docs_ / ("MEMO0" + std::to_string(c.blocks) + ".adi")));
   }
 }
 
 TEST_F(DocpakRun, ALeadByteAtTheEndOfABlockBeginsTheNextToo) {
   Bytes text = text_of(28001);
   text[27999] = 0x82;  // the 28000th byte
-  testing::write_file(docs_ / "MEMO.TXT", text);
+  kit_test::write_file(docs_ / "MEMO.TXT", text);
   ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0);
   EXPECT_EQ(block("MEMO00.adi"), Bytes(text.begin(), text.begin() + 28000));
   EXPECT_EQ(block("MEMO01.adi"), padded({0x82, text[28000]}));
@@ -135,26 +136,26 @@ TEST_F(DocpakRun, ALeadByteAtTheEndOfABlockBeginsTheNextToo) {
   three[27998] = 0x82;
   three[27999] = 0xE0;
   three[27999 + 27999] = 0xFC;
-  testing::write_file(docs_ / "LEAD.TXT", three);
+  kit_test::write_file(docs_ / "LEAD.TXT", three);
   ASSERT_EQ(run({docs_ / "LEAD.TXT"}), 0);
   EXPECT_EQ(block("LEAD01.adi"), Bytes(three.begin() + 27999, three.begin() + 27999 + 28000));
   EXPECT_EQ(block("LEAD02.adi"), padded(Bytes(three.begin() + 55998, three.end())));
 }
 
 TEST_F(DocpakRun, SuffixesRunInBase36) {
-  testing::write_file(docs_ / "BIG.TXT", text_of(36 * kBlockSize + 1));
+  kit_test::write_file(docs_ / "BIG.TXT", text_of(36 * kBlockSize + 1));
   ASSERT_EQ(run({docs_ / "BIG.TXT"}), 0);
-  EXPECT_TRUE(testing::exists(docs_ / "BIG0a.adi"));
-  EXPECT_TRUE(testing::exists(docs_ / "BIG0z.adi"));
-  EXPECT_TRUE(testing::exists(docs_ / "BIG10.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "BIG0a.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "BIG0z.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "BIG10.adi"));
   EXPECT_EQ(titles(), docs_ / "BIG.TXT -10");
 }
 
 TEST_F(DocpakRun, Block1296HasTheSuffix100) {
-  testing::write_file(docs_ / "HUGE.TXT", text_of(1296 * kBlockSize + 1));
+  kit_test::write_file(docs_ / "HUGE.TXT", text_of(1296 * kBlockSize + 1));
   ASSERT_EQ(run({docs_ / "HUGE.TXT"}), 0);
-  EXPECT_TRUE(testing::exists(docs_ / "HUGEzz.adi"));
-  EXPECT_TRUE(testing::exists(docs_ / "HUGE100.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "HUGEzz.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "HUGE100.adi"));
   EXPECT_EQ(titles(), docs_ / "HUGE.TXT -100");
 }
 
@@ -172,7 +173,7 @@ TEST_F(DocpakRun, Titles) {
       {{"/0"}, std::string(200, 'T') + "\r\n", std::string(119, 'T') + " -00"},
   };
   for (const auto& c : cases) {
-    testing::write_file(docs_ / "NOTE.TXT", c.text);
+    kit_test::write_file(docs_ / "NOTE.TXT", c.text);
     std::vector<std::string> args = c.option;
     args.push_back(docs_ / "NOTE");  // the default extension is found case-blind
     ASSERT_EQ(run(args), 0) << err_.str();
@@ -183,10 +184,10 @@ TEST_F(DocpakRun, Titles) {
 }
 
 TEST_F(DocpakRun, AnAbsolutePathIsTheFileNameNotTheOption) {
-  testing::write_file(docs_ / "MEMO.TXT", std::string("text"));
+  kit_test::write_file(docs_ / "MEMO.TXT", std::string("text"));
   ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0);
   EXPECT_EQ(titles(), docs_ / "MEMO.TXT -00");
-  EXPECT_TRUE(testing::exists(docs_ / "MEMO00.adi"));
+  EXPECT_TRUE(kit_test::exists(docs_ / "MEMO00.adi"));
 }
 
 TEST_F(DocpakRun, UsageAndOpenFailures) {
@@ -202,7 +203,7 @@ TEST_F(DocpakRun, UsageAndOpenFailures) {
 }
 
 TEST_F(DocpakRun, APackerThatMakesNothingGivesANonZeroStatusAfterTheLastBlock) {
-  testing::write_file(docs_ / "MEMO.TXT", text_of(28001));
+  kit_test::write_file(docs_ / "MEMO.TXT", text_of(28001));
   shell_.packer_works = false;
   EXPECT_EQ(run({docs_ / "MEMO.TXT"}), kStatusNotMade);
   EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "MEMO00.adi" +

@@ -5,19 +5,20 @@
 #include <sstream>
 
 #include "creators/creator_kind.h"
-#include "creators/fake_shell.h"
+#include "support/fake_shell.h"
 #include "dos/run_folder.h"
-#include "creators/test_files.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 
 namespace creators::picpak {
 namespace {
 
-using testing::Bytes;
+using kit_test::Bytes;
 
 TEST(PicpakRun, Page36HasTheSuffix10) {
   dos::ScratchDirectory kit, docs;
-  testing::write_file(kit / "PICTT030.DAT", Bytes(template_length(kPicpak)));
-  testing::write_file(kit / "BASE.DAT", std::string("packer"));
+  kit_test::write_file(kit / "PICTT030.DAT", Bytes(template_length(kPicpak)));
+  kit_test::write_file(kit / "BASE.DAT", std::string("packer"));
   FakeShell shell;
   std::ostringstream out, err;
   dos::RunFolder scratch;
@@ -36,13 +37,13 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   bmp[22] = (37 * 80) & 0xFF;
   bmp[23] = (37 * 80) >> 8;
   bmp[28] = 1;
-  testing::write_file(docs / "PIC.BMP", bmp);
+  kit_test::write_file(docs / "PIC.BMP", bmp);
 
   const std::vector<std::string> args{docs / "PIC.BMP"};
   ASSERT_EQ(run(args, env), 0) << err.str();
-  EXPECT_TRUE(testing::exists(docs / "PICz.adi"));
-  EXPECT_TRUE(testing::exists(docs / "PIC10.adi"));
-  EXPECT_FALSE(testing::exists(docs / "PIC11.adi"));
+  EXPECT_TRUE(kit_test::exists(docs / "PICz.adi"));
+  EXPECT_TRUE(kit_test::exists(docs / "PIC10.adi"));
+  EXPECT_FALSE(kit_test::exists(docs / "PIC11.adi"));
   EXPECT_EQ(shell.answers, docs / "PIC.BMP" + " page:10\r\nbmpview\r\nadi\r\ny\r\n");
 }
 

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "creators/creator_kind.h"
-#include "creators/test_files.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 #include "packer/addin_format.h"
 #include "packer/crc32.h"
 
-namespace creators::testing {
+namespace creators::e2e {
+
+using kit_test::Bytes;
+using kit_test::read_bytes;
 
 struct MadeAddin {
   bool ok = false;
@@ -22,7 +26,7 @@ struct MadeAddin {
 
 inline MadeAddin read_addin(const std::string& path) {
   MadeAddin made;
-  const Bytes bytes = read_file(path);
+  const Bytes bytes = read_bytes(path);
   addin::AddIn a;
   std::string error;
   EXPECT_TRUE(addin::verify_addin(bytes, &a, &error)) << path << ": " << error;
@@ -36,7 +40,7 @@ inline MadeAddin read_addin(const std::string& path) {
 }
 
 inline Bytes template_of(const CreatorKind& kind) {
-  return read_file(std::string(KIT_DIR) + "/" + std::string(kind.template_name));
+  return read_bytes(std::string(KIT_DIR) + "/" + std::string(kind.template_name));
 }
 
 // The payload is the template with the given bytes over its regions, and every
@@ -55,4 +59,4 @@ inline void expect_patched(const MadeAddin& made, const CreatorKind& kind,
   }
 }
 
-}  // namespace creators::testing
+}  // namespace creators::e2e

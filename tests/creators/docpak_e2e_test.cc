@@ -7,7 +7,7 @@
 #include "kit_run.h"
 #include "support/corpus.h"
 
-namespace creators::testing {
+namespace creators::e2e {
 namespace {
 
 std::string block_name(int n) {
@@ -196,7 +196,7 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
     write_file(docs / "KOJIKI.TXT",
-               read_file(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
+               read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
     std::vector<std::string> args = c.option;
     args.push_back("KOJIKI.TXT");
     RunResult r = kit.run("DOCPAK", args, docs.path());
@@ -209,4 +209,4 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
 }
 
 }  // namespace
-}  // namespace creators::testing
+}  // namespace creators::e2e

@@ -7,7 +7,7 @@
 
 #include "support/kit_copy.h"
 
-namespace creators::testing {
+namespace creators::e2e {
 namespace fs = std::filesystem;
 
 KitCopy::KitCopy(const std::string& dir_name) {
@@ -42,6 +42,6 @@ std::vector<std::string> KitCopy::lines() const {
   return lines;
 }
 
-Bytes KitCopy::last_input() const { return read_file(log_ + ".input"); }
+Bytes KitCopy::last_input() const { return read_bytes(log_ + ".input"); }
 
-}  // namespace creators::testing
+}  // namespace creators::e2e

@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "creators/test_files.h"
+#include "dos/scratch_directory.h"
+#include "support/test_files.h"
 #include "support/run_program.h"
 
-namespace creators::testing {
+namespace creators::e2e {
+
+using kit_test::Bytes;
+using kit_test::exists;
+using kit_test::read_bytes;
+using kit_test::write_file;
 
 using RunResult = kit_test::Outcome;
 
@@ -42,4 +48,4 @@ class KitCopy {
   std::string log_;
 };
 
-}  // namespace creators::testing
+}  // namespace creators::e2e

@@ -9,7 +9,7 @@
 #include "support/bitmap_file.h"
 #include "support/corpus.h"
 
-namespace creators::testing {
+namespace creators::e2e {
 namespace {
 
 std::uint32_t u32(const Bytes& b, std::size_t at) {
@@ -142,7 +142,7 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
   for (const char* file : files) {
     SCOPED_TRACE(file);
     dos::ScratchDirectory docs;
-    const Bytes bmp = read_file(kit_test::corpus_path(std::string("bmp/") + file));
+    const Bytes bmp = read_bytes(kit_test::corpus_path(std::string("bmp/") + file));
     write_file(docs / "PIC.BMP", bmp);
     RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
     if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') {
@@ -168,7 +168,7 @@ TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
       {bitmap(4), "PIC:is not monochrome.\n"},
       {bitmap(8), "PIC:is not monochrome.\n"},
       {bitmap(24), "PIC:is not monochrome.\n"},
-      {read_file(std::string(KIT_SOURCE_DIR) + "/samples/harbour.jpg"), "PIC:is not .BMP file.\n"},
+      {read_bytes(std::string(KIT_SOURCE_DIR) + "/samples/harbour.jpg"), "PIC:is not .BMP file.\n"},
       {make_bmp(2881, 10), "PIC:is wider than 2880 pixels.\n"},
   };
   for (const auto& c : cases) {
@@ -186,10 +186,10 @@ TEST(PicpakEndToEnd, GoldenChecksumOfACorpusBitmap) {
   KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
   dos::ScratchDirectory docs;
-  write_file(docs / "PAL1.BMP", read_file(kit_test::corpus_path("bmp/g/pal1.bmp")));
+  write_file(docs / "PAL1.BMP", read_bytes(kit_test::corpus_path("bmp/g/pal1.bmp")));
   ASSERT_EQ(kit.run("PICPAK", {"PAL1.BMP"}, docs.path()).status, 0);
   EXPECT_EQ(read_addin(docs / "PAL10.adi").crc, 0xcc68d08fu);
 }
 
 }  // namespace
-}  // namespace creators::testing
+}  // namespace creators::e2e

@@ -6,7 +6,7 @@
 #include "addin_check.h"
 #include "kit_run.h"
 
-namespace creators::testing {
+namespace creators::e2e {
 namespace {
 
 const char kCentralLine[] =
@@ -80,4 +80,4 @@ TEST(RailpakEndToEnd, FailuresAndTheMissingAddIn) {
 }
 
 }  // namespace
-}  // namespace creators::testing
+}  // namespace creators::e2e

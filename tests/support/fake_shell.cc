@@ -1,8 +1,8 @@
-#include "creators/fake_shell.h"
+#include "support/fake_shell.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+
+#include "support/test_files.h"
 
 namespace creators {
 
@@ -37,8 +37,7 @@ int FakeShell::run(std::string_view line, std::span<const std::string>) {
     return ec ? 1 : 0;
   }
   if (words.size() >= 3 && words[2].starts_with("<")) {
-    std::ifstream file(words[2].substr(1), std::ios::binary);
-    answers.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    answers = kit_test::read_file(words[2].substr(1));
     if (!packer_works) return 1;
     return fs::copy_file(words[1], words[1] + ".adi", fs::copy_options::overwrite_existing, ec)
                ? 0
