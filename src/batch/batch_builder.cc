@@ -6,6 +6,8 @@
 #include "batch/temporary_names.h"
 #include "batch/walk_chain.h"
 #include "common/line_builder.h"
+#include "dos/path.h"
+#include "dos/signal_cleanup.h"
 
 namespace batch {
 namespace {
@@ -67,6 +69,11 @@ void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host
   std::vector<std::string> lines;
   std::string error;
   if (recipe_commands(pick_recipe(p.extension), p, &names, &lines, &error)) {
+    // Each was free when chosen: whatever lies there on a signal, the recipe made.
+    std::vector<dos::RemoveOnSignal> on_signal;
+    for (const std::string& name : names.temporaries()) {
+      on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
+    }
     for (const std::string& line : lines) runner->run(line);
   } else {
     *err << error << "\n";

@@ -129,7 +129,7 @@ ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Lines
   ConverterInput in;
   if (names->is_free(p.dir, p.base + ".BMP")) {
     in.base = p.base;
-    names->reserve(p.dir, p.base + ".BMP");
+    names->reserve_made(p.dir, p.base + ".BMP");
   } else {
     in.base = names->numbered_base(p.dir, p.base, {p.extension, ".BMP"});
     in.copied = true;

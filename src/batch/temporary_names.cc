@@ -37,13 +37,18 @@ void TemporaryNames::reserve(std::string_view dir, std::string_view name) {
   reserved_.push_back({std::string(dir), upper_case(name)});
 }
 
+void TemporaryNames::reserve_made(std::string_view dir, std::string_view name) {
+  reserve(dir, name);
+  temporaries_.push_back(joined(dir, name));
+}
+
 std::string TemporaryNames::free_extension(std::string_view dir, std::string_view base,
                                            std::string_view extension) {
   std::string candidate(extension);
   for (unsigned long k = 1; !is_free(dir, joined(base, candidate)); ++k) {
     candidate = numbered(extension, k);
   }
-  reserve(dir, joined(base, candidate));
+  reserve_made(dir, joined(base, candidate));
   return candidate;
 }
 
@@ -61,7 +66,7 @@ std::string TemporaryNames::numbered_base(std::string_view dir, std::string_view
     candidate = joined(base, "~");
     candidate.append(std::to_string(++k));
   } while (!all_free(candidate));
-  for (std::string_view e : extensions) reserve(dir, joined(candidate, e));
+  for (std::string_view e : extensions) reserve_made(dir, joined(candidate, e));
   return candidate;
 }
 

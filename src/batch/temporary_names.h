@@ -31,6 +31,13 @@ class TemporaryNames {
 
   // Marks a name as used by this recipe although it is not on disk yet.
   void reserve(std::string_view dir, std::string_view name);
+  // Reserves a name that a command of the recipe will make (a converter's
+  // output under a name the recipe cannot choose).
+  void reserve_made(std::string_view dir, std::string_view name);
+
+  // Every name chosen or reserved as made by the recipe, dir + name: the
+  // temporaries that are to go if the run is interrupted.
+  const std::vector<std::string>& temporaries() const { return temporaries_; }
 
   // Neither on disk nor reserved for this recipe.
   bool is_free(std::string_view dir, std::string_view name);
@@ -43,6 +50,7 @@ class TemporaryNames {
 
   FileQueries* files_;
   std::vector<Reserved> reserved_;
+  std::vector<std::string> temporaries_;
 };
 
 }  // namespace batch

@@ -1,0 +1,350 @@
+// What the kit promises a user's folders, end to end: the real programs, the
+// kit's COMMAND and BASE.DAT, on temporary folders. Each program makes its
+// scratch folders under the test's own "runs" folder, which must be empty again
+// after every run.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dos/scratch_directory.h"
+#include "support/kit_copy.h"
+#include "support/run_program.h"
+#include "support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kit_test::exists;
+using kit_test::read_file;
+using kit_test::write_file;
+
+// A kit of the test's own, a documents folder and the folder where the runs
+// make their scratch folders.
+class Tree {
+ public:
+  Tree() {
+    std::string error;
+    if (!kit_test::copy_kit(kit(), &error)) problem_ = error;
+    fs::create_directories(docs());
+    fs::create_directories(runs());
+  }
+  const std::string& problem() const { return problem_; }
+  std::string kit() const { return root_ / "kit"; }
+  std::string docs() const { return root_ / "docs"; }
+  std::string runs() const { return root_ / "runs"; }
+  std::string root() const { return root_.path(); }
+  std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
+    // COMSPEC unset: the kit's own COMMAND code carries the lines out.
+    std::vector<std::string> entries = more;
+    for (std::string entry : {"TMPDIR=" + runs(), std::string("XDG_RUNTIME_DIR="),
+                              std::string("COMSPEC=")}) {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      bool given = false;
+      for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
+      if (!given) entries.push_back(entry);
+    }
+    return kit_test::environment_with(entries);
+  }
+  kit_test::Outcome run(const std::string& program, const std::vector<std::string>& args,
+                        const std::string& cwd, const std::vector<std::string>& more = {}) const {
+    std::vector<std::string> argv{kit() + "/" + program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    kit_test::RunOptions options;
+    options.cwd = cwd;
+    options.environment = environment(more);
+    return kit_test::run_program(argv, options);
+  }
+  // The names in a folder, in byte order, links not followed.
+  static std::vector<std::string> names(const std::string& dir) {
+    std::vector<std::string> found;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+      found.push_back(e.path().filename().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+ private:
+  dos::ScratchDirectory root_;
+  std::string problem_;
+};
+
+// A text of `blocks` full blocks of DOCPAK, each beginning with its own mark.
+std::string blocks_of_text(int blocks, const std::string& mark) {
+  std::string text;
+  for (int b = 0; b < blocks; ++b) {
+    std::string block = mark + "-block-" + std::to_string(b) + "\r\n";
+    block.resize(28000, 'x');
+    text += block;
+  }
+  return text;
+}
+
+// A program of the kit started in a process group of its own, so that the test
+// can signal the whole group, as Ctrl-C at a terminal does.
+class Group {
+ public:
+  Group(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+        const std::string& cwd) {
+    std::vector<char*> args, envp;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const fs::path saved = fs::current_path();
+    fs::current_path(cwd);
+    if (posix_spawn(&pid_, args[0], &actions, &attr, args.data(), envp.data()) != 0) pid_ = -1;
+    fs::current_path(saved);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+  }
+  ~Group() {
+    if (pid_ > 0 && !reaped_) {
+      kill(-pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  pid_t pid() const { return pid_; }
+  // The wait status.
+  int wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+};
+
+// True once a scratch file (the answer file or the packer copy) lies in one of
+// the runs' folders.
+bool scratch_file_exists(const std::string& runs) {
+  std::error_code ec;
+  for (const fs::directory_entry& run : fs::directory_iterator(runs, ec)) {
+    for (const fs::directory_entry& f : fs::directory_iterator(run.path(), ec)) {
+      const std::string name = f.path().filename().string();
+      if (name == "R.---" || name == "DOCPAK.COM") return true;
+    }
+  }
+  return false;
+}
+
+// An interruption at any moment leaves nothing that changes a later run: no
+// scratch folder, nothing new in the kit, no template copy or temporary beside
+// the documents; the run ends by the signal, and the next run makes every
+// add-in.
+TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    Tree tree;
+    ASSERT_EQ(tree.problem(), "");
+    const std::vector<std::string> kit_before = Tree::names(tree.kit());
+    write_file(tree.docs() + "/MEMO.TXT", blocks_of_text(40, "memo"));
+    Group run({tree.kit() + "/DOCPAK", "MEMO.TXT"}, tree.environment(), tree.docs());
+    ASSERT_GT(run.pid(), 0);
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!scratch_file_exists(tree.runs()) && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(scratch_file_exists(tree.runs()));
+    kill(-run.pid(), signal);
+    const int status = run.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+    EXPECT_EQ(Tree::names(tree.kit()), kit_before);
+    for (const std::string& name : Tree::names(tree.docs())) {
+      const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 &&
+                         name.compare(6, 4, ".adi") == 0;
+      EXPECT_TRUE(name == "MEMO.TXT" || addin) << name;
+    }
+
+    const kit_test::Outcome again = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs());
+    EXPECT_EQ(again.status, 0) << again.err;
+    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
+    for (int b = 0; b < 40; ++b) {
+      const std::string name = std::string("MEMO") + digits[b / 36] + digits[b % 36] + ".adi";
+      EXPECT_TRUE(exists(tree.docs() + "/" + name)) << name;
+    }
+  }
+}
+
+// Two runs at once on one kit, each on 20 documents: every add-in carries its
+// own document's text.
+TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
+  Tree tree;
+  ASSERT_EQ(tree.problem(), "");
+  const std::string folders[] = {tree.docs() + "/a", tree.docs() + "/b"};
+  for (const std::string& folder : folders) {
+    fs::create_directories(folder);
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = "D" + std::to_string(i);
+      write_file(folder + "/" + name + ".TXT", folder + " " + name + " text\r\n");
+    }
+  }
+  std::vector<std::thread> runs;
+  kit_test::Outcome outcomes[2];
+  for (int r = 0; r < 2; ++r) {
+    runs.emplace_back([&, r] { outcomes[r] = tree.run("FOLMA", {folders[r]}, tree.root()); });
+  }
+  for (std::thread& t : runs) t.join();
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(outcomes[r].status, 0) << outcomes[r].err;
+    for (int i = 0; i < 20; ++i) {
+      const std::string name = "D" + std::to_string(i);
+      const std::string addin = read_file(folders[r] + "/" + name + "00.adi");
+      EXPECT_NE(addin.find(folders[r] + " " + name + " text\r\n"), std::string::npos)
+          << folders[r] << "/" << name;
+    }
+  }
+  EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+}
+
+// A kit that its user cannot write (installed read-only, or by root for
+// everyone) still makes add-ins; run as root, the test runs the kit as nobody.
+TEST(Safety, AReadOnlyKitServesAnotherUser) {
+  Tree tree;
+  ASSERT_EQ(tree.problem(), "");
+  write_file(tree.docs() + "/MEMO.TXT", std::string("a memo\r\n"));
+  const std::vector<std::string> kit_before = Tree::names(tree.kit());
+  ASSERT_EQ(chmod(tree.kit().c_str(), 0555), 0);
+  std::vector<std::string> prefix;
+  if (geteuid() == 0) {
+    if (!exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+    // nobody must reach the folders; the kit stays unwritable.
+    for (const std::string& dir : {tree.root(), tree.docs(), tree.runs()}) {
+      chmod(dir.c_str(), dir == tree.root() ? 0755 : 0777);
+    }
+    prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  }
+  std::vector<std::string> argv = prefix;
+  argv.push_back(tree.kit() + "/DOCPAK");
+  argv.push_back("MEMO.TXT");
+  kit_test::RunOptions options;
+  options.cwd = tree.docs();
+  options.environment = tree.environment();
+  const kit_test::Outcome r = kit_test::run_program(argv, options);
+  chmod(tree.kit().c_str(), 0755);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read_file(tree.docs() + "/MEMO00.adi").find("a memo"), std::string::npos);
+  EXPECT_EQ(Tree::names(tree.kit()), kit_before);
+  EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+}
+
+// A link in the place of an output or a temporary is never followed: what it
+// leads to is not made, and the document's text goes nowhere else.
+TEST(Safety, NoFileIsWrittenThroughALink) {
+  struct Case {
+    const char* program;
+    const char* document;
+    const char* link;
+  } cases[] = {
+      {"DOCPAK", "MEMO.TXT", "MEMO00.adi"},
+      {"FOLMA", "MEMO.DOC", "MEMO.TMP"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    Tree tree;
+    ASSERT_EQ(tree.problem(), "");
+    write_file(tree.docs() + "/" + c.document, std::string("secret text\r\n"));
+    const std::string outside = tree.root() + "/outside";
+    fs::create_symlink(outside, tree.docs() + "/" + c.link);
+    const kit_test::Outcome r = tree.run(c.program, {c.document}, tree.docs());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(outside))) << read_file(outside);
+    EXPECT_NE(read_file(tree.docs() + "/MEMO00.adi").find("secret text"), std::string::npos);
+  }
+}
+
+// A file of the user's under the name a creator gives its template copy is
+// neither overwritten nor deleted, and the add-in keeps its name.
+TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
+  struct Case {
+    const char* program;
+    const char* document;
+    std::string contents;
+    const char* users_file;
+    const char* addin;
+  } cases[] = {
+      {"DOCPAK", "memo.txt", "a memo\r\n", "memo00", "memo00.adi"},
+      {"RAILPAK", "tokyo.tbl", read_file(KIT_SOURCE_DIR "/samples/chuo-line.tbl"), "tokyo",
+       "tokyo.adi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    ASSERT_NE(c.contents, "");
+    Tree tree;
+    ASSERT_EQ(tree.problem(), "");
+    write_file(tree.docs() + "/" + c.document, c.contents);
+    write_file(tree.docs() + "/" + c.users_file, std::string("the user's own"));
+    const kit_test::Outcome r = tree.run(c.program, {c.document}, tree.docs());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(read_file(tree.docs() + "/" + c.users_file), "the user's own");
+    EXPECT_TRUE(exists(tree.docs() + "/" + c.addin));
+    std::vector<std::string> expected{c.document, c.users_file, c.addin};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Tree::names(tree.docs()), expected);
+  }
+}
+
+// A text that shrinks while DOCPAK reads it ends the run with a message; no
+// add-in repeats an earlier block. The processor here is COMMAND behind a
+// script that cuts the text when the first packer run comes.
+TEST(Safety, ATextThatShrinksWhileItIsReadEndsTheRun) {
+  Tree tree;
+  ASSERT_EQ(tree.problem(), "");
+  const std::string memo = tree.docs() + "/MEMO.TXT";
+  write_file(memo, blocks_of_text(3, "memo"));
+  const std::string cutter = tree.root() + "/CUTTER";
+  write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" +
+                         tree.kit() + "/COMMAND' \"$@\"\n");
+  ASSERT_EQ(chmod(cutter.c_str(), 0755), 0);
+  const kit_test::Outcome r = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs(), {"COMSPEC=" + cutter});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("MEMO.TXT:Can't read."), std::string::npos) << r.err;
+  EXPECT_TRUE(exists(tree.docs() + "/MEMO00.adi"));
+  EXPECT_FALSE(exists(tree.docs() + "/MEMO01.adi"));
+  EXPECT_EQ(Tree::names(tree.docs()), (std::vector<std::string>{"MEMO.TXT", "MEMO00.adi"}));
+}
+
+// A bitmap whose pixel data the file does not hold is refused.
+TEST(Safety, ABitmapShorterThanItsHeaderClaimsIsRefused) {
+  Tree tree;
+  ASSERT_EQ(tree.problem(), "");
+  std::string bmp(62, '\0');
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  bmp[10] = 62;
+  bmp[18] = static_cast<char>(2880 & 0xFF);
+  bmp[19] = static_cast<char>(2880 >> 8);
+  bmp[22] = static_cast<char>(60000 & 0xFF);
+  bmp[23] = static_cast<char>(60000 >> 8);
+  bmp[28] = 1;
+  write_file(tree.docs() + "/PIC.BMP", bmp);
+  const kit_test::Outcome r = tree.run("PICPAK", {"PIC.BMP"}, tree.docs());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("PIC.BMP:"), std::string::npos) << r.err;
+  EXPECT_EQ(Tree::names(tree.docs()), std::vector<std::string>{"PIC.BMP"});
+}
+
+}  // namespace
