@@ -5,6 +5,8 @@ function(kit_program target dos_name)
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME "${dos_name}"
     RUNTIME_OUTPUT_DIRECTORY "${KIT_DIR}")
+  # Every program of the kit is installed into the kit's folder (cmake/install.cmake).
+  set_property(GLOBAL APPEND PROPERTY KIT_PROGRAM_TARGETS ${target})
 endfunction()
 
 # kit_test(<target> <sources>... [LIBS <libs>...]): a GoogleTest binary. Tests

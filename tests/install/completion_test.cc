@@ -1,0 +1,93 @@
+// bash completion offers each program the options it reads and the files it
+// takes, by extension in any case of letters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/scratch_directory.h"
+#include "support/run_program.h"
+
+namespace {
+
+// What the completion offers for the words, the last being the one completed,
+// in a folder holding the test's files; sorted.
+std::vector<std::string> complete(const std::string& dir, const std::vector<std::string>& words) {
+  std::string array;
+  for (const std::string& w : words) array += " '" + w + "'";
+  const std::string script = std::string("source '") + KIT_COMPLETION + "'\n" +
+                             "compopt() { :; }\n"  // only valid while bash completes
+                             "COMP_WORDS=(" + array + ")\n" +
+                             "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                             "_veskan_kit\n"
+                             "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+  kit_test::RunOptions options;
+  options.cwd = dir;
+  const kit_test::Outcome run = kit_test::run_program({"/bin/bash", "--norc", "-c", script}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> offered;
+  std::stringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) offered.push_back(line);
+  }
+  std::sort(offered.begin(), offered.end());
+  return offered;
+}
+
+TEST(Completion, OptionsAndFilesOfEachProgram) {
+  dos::ScratchDirectory dir;
+  ASSERT_FALSE(dir.path().empty());
+  for (const char* name : {"memo.txt", "NOTE.TXT", "Mixed.Txt", "tokyo.tbl", "MAP.BMP", "map.mon",
+                           "cat.gif", "photo.JPEG", "shot.jpg", "page.htm", "MEMO00.adi",
+                           "TELSO.SYS", "two words.txt", "notes.txt.bak"}) {
+    ASSERT_TRUE(dir.add_file(name, ""));
+  }
+  ASSERT_TRUE(dir.add_directory("docs"));
+  ASSERT_TRUE(dir.add_directory("old.txt"));
+  using Words = std::vector<std::string>;
+  const struct {
+    Words words;
+    Words offered;
+  } cases[] = {
+      {{"DOCPAK", ""}, {"Mixed.Txt", "NOTE.TXT", "docs", "memo.txt", "old.txt", "two words.txt"}},
+      {{"DOCPAK", "/8"}, {"/8"}},
+      {{"DOCPAK", "/8", "m"}, {"memo.txt"}},
+      {{"DOCPAK", "--"}, {"--help", "--version"}},
+      {{"DOCPAK", "memo.txt", "--"}, {}},
+      {{"RAILPAK", ""}, {"docs", "old.txt", "tokyo.tbl"}},
+      {{"PICPAK", "m"}, {"map.mon"}},
+      {{"PICPAK", "M"}, {"MAP.BMP"}},
+      {{"PICLODE", ""}, {"cat.gif", "docs", "old.txt"}},
+      {{"PHOLODE", "p"}, {"photo.JPEG"}},
+      {{"PHOLODE", "s"}, {"shot.jpg"}},
+      {{"HTOX", "p"}, {"page.htm"}},
+      {{"HTOX", "/C"}, {"/C"}},
+      {{"MONOCUT", "/H"}, {"/H"}},
+      {{"ADDDRV", "T"}, {"TELSO.SYS"}},
+      {{"TELSO", ""}, {"MEMO00.adi", "docs", "old.txt"}},
+      {{"/usr/bin/TELSOD", "M"}, {"MEMO00.adi"}},
+      {{"TELSOD", "-"}, {"-d", "-h", "-s", "-v"}},
+      {{"TELSOD", "-s1"}, {"-s19200"}},
+      {{"TELSOD", "-da"}, {"-daux"}},
+      {{"TELSOP", "-s4"}, {"-s4800"}},
+      {{"FOLMA", "d"}, {"docs"}},
+      {{"FOLMA_TX", "t"}, {"tokyo.tbl", "two words.txt"}},
+      {{"FOLMA&TX", "n"}, {"notes.txt.bak"}},
+      {{"COMMAND", "/"}, {"/C"}},
+      {{"adi-inspect", ""}, {"MEMO00.adi", "docs", "old.txt"}},
+      {{"adi-inspect", "MEMO00.adi", "--"}, {"--png"}},
+      {{"orgsim", "--up"}, {"--uploads="}},
+      {{"orgsim", "--out=d"}, {"--out=docs"}},
+      {{"orgsim", "--ve"}, {"--version"}},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& w : c.words) shown += "[" + w + "]";
+    EXPECT_EQ(complete(dir.path(), c.words), c.offered) << shown;
+  }
+}
+
+}  // namespace
