@@ -1,9 +1,12 @@
 // IMGLODE: a PNG, TIFF, WebP, HEIC or AVIF picture, turned upright, as a bitmap beside it.
+#include "common/help_texts.h"
 #include "picture/orientation.h"
 #include "picture/picture_by_content.h"
 #include "programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::imglode))
+    return *status;
   const conv::PictureToBmp imglode{
       "IMGLODE", "usage: IMGLODE FILE",
       [](std::string_view file, conv::ByteSink* sink, std::string* error) {

@@ -147,6 +147,13 @@ const ProgramHelp pholode{
     "bitmap FILE.BMP beside it.\n",
     ""};
 
+const ProgramHelp imglode{
+    "IMGLODE",
+    "IMGLODE FILE",
+    "Writes the picture FILE (PNG, TIFF, WebP, HEIC or AVIF, recognised by its\n"
+    "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
+    ""};
+
 const ProgramHelp orgsim{
     "orgsim",
     "orgsim [OPTION]...",

@@ -22,6 +22,7 @@ extern const ProgramHelp htox;
 extern const ProgramHelp monocut;
 extern const ProgramHelp piclode;
 extern const ProgramHelp pholode;
+extern const ProgramHelp imglode;
 extern const ProgramHelp orgsim;
 extern const ProgramHelp adi_inspect;
 

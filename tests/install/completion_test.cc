@@ -41,7 +41,7 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
   for (const char* name : {"memo.txt", "NOTE.TXT", "Mixed.Txt", "tokyo.tbl", "MAP.BMP", "map.mon",
-                           "cat.gif", "photo.JPEG", "shot.jpg", "page.htm", "MEMO00.adi",
+                           "cat.gif", "photo.JPEG", "shot.jpg", "scan.TIFF", "page.htm", "MEMO00.adi",
                            "TELSO.SYS", "two words.txt", "notes.txt.bak"}) {
     ASSERT_TRUE(dir.add_file(name, ""));
   }
@@ -64,6 +64,7 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
       {{"PHOLODE", "p"}, {"photo.JPEG"}},
       {{"PHOLODE", "s"}, {"shot.jpg"}},
       {{"HTOX", "p"}, {"page.htm"}},
+      {{"IMGLODE", "s"}, {"scan.TIFF"}},
       {{"HTOX", "/C"}, {"/C"}},
       {{"MONOCUT", "/H"}, {"/H"}},
       {{"ADDDRV", "T"}, {"TELSO.SYS"}},

@@ -149,9 +149,15 @@ std::string snapshot(const std::string& root) {
   return all;
 }
 
+void set_owner_write(const std::string& root, bool on) {
+  const fs::perm_options how = on ? fs::perm_options::add : fs::perm_options::remove;
+  fs::permissions(root, fs::perms::owner_write, how);
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, how);
+  }
+}
+
 TEST(Package, ChainRunsAsAUserWhoDoesNotOwnTheKit) {
-  GTEST_SKIP() << "the kit's programs still keep their scratch files in the kit's folder, "
-                  "which an installed kit does not let them write";
   NEED_PACKAGE();
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
@@ -166,12 +172,13 @@ TEST(Package, ChainRunsAsAUserWhoDoesNotOwnTheKit) {
     as_user = {setpriv, "--reuid=" + std::to_string(nobody->pw_uid),
                "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups", "--"};
   } else {
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-      if (!e.is_symlink()) {
-        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::remove);
-      }
-    }
+    set_owner_write(root, false);
   }
+  // The scratch folder can only be removed once its owner may write in it again.
+  struct Writable {
+    std::string root;
+    ~Writable() { set_owner_write(root, true); }
+  } writable_again{root};
   // The folders the user works in are the user's own.
   for (const char* folder : {"docs", "got", "tmp", "home", "registry"}) {
     ASSERT_TRUE(dir.add_directory(folder));
