@@ -4,7 +4,9 @@
 #include <string>
 
 #include "common/help_texts.h"
+#include "dos/ascii_case.h"
 #include "dos/file.h"
+#include "dos/path.h"
 #include "text/html_to_text.h"
 
 namespace {
@@ -13,11 +15,13 @@ constexpr const char* kUsage = "usage: HTOX [/Cnn] FILE";
 
 // "/C" and one to three digits: the width in columns, 2 to 999.
 bool columns_option(const std::string& word, std::size_t* columns) {
-  if (word.size() < 3 || word.size() > 5 || word[0] != '/' || std::toupper(static_cast<unsigned char>(word[1])) != 'C')
+  std::string_view body;
+  if (!dos::switch_body(word, &body) || body.size() < 2 || body.size() > 4 || dos::ascii_upper(body[0]) != 'C')
     return false;
-  for (std::size_t i = 2; i < word.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(word[i]))) return false;
-  *columns = std::stoul(word.substr(2));
+  const std::string_view digits = body.substr(1);
+  for (const char c : digits)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  *columns = std::stoul(std::string(digits));
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "dos/ascii_case.h"
+#include "dos/path.h"
 #include "io/file_names.h"
 
 namespace conv {
@@ -10,13 +12,15 @@ namespace {
 enum class Word { file, output, dither, threshold };
 
 bool is_letter_option(const std::string& w, char letter) {
-  return w.size() == 2 && w[0] == '/' && std::toupper(static_cast<unsigned char>(w[1])) == letter;
+  std::string_view body;
+  return dos::switch_body(w, &body) && body.size() == 1 && dos::ascii_upper(body[0]) == letter;
 }
 
 bool is_threshold(const std::string& w) {
-  if (w.size() < 2 || w.size() > 4 || w[0] != '/') return false;
-  for (std::size_t i = 1; i < w.size(); ++i)
-    if (!std::isdigit(static_cast<unsigned char>(w[i]))) return false;
+  std::string_view body;
+  if (!dos::switch_body(w, &body) || body.size() > 3) return false;
+  for (const char c : body)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
   return true;
 }
 

@@ -1,11 +1,11 @@
 #include "device_lines.h"
 
+#include "dos/ascii_case.h"
+
 namespace drivers {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void skip_blanks(std::string_view* s) {
   while (!s->empty() && is_blank(s->front())) s->remove_prefix(1);
@@ -15,10 +15,7 @@ void skip_blanks(std::string_view* s) {
 bool device_value(std::string_view line, std::string_view* value) {
   constexpr std::string_view kKeyword = "DEVICE";
   skip_blanks(&line);
-  if (line.size() < kKeyword.size()) return false;
-  for (std::size_t i = 0; i < kKeyword.size(); ++i) {
-    if (upper(line[i]) != kKeyword[i]) return false;
-  }
+  if (!dos::same_ignoring_case(line.substr(0, kKeyword.size()), kKeyword)) return false;
   line.remove_prefix(kKeyword.size());
   skip_blanks(&line);
   if (line.empty() || line.front() != '=') return false;

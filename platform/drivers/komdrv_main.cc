@@ -2,7 +2,6 @@
 // port. ADDDRV starts it in its install mode from a line such as
 //   DEVICE=KOMDRV.EXE /b9600 /fr
 // Started from the prompt, it tells whether "aux" is loaded and where.
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "common/help_texts.h"
+#include "dos/ascii_case.h"
 #include "dos/device_registry.h"
 #include "dos/path.h"
 #include "dos/program_path.h"
@@ -28,9 +28,7 @@ int fail(const std::string& message) {
 }
 
 bool is_komdrv(std::string_view driver) {
-  std::string name(driver.substr(dos::directory_part_length(driver)));
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name == "KOMDRV.EXE";
+  return dos::same_ignoring_case(driver.substr(dos::directory_part_length(driver)), "KOMDRV.EXE");
 }
 
 // A run broken off between ADDDRV and DELDRV (Ctrl-C ends the whole chain)

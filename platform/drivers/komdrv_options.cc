@@ -2,12 +2,14 @@
 
 #include <charconv>
 
+#include "dos/ascii_case.h"
+
 namespace drivers {
 
 bool parse_komdrv_options(const std::vector<std::string>& words, KomdrvOptions* options,
                           std::string* error) {
   for (const std::string& word : words) {
-    const char letter = word.size() >= 2 && word[0] == '/' ? word[1] | 0x20 : '\0';
+    const char letter = word.size() >= 2 && word[0] == '/' ? dos::ascii_lower(word[1]) : '\0';
     const std::string_view value = word.size() > 2 ? std::string_view(word).substr(2) : "";
     if (letter == 'b') {
       std::uint32_t speed = 0;

@@ -1,9 +1,9 @@
 #include "batch/dispatch.h"
 
+#include "dos/ascii_case.h"
+
 namespace batch {
 namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 struct Entry {
   char first;
@@ -21,8 +21,8 @@ constexpr Entry kTable[] = {
 
 Recipe pick_recipe(std::string_view extension) {
   if (extension.size() < 3 || extension[0] != '.') return Recipe::fallback;
-  const char first = upper(extension[1]);
-  const char second = upper(extension[2]);
+  const char first = dos::ascii_upper(extension[1]);
+  const char second = dos::ascii_upper(extension[2]);
   for (const Entry& e : kTable) {
     if (e.first == first && e.second == second) return e.recipe;
   }

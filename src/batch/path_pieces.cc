@@ -1,5 +1,6 @@
 #include "batch/path_pieces.h"
 
+#include "dos/ascii_case.h"
 #include "dos/path.h"
 
 namespace batch {
@@ -18,17 +19,9 @@ constexpr std::size_t kShortNameLength = 6;
 
 }  // namespace
 
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
-
 PathPieces split_argument(std::string_view program_path, std::string_view argument) {
-  const std::string program = upper_case(program_path);
-  const std::string arg = upper_case(argument);
+  const std::string program = dos::ascii_upper(program_path);
+  const std::string arg = dos::ascii_upper(argument);
   PathPieces p;
   p.program_dir = program.substr(0, past_last_separator(program));
   const std::size_t dir_length = past_last_separator(arg);

@@ -20,9 +20,6 @@ struct PathPieces {
   bool names_directory() const { return last.find('.') == std::string::npos; }
 };
 
-// Every byte from a to z becomes its capital; all other bytes stay as they are.
-std::string upper_case(std::string_view text);
-
 // Both '\' and '/' separate; a drive prefix without a separator ("C:MEMO.TXT")
 // stays part of the last component. Both paths are upper-cased first.
 PathPieces split_argument(std::string_view program_path, std::string_view argument);

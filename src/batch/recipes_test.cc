@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dos/ascii_case.h"
 #include "support/fake_batch_host.h"
 
 namespace batch {
@@ -20,7 +21,7 @@ struct RecipeCase {
 std::vector<std::string> commands_for(const char* program, const RecipeCase& c,
                                       std::string* error) {
   FakeHost host;
-  for (const std::string& f : c.on_disk) host.files.insert(upper_case(f));
+  for (const std::string& f : c.on_disk) host.files.insert(dos::ascii_upper(f));
   const PathPieces p = split_argument(program, c.argument);
   TemporaryNames names(&host);
   std::vector<std::string> lines;

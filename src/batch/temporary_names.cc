@@ -1,6 +1,7 @@
 #include "batch/temporary_names.h"
 
 #include "batch/path_pieces.h"
+#include "dos/ascii_case.h"
 
 namespace batch {
 namespace {
@@ -26,7 +27,7 @@ std::string joined(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool TemporaryNames::is_free(std::string_view dir, std::string_view name) {
-  const std::string folded = upper_case(name);
+  const std::string folded = dos::ascii_upper(name);
   for (const Reserved& r : reserved_) {
     if (r.name == folded && (r.dir == dir || files_->same_directory(r.dir, dir))) return false;
   }
@@ -34,7 +35,7 @@ bool TemporaryNames::is_free(std::string_view dir, std::string_view name) {
 }
 
 void TemporaryNames::reserve(std::string_view dir, std::string_view name) {
-  reserved_.push_back({std::string(dir), upper_case(name)});
+  reserved_.push_back({std::string(dir), dos::ascii_upper(name)});
 }
 
 void TemporaryNames::reserve_made(std::string_view dir, std::string_view name) {

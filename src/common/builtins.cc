@@ -1,6 +1,7 @@
 #include "common/builtins.h"
 
 #include "common/argument_expansion.h"
+#include "dos/ascii_case.h"
 #include "dos/file.h"
 #include "dos/path.h"
 
@@ -12,15 +13,6 @@ constexpr int kFailed = 1;
 int fail(std::ostream& stream, const std::string& line) {
   stream << line << std::endl;
   return kFailed;
-}
-
-bool equal_folded(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i] != '\0'; ++i) {
-    const char c = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-    if (c != b[i]) return false;
-  }
-  return i == a.size() && b[i] == '\0';
 }
 
 std::string last_component(const std::string& path) {
@@ -48,9 +40,9 @@ bool copy_bytes(dos::File& source, const std::string& source_name, dos::Replacem
 }  // namespace
 
 Builtin builtin_named(const std::string& word) {
-  if (equal_folded(word, "COPY")) return Builtin::copy;
-  if (equal_folded(word, "DEL") || equal_folded(word, "ERASE")) return Builtin::del;
-  if (equal_folded(word, "REN") || equal_folded(word, "RENAME")) return Builtin::ren;
+  if (dos::same_ignoring_case(word, "COPY")) return Builtin::copy;
+  if (dos::same_ignoring_case(word, "DEL") || dos::same_ignoring_case(word, "ERASE")) return Builtin::del;
+  if (dos::same_ignoring_case(word, "REN") || dos::same_ignoring_case(word, "RENAME")) return Builtin::ren;
   return Builtin::none;
 }
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "common/word.h"
+#include "dos/ascii_case.h"
 
 namespace common {
 namespace {
 
-unsigned char fold(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
+// Folded and unsigned, so that the ranges of a set order bytes from 0x80 up
+// after ASCII.
+unsigned char fold(char c) { return static_cast<unsigned char>(dos::ascii_upper(c)); }
 
 // Matches the set that opens at pattern[p] (an unquoted "[") against c. *end is
 // set just past the closing "]"; false with *end == p when the set has no "]",

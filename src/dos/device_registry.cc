@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 
+#include "dos/ascii_case.h"
+
 namespace dos {
 namespace {
 
@@ -19,14 +21,6 @@ constexpr std::string_view kHeader = "# VESKAN kit device registry, format 1\n";
 
 std::string system_error(std::string_view path) {
   return std::string(path) + ": " + std::strerror(errno);
-}
-
-bool same_device(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-           return lower(static_cast<unsigned char>(x)) == lower(static_cast<unsigned char>(y));
-         });
 }
 
 // A field may hold anything but the separators of the format.
@@ -249,7 +243,7 @@ bool DeviceRegistry::add(const DeviceEntry& entry, std::string* error) const {
       path_,
       [&](std::vector<DeviceEntry>* entries, std::string* why) {
         for (const DeviceEntry& e : *entries) {
-          if (same_device(e.device, entry.device)) {
+          if (same_ignoring_case(e.device, entry.device)) {
             *why = "device " + e.device + " is already provided by " + e.driver;
             return false;
           }
@@ -265,7 +259,7 @@ bool DeviceRegistry::remove(std::string_view device, std::string* error) const {
       path_,
       [&](std::vector<DeviceEntry>* entries, std::string* why) {
         const auto it = std::find_if(entries->begin(), entries->end(),
-                                     [&](const DeviceEntry& e) { return same_device(e.device, device); });
+                                     [&](const DeviceEntry& e) { return same_ignoring_case(e.device, device); });
         if (it == entries->end()) {
           *why = "device " + std::string(device) + " is not provided by any loaded driver";
           return false;
@@ -282,7 +276,7 @@ bool DeviceRegistry::find(std::string_view device, std::optional<DeviceEntry>* e
   std::vector<DeviceEntry> entries;
   if (!list(&entries, error)) return false;
   for (DeviceEntry& e : entries) {
-    if (same_device(e.device, device)) {
+    if (same_ignoring_case(e.device, device)) {
       *entry = std::move(e);
       break;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/ascii_case.h"
 #include "dos/path.h"
 
 namespace dos {
@@ -18,8 +19,6 @@ bool fail(std::string_view name, std::string* error) {
   *error = std::string(name) + ": " + std::strerror(errno);
   return false;
 }
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string host_path(std::string_view dos_path) {
   return is_null_device(dos_path) ? std::string("/dev/null") : resolve(dos_path);
@@ -111,8 +110,7 @@ bool File::close() {
 
 bool is_null_device(std::string_view dos_path) {
   if (dos_path.size() == 4 && dos_path.back() == ':') dos_path.remove_suffix(1);
-  return dos_path.size() == 3 && fold(dos_path[0]) == 'N' && fold(dos_path[1]) == 'U' &&
-         fold(dos_path[2]) == 'L';
+  return same_ignoring_case(dos_path, "NUL");
 }
 
 bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string* error) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "dos/ascii_case.h"
+
 namespace dos {
 namespace {
 
@@ -13,16 +15,6 @@ bool has_drive_prefix(std::string_view path) {
   if (path.size() < 2 || path[1] != ':') return false;
   const char c = path[0];
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool same_folded(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 bool entry_exists(const std::string& host_path) {
@@ -39,14 +31,14 @@ std::optional<std::string> case_blind_match(const std::string& host_dir, std::st
   while (const dirent* entry = readdir(dir)) {
     const std::string_view candidate(entry->d_name);
     if (candidate == "." || candidate == "..") continue;
-    if (same_folded(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
+    if (same_ignoring_case(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
   }
   closedir(dir);
   return best;
 }
 
 // The setting that maps a drive letter to a host directory: KIT_DRIVE_C for C:.
-std::string drive_variable(char letter) { return std::string("KIT_DRIVE_") + fold(letter); }
+std::string drive_variable(char letter) { return std::string("KIT_DRIVE_") + ascii_upper(letter); }
 
 }  // namespace
 
@@ -119,7 +111,7 @@ std::vector<std::string> find_entries(std::string_view dos_dir,
     while (const dirent* entry = readdir(dir)) {
       const std::string_view candidate(entry->d_name);
       for (std::size_t i = 0; i < names.size(); ++i) {
-        if (exact[i] || !same_folded(candidate, names[i])) continue;
+        if (exact[i] || !same_ignoring_case(candidate, names[i])) continue;
         exact[i] = candidate == names[i];
         if (exact[i] || !best[i] || candidate < *best[i]) best[i] = std::string(candidate);
       }

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "batch/path_pieces.h"
+#include "dos/ascii_case.h"
 #include "dos/file.h"
 #include "kit_tree.h"
 #include "support/process.h"
@@ -110,7 +110,7 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
-                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
                       "{P}PHOLODE {D}HARBOUR.JPG >NUL",
                       "REN {D}HARBOUR.BMP HARBOU.BMP >NUL",
                       "{P}MONOCUT {D}HARBOU.BMP /O {D}HARBOU.MON /H",
@@ -178,7 +178,7 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
   EXPECT_THAT(
       builder_lines(run, tree.kit_piece()),
       ElementsAreArray(fill(
-          {"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
+          {"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
            "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
            "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL", "{P}DOCPAK {D}A.TXT >NUL"},
           tree)));
@@ -201,7 +201,7 @@ TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
-                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
                       "{P}FOLMA {D}EMPTY\\*.*",
                       "{P}NKF <\"{D}EMPTY\\*.*\" >\"{D}EMPTY\\*.TMP\"",
                       "{P}DOCPAK /0 \"{D}EMPTY\\*.TMP\" >NUL",
@@ -227,7 +227,7 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
-                      "{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+                      "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
                       "{P}DOCPAK {D}A&B.TXT >NUL",
                       "COPY \"{D}MY NOTES.TXT\" \"{D}MY NOT.TXT\" >NUL",
                       "{P}DOCPAK \"{D}MY NOT.TXT\" >NUL",
@@ -340,7 +340,7 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(fill({"{P}FOLMA " + batch::upper_case(tree.docs()) + "\\*.*",
+              ElementsAreArray(fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
                                      "{P}DOCPAK {D}A.TXT >NUL", "{P}FOLMA {D}SUB\\*.*",
                                      "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
                                     tree)));

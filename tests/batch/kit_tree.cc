@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "batch/path_pieces.h"
+#include "dos/ascii_case.h"
 #include "dos/file.h"
 #include "support/kit_copy.h"
 #include "support/run_program.h"
@@ -73,9 +73,9 @@ bool KitTree::use_stand_in_telso() {
   return link_or_copy(BATCH_STAND_IN_TELSO, fs::path(kit()) / "TELSO");
 }
 
-std::string KitTree::kit_piece() const { return batch::upper_case(kit() + "/"); }
-std::string KitTree::walked_piece() const { return batch::upper_case(docs() + "\\"); }
-std::string KitTree::given_piece() const { return batch::upper_case(docs() + "/"); }
+std::string KitTree::kit_piece() const { return dos::ascii_upper(kit() + "/"); }
+std::string KitTree::walked_piece() const { return dos::ascii_upper(docs() + "\\"); }
+std::string KitTree::given_piece() const { return dos::ascii_upper(docs() + "/"); }
 
 bool KitTree::add_file(std::string_view relative, std::string_view contents) const {
   return scratch_.add_file("docs/" + std::string(relative), contents);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/ascii_case.h"
 #include "dos/device_registry.h"
 #include "dos/pseudo_terminal.h"
 #include "dos/scratch_directory.h"
@@ -403,7 +403,7 @@ std::map<std::string, std::string> add_ins_below(const std::string& dir) {
   std::map<std::string, std::string> found;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(dir)) {
     std::string extension = e.path().extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension) c = dos::ascii_lower(c);
     if (e.is_regular_file() && extension == ".adi") {
       found[fs::relative(e.path(), dir).string()] = kit_test::read_file(e.path().string());
     }

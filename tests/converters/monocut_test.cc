@@ -1,7 +1,6 @@
 // MONOCUT as the recipes and a user run it, on the corpus and on small bitmaps
 // made here.
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -10,15 +9,11 @@
 
 #include "picpak_check.h"
 #include "converter_support.h"
+#include "dos/ascii_case.h"
 #include "support/bitmap_file.h"
 
 namespace conv_test {
 namespace {
-
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
 
 std::string corpus(const std::string& name) { return corpus_path("bmp/" + name); }
 
@@ -91,7 +86,7 @@ TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.mon", kit_test::bitmap_file(40, 30, 8));
   // The batch builders hand over upper-cased paths, as in the GIF recipe.
-  const Outcome run = run_program({kit_program("MONOCUT"), "/150", upper(dir / "photo.mon"), "/O"});
+  const Outcome run = run_program({kit_program("MONOCUT"), "/150", dos::ascii_upper(dir / "photo.mon"), "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   std::string why;
@@ -113,7 +108,7 @@ TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.bmp", kit_test::bitmap_file(40, 30, 24));
-  const Outcome run = run_program({kit_program("MONOCUT"), upper(dir / "photo.bmp"), "/O",
+  const Outcome run = run_program({kit_program("MONOCUT"), dos::ascii_upper(dir / "photo.bmp"), "/O",
                                    dir.path() + "/PHOTO.MON", "/H"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(exists(dir / "PHOTO.MON"));

@@ -1,7 +1,6 @@
 // PICLODE and PHOLODE on the corpus, then MONOCUT on what they leave, as the GIF
 // and JPEG recipes run them.
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -11,16 +10,12 @@
 
 #include "picpak_check.h"
 #include "converter_support.h"
+#include "dos/ascii_case.h"
 
 namespace conv_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-  return s;
-}
 
 std::string stem(const std::string& path) { return fs::path(path).stem().string(); }
 
@@ -39,8 +34,8 @@ Outcome convert_copy(const std::string& program, const std::string& path, const 
                      std::string* bmp) {
   const std::string name = fs::path(path).filename().string();
   fs::copy_file(path, dir / name, fs::copy_options::overwrite_existing);
-  const Outcome run = run_program({kit_program(program), upper(dir.path() + "/" + name)});
-  const std::string out = dir / (upper(stem(name)) + ".BMP");
+  const Outcome run = run_program({kit_program(program), dos::ascii_upper(dir.path() + "/" + name)});
+  const std::string out = dir / (dos::ascii_upper(stem(name)) + ".BMP");
   *bmp = exists(out) ? read_file(out) : "";
   return run;
 }
@@ -93,7 +88,7 @@ TEST(Piclode, CorpusGifs) {
     BmpInfo info;
     ASSERT_TRUE(parse_bmp_info(bmp, &info)) << name;
     EXPECT_EQ(info.bits, 8) << name;
-    expect_monocut_makes_picpak_input(dir, upper(stem(name)) + ".BMP", {"/150"}, name);
+    expect_monocut_makes_picpak_input(dir, dos::ascii_upper(stem(name)) + ".BMP", {"/150"}, name);
     ++converted;
   }
   EXPECT_GT(converted, 40);
@@ -145,7 +140,7 @@ TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
       EXPECT_TRUE(pixel_part(bmp) == pixel_part(djpeg.out)) << name << " differs from djpeg -bmp";
       ++same_as_djpeg;
     }
-    expect_monocut_makes_picpak_input(dir, upper(stem(name)) + ".BMP", {"/H"}, name);
+    expect_monocut_makes_picpak_input(dir, dos::ascii_upper(stem(name)) + ".BMP", {"/H"}, name);
   }
   EXPECT_GT(same_as_djpeg, 35);
 }

@@ -11,6 +11,7 @@
 #include "batch/path_pieces.h"
 #include "batch/walk_chain.h"
 #include "common/command_runner.h"
+#include "dos/ascii_case.h"
 
 namespace batch {
 
@@ -34,7 +35,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     return it == status_of.end() ? 0 : it->second;
   }
   bool any_match(std::string_view, std::string_view) override { return addins_present; }
-  bool in_use(std::string_view dos_path) override { return files.count(upper_case(dos_path)) > 0; }
+  bool in_use(std::string_view dos_path) override { return files.count(dos::ascii_upper(dos_path)) > 0; }
   // Directories are the same when their texts are, once "./", a trailing
   // separator and the links are taken into account.
   bool same_directory(std::string_view a, std::string_view b) override {
@@ -43,7 +44,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
 
  private:
   std::string normal(std::string_view dir) const {
-    std::string d = upper_case(dir);
+    std::string d = dos::ascii_upper(dir);
     if (d.rfind("./", 0) == 0 || d.rfind(".\\", 0) == 0) d.erase(0, 2);
     if (d == ".") d.clear();
     if (!d.empty() && (d.back() == '/' || d.back() == '\\')) d.pop_back();

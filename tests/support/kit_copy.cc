@@ -1,17 +1,16 @@
 #include "support/kit_copy.h"
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
+
+#include "dos/ascii_case.h"
 
 namespace kit_test {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool is_scratch(std::string name) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+bool is_scratch(const std::string& given) {
+  const std::string name = dos::ascii_upper(given);
   return name == "TELSO.SYS" || name == "R.---" ||
          (name.size() > 4 && name.compare(name.size() - 4, 4, ".COM") == 0);
 }
