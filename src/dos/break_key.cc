@@ -9,7 +9,7 @@ namespace {
 // SIGPIPE comes when the reader of standard output has gone (a front end
 // that quit, "| head"): left to its default it would kill the program with the
 // line still raw.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE};
 constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
 // The signal that came; a handler may only store a sig_atomic_t.

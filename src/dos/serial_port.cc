@@ -1,10 +1,14 @@
 #include "dos/serial_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +37,43 @@ std::string failure(std::string_view path, std::string_view reason) {
   line += ": ";
   line += reason;
   return line;
+}
+
+// Why an open failed, in the words a user can act on.
+std::string open_failure(const std::string& path, int error) {
+  if (error != EACCES && error != EPERM) return failure(path, std::strerror(error));
+  std::string reason = std::strerror(error);
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    const struct group* owner = ::getgrgid(st.st_gid);
+    if (owner != nullptr && st.st_gid != 0) {
+      reason += std::string("; join the group ") + owner->gr_name +
+                " that owns the port (dialout on Debian): sudo usermod -aG " + owner->gr_name +
+                " $USER, then log in again";
+    }
+  }
+  return failure(path, reason);
+}
+
+enum class DeviceClass { terminal, other, unknown };
+
+// What kind of character device a device number names, where the host tells
+// without opening it: Linux lists each device's class under /sys/dev/char.
+// Pseudo-terminals are not listed there, nor is anything on other hosts.
+DeviceClass device_class(dev_t device) {
+#ifdef __linux__
+  const std::string entry = "/sys/dev/char/" + std::to_string(major(device)) + ":" +
+                            std::to_string(minor(device)) + "/subsystem";
+  char target[256];
+  const ssize_t n = ::readlink(entry.c_str(), target, sizeof target - 1);
+  if (n <= 0) return DeviceClass::unknown;
+  target[n] = '\0';
+  const std::string_view link(target, static_cast<std::size_t>(n));
+  return link.ends_with("/tty") ? DeviceClass::terminal : DeviceClass::other;
+#else
+  (void)device;
+  return DeviceClass::unknown;
+#endif
 }
 
 void make_raw(struct termios* t) {
@@ -78,7 +119,7 @@ bool open_serial_port(std::string_view path, SerialPort* port, std::string* erro
     fd = ::open(host_path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    *error = failure(path, std::strerror(errno));
+    *error = open_failure(host_path, errno);
     return false;
   }
   auto give_up = [&](std::string reason) {
@@ -86,7 +127,7 @@ bool open_serial_port(std::string_view path, SerialPort* port, std::string* erro
     *error = failure(path, reason);
     return false;
   };
-  if (!isatty(fd)) return give_up("not a serial port");
+  if (!isatty(fd)) return give_up("not a terminal");
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     return give_up(errno == EWOULDBLOCK ? "in use by another program" : std::strerror(errno));
   }
@@ -115,12 +156,12 @@ bool check_serial_port(std::string_view path, std::string* error) {
     *error = failure(path, std::strerror(errno));
     return false;
   }
-  if (!S_ISCHR(st.st_mode)) {
-    *error = failure(path, "not a serial port");
+  if (!S_ISCHR(st.st_mode) || device_class(st.st_rdev) == DeviceClass::other) {
+    *error = failure(path, "not a terminal");
     return false;
   }
   if (::access(host_path.c_str(), R_OK | W_OK) != 0) {
-    *error = failure(path, std::strerror(errno));
+    *error = open_failure(host_path, errno);
     return false;
   }
   return true;
@@ -178,6 +219,10 @@ std::ptrdiff_t SerialPort::read_some(void* buffer, std::size_t n) {
 std::ptrdiff_t SerialPort::write_some(const void* bytes, std::size_t n) {
   if (n == 0) return 0;
   return without_blocking([&] { return ::write(fd_, bytes, n); });
+}
+
+void SerialPort::discard_output() {
+  if (fd_ >= 0) tcflush(fd_, TCOFLUSH);
 }
 
 void SerialPort::close() {

@@ -52,6 +52,9 @@ class SerialPort {
   std::ptrdiff_t read_some(void* buffer, std::size_t n);
   std::ptrdiff_t write_some(const void* bytes, std::size_t n);
 
+  // Drops the bytes written that have not yet gone out.
+  void discard_output();
+
   // Waits for written bytes to go out, restores the settings, releases the port.
   void close();
 
@@ -64,13 +67,15 @@ class SerialPort {
 };
 
 // Opens the port at the host path (used as given). On failure *error holds one
-// line: "PATH: reason".
+// line: "PATH: reason"; a port the user may not open also names the group that
+// owns it, which the user can join.
 bool open_serial_port(std::string_view path, SerialPort* port, std::string* error);
 
 // Checks, without opening it, that the host path names a character device this
-// program may read and write: a driver can then promise the port to a later
-// program without touching the line (an open would move the modem lines and
-// look like an uploader to the far end). On failure *error is "PATH: reason".
+// program may read and write, and no device the host knows to be other than a
+// terminal (/dev/null): a driver can then promise the port to a later program
+// without touching the line (an open would move the modem lines and look like
+// an uploader to the far end). On failure *error is "PATH: reason".
 bool check_serial_port(std::string_view path, std::string* error);
 
 }  // namespace dos

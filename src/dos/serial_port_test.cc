@@ -42,7 +42,7 @@ TEST_F(SerialPortTest, CheckFindsThePortWithoutTakingTheLine) {
   EXPECT_FALSE(check_serial_port("/dev/no-such-port", &error));
   EXPECT_EQ(error, "/dev/no-such-port: No such file or directory");
   EXPECT_FALSE(check_serial_port("/", &error));
-  EXPECT_EQ(error, "/: not a serial port");
+  EXPECT_EQ(error, "/: not a terminal");
 }
 
 TEST_F(SerialPortTest, ASecondOpenIsRefusedWhileTheFirstHoldsThePort) {
@@ -144,7 +144,7 @@ TEST_F(SerialPortTest, RefusesWhatIsNoSerialPortAndUnknownSpeeds) {
   SerialPort port;
   std::string error;
   EXPECT_FALSE(open_serial_port("/dev/null", &port, &error));
-  EXPECT_EQ(error, "/dev/null: not a serial port");
+  EXPECT_EQ(error, "/dev/null: not a terminal");
   EXPECT_FALSE(open_serial_port("/nonexistent/ttyS9", &port, &error));
   EXPECT_EQ(error, "/nonexistent/ttyS9: No such file or directory");
   ASSERT_TRUE(open_serial_port(line_.peer_path(), &port, &error)) << error;

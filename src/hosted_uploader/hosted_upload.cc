@@ -10,6 +10,8 @@
 namespace hosted {
 namespace {
 
+namespace codes = uplink::codes;
+
 bool send_com_acknowledged(uplink::PacketLink& link, std::string_view code,
                            std::string_view data = {}) {
   link.send_com(code, uplink::as_bytes(data));
@@ -18,34 +20,26 @@ bool send_com_acknowledged(uplink::PacketLink& link, std::string_view code,
 
 // "8201", its acknowledgement and the organiser's closing answer.
 bool end_of_data(uplink::PacketLink& link) {
-  if (!send_com_acknowledged(link, "8201")) return false;
+  if (!send_com_acknowledged(link, codes::kEnd)) return false;
+  link.awaiting("the closing answer (COM " + std::string(codes::kStored) + ")");
   const std::optional<uplink::ReceivedPacket> answer = link.receive_com();
-  if (!answer || (!uplink::codes_equal(answer->code, "8811") &&
-                  !uplink::codes_equal(answer->code, "8810"))) {
-    return false;
-  }
-  link.send_ack();
-  return true;
+  return answer && (uplink::codes_equal(answer->code, codes::kStored) ||
+                    uplink::codes_equal(answer->code, codes::kStoredToo));
 }
 
 std::string text(std::string_view s) { return std::string(s); }
 
-}  // namespace
-
-bool hosted_upload(std::string_view device_name, std::string_view file_name,
-                   std::uint16_t speed, const uplink::DeviceOpener& open_device,
-                   uplink::Console& console) {
-  dos::File file;
-  std::unique_ptr<uplink::PacketLink> link =
-      uplink::open_upload(device_name, file_name, open_device, console, &file);
-  if (!link) return false;
-  if (!uplink::hand_shake(*link, speed)) return false;
-  if (!send_com_acknowledged(*link, "0010", "700000FFFFFF")) return false;
+// From the hand-shake to the closing answer; false, mostly without a message,
+// when a step fails.
+bool send_file(uplink::PacketLink& link, dos::File& file, std::string_view file_name,
+               std::uint16_t speed, const uplink::TimeLimits& limits, uplink::Console& console) {
+  if (!uplink::hand_shake(link, speed, limits, console)) return false;
+  if (!send_com_acknowledged(link, codes::kDesignation, codes::kDesignationData)) return false;
   console.out("Sending: " + text(file_name) + "\n");
-  if (!send_com_acknowledged(*link, "0200")) return false;
+  if (!send_com_acknowledged(link, codes::kStart)) return false;
   std::string read_error;
   const uplink::BlocksOutcome blocks = uplink::send_blocks(
-      *link, file, file_name, {"101001", "101000"},
+      link, file, file_name,
       [&](std::int32_t count) { console.out("\rsent: " + std::to_string(count) + " "); },
       &read_error);
   if (blocks == uplink::BlocksOutcome::lap_unacknowledged) {
@@ -56,9 +50,24 @@ bool hosted_upload(std::string_view device_name, std::string_view file_name,
     console.err(read_error + "\n");
     return false;
   }
-  if (!end_of_data(*link)) return false;
-  link->send_can("0100");
-  if (!link->wait_ack()) console.err("tarvo: receive ack failed for can\n");
+  return end_of_data(link);
+}
+
+}  // namespace
+
+bool hosted_upload(std::string_view device_name, std::string_view file_name,
+                   std::uint16_t speed, const uplink::TimeLimits& limits,
+                   const uplink::DeviceOpener& open_device, uplink::Console& console) {
+  dos::File file;
+  std::unique_ptr<uplink::PacketLink> link =
+      uplink::open_upload(device_name, file_name, open_device, console, &file);
+  if (!link) return false;
+  if (!uplink::converse(*link, console,
+                        [&] { return send_file(*link, file, file_name, speed, limits, console); })) {
+    return false;
+  }
+  if (!uplink::take_leave(*link, limits, true)) console.err("tarvo: receive ack failed for can\n");
+  link->device().finish();
   file.close();
   link.reset();
   console.out("\nSending done: " + text(file_name) + "\n");
@@ -66,9 +75,14 @@ bool hosted_upload(std::string_view device_name, std::string_view file_name,
 }
 
 int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-               uplink::Console& console) {
+               uplink::Console& console,
+        const uplink::LimitVariables& variables) {
   uplink::UploaderSettings settings;
   std::string error;
+  if (!uplink::apply_limit_variables(variables, &settings, &error)) {
+    console.err(error);
+    return kOptionError;
+  }
   switch (uplink::read_uploader_command_line(words, &settings, &error)) {
     case uplink::CommandLine::usage:
       console.err(std::string(uplink::kUsageLine));
@@ -92,16 +106,9 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
     console.err(std::string(uplink::kUsageLine));
     return kDone;
   }
-  return hosted_upload(settings.device, *settings.file, speed, open_device, console)
+  return hosted_upload(settings.device, *settings.file, speed, settings.limits, open_device, console)
              ? kDone
              : kUploadFailed;
-}
-
-uplink::DeviceOpener quiet_device_opener() {
-  return [](std::string_view name) {
-    std::string ignored;
-    return uplink::open_link_device(name, uplink::WakeUp::no, &ignored);
-  };
 }
 
 }  // namespace hosted

@@ -46,9 +46,11 @@ struct Organiser {
   }
 };
 
-// What the packet layer says when the line fails while a packet's type byte is
-// awaited.
-constexpr char kLineFailed[] = "tarvo: received unexpected size packet (1) != (-1)\n";
+// What TELSOP says when the line fails, and once it waits for the call.
+const std::string kLineFailed = "tarvo: the line was hung up (cable unplugged?)\n";
+const std::string kWaiting =
+    "tarvo: waiting for the organiser to call on aux; set it to receive an add-in; Ctrl-C gives "
+    "up\n";
 
 // Indices into Organiser::packets() where a broken-off organiser stops.
 constexpr std::size_t kAfterCall = 1;
@@ -74,13 +76,14 @@ class HostedUploadTest : public ::testing::Test {
   }
 
   int run(const std::vector<std::string>& words, std::vector<std::uint8_t> organiser) {
-    const uplink::DeviceOpener opener = [&](std::string_view name) {
+    const uplink::DeviceOpener opener = [&](std::string_view name, std::string*) {
       opened.emplace_back(name);
-      return uplink::open_link_device_on(
-          std::string(name), std::make_unique<uplink::testing::FakeDriver>(&log, organiser),
-          uplink::WakeUp::no, uplink::testing::test_host(&clock_));
+      auto driver = std::make_unique<uplink::testing::FakeDriver>(&log, organiser);
+      driver->silent_when_drained = silent_when_drained;
+      return uplink::open_link_device_on(std::string(name), std::move(driver), uplink::WakeUp::no,
+                                         uplink::testing::test_host(&clock_));
     };
-    return run_telsop(words, opener, console);
+    return run_telsop(words, opener, console, variables);
   }
   int run_whole(const std::vector<std::string>& words, const Organiser& organiser = {}) {
     const auto packets = organiser.packets();
@@ -94,13 +97,15 @@ class HostedUploadTest : public ::testing::Test {
   uplink::testing::DriverLog log;
   uplink::testing::RecordingConsole console;
   std::vector<std::string> opened;
+  bool silent_when_drained = false;  // else the line hangs up once drained
+  uplink::LimitVariables variables;
 };
 
 TEST_F(HostedUploadTest, NormalRunAnnouncesTheFileAndEndsWithAnAcknowledgedLeaveTaking) {
   EXPECT_EQ(run_whole({memo()}), kDone);
   EXPECT_EQ(console.output, "Ready to Send\nSending: " + memo() + "\n\rsent: 100 \nSending done: " +
                                 memo() + "\n");
-  EXPECT_EQ(console.errors, "");
+  EXPECT_EQ(console.errors, kWaiting);
   EXPECT_EQ(opened, std::vector<std::string>{"aux"});
   // No wake-up sequence: the speed is set at opening and after the hand-shake,
   // and no line control is called.
@@ -117,14 +122,23 @@ TEST_F(HostedUploadTest, EmptyFileSendsNoBlockAndNoProgressLine) {
   EXPECT_EQ(run_whole({empty}, organiser), kDone);
   EXPECT_EQ(console.output,
             "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
-  EXPECT_EQ(console.errors, "");
+  EXPECT_EQ(console.errors, kWaiting);
 }
 
+// Once the closing answer has come the file is stored: an organiser that
+// hangs up, or says nothing more, leaves the leave-taking unanswered, and
+// TELSOP waits for it no longer than its limit.
 TEST_F(HostedUploadTest, UnansweredLeaveTakingIsReportedAndTheUploadStillCounts) {
-  const auto packets = Organiser{}.packets();
-  EXPECT_EQ(run({memo()}, joined(packets, kBeforeCanAck)), kDone);
-  EXPECT_EQ(console.errors, std::string(kLineFailed) + "tarvo: receive ack failed for can\n");
-  EXPECT_TRUE(console.output.ends_with("\nSending done: " + memo() + "\n"));
+  for (const bool silent : {false, true}) {
+    SCOPED_TRACE(silent ? "silent" : "hung up");
+    console = {};
+    silent_when_drained = silent;
+    variables.silence = "1";  // the farewell's own limit, 2 s, is longer
+    const auto packets = Organiser{}.packets();
+    EXPECT_EQ(run({memo()}, joined(packets, kBeforeCanAck)), kDone);
+    EXPECT_EQ(console.errors, kWaiting + "tarvo: receive ack failed for can\n");
+    EXPECT_TRUE(console.output.ends_with("\nSending done: " + memo() + "\n"));
+  }
 }
 
 // The dialogue's failures have no message of TELSOP's own, only the packet
@@ -133,8 +147,8 @@ TEST_F(HostedUploadTest, FailuresOfTheDialogueAreSilentAndEndWithStatus3) {
   struct Case {
     const char* name;
     std::vector<std::uint8_t> organiser;
-    const char* output;
-    const char* errors;
+    std::string output;
+    std::string errors;
   };
   const auto packets = Organiser{}.packets();
   Organiser wrong_closing;
@@ -149,14 +163,14 @@ TEST_F(HostedUploadTest, FailuresOfTheDialogueAreSilentAndEndWithStatus3) {
       {"designation unacknowledged", joined(packets, kBeforeDesignationAck), "Ready to Send\n",
        kLineFailed},
       {"closing answer other than 8811 and 8810", joined(closing_packets, closing_packets.size()),
-       sending.c_str(), ""},
+       sending, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     console = {};
     EXPECT_EQ(run({memo()}, c.organiser), kUploadFailed);
     EXPECT_EQ(console.output, c.output);
-    EXPECT_EQ(console.errors, c.errors);
+    EXPECT_EQ(console.errors, kWaiting + c.errors);
   }
 }
 
@@ -170,20 +184,24 @@ TEST_F(HostedUploadTest, AnUnacknowledgedLapIsReportedAndEndsWithStatus3) {
   std::string progress;
   for (int block = 1; block <= 12; ++block) progress += "\rsent: " + std::to_string(512 * block) + " ";
   EXPECT_EQ(console.output, "Ready to Send\nSending: " + path + "\n" + progress);
-  EXPECT_EQ(console.errors, std::string(kLineFailed) + "tarvo: receive ack for lap failed\n");
+  EXPECT_EQ(console.errors, kWaiting + kLineFailed);
 }
 
 TEST_F(HostedUploadTest, ClosingAnswer8810CountsAsSuccess) {
   Organiser organiser;
   organiser.closing = "8810";
   EXPECT_EQ(run_whole({memo()}, organiser), kDone);
-  EXPECT_EQ(console.errors, "");
+  EXPECT_EQ(console.errors, kWaiting);
 }
 
 TEST_F(HostedUploadTest, LinkOrFileThatCannotBeOpenedIsReportedWithStatus3) {
-  const uplink::DeviceOpener none = [](std::string_view) { return nullptr; };
+  const uplink::DeviceOpener none = [](std::string_view, std::string* reason) {
+    *reason = "COM9: no loaded driver provides this device";
+    return nullptr;
+  };
   EXPECT_EQ(run_telsop({"-dCOM9", memo()}, none, console), kUploadFailed);
-  EXPECT_EQ(console.errors, "tarvo: cannot open link (COM9)\n");
+  EXPECT_EQ(console.errors,
+            "tarvo: cannot open link (COM9)\ntarvo: COM9: no loaded driver provides this device\n");
 
   console = {};
   const std::string missing = scratch_ / "NONE*.ADI";
@@ -213,7 +231,7 @@ TEST_F(HostedUploadTest, SpeedIsSixteenBitsWide) {
     console = {};
     log = {};
     EXPECT_EQ(run_whole({c.word, memo()}), kDone);
-    EXPECT_EQ(console.errors, c.message);
+    EXPECT_EQ(console.errors, std::string(c.message) + kWaiting);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"speed 9600", c.switched_to}));
   }
 }

@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   return uplink::run_uploader([&] {
-    return hosted::run_telsop(words, hosted::quiet_device_opener(), uplink::standard_console());
+    return hosted::run_telsop(words, uplink::host_device_opener(uplink::WakeUp::no),
+                              uplink::standard_console(), uplink::limit_variables_from_environment());
   });
 }

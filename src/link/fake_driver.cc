@@ -1,6 +1,7 @@
 #include "link/fake_driver.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "link/pause.h"
 
@@ -29,14 +30,14 @@ bool FakeDriver::receiver_ready(int) {
     --idle_polls;
     return false;
   }
-  return true;
+  return !(silent_when_drained && input_.empty());
 }
 
 bool FakeDriver::transmitter_ready(int) { return true; }
 
 std::ptrdiff_t FakeDriver::read(std::uint8_t* buffer, std::size_t n) {
   ++log_->read_calls;
-  if (input_.empty()) return -1;
+  if (input_.empty()) return kHungUp;
   const std::size_t k = std::min({n, input_.size(), run_limit});
   std::copy_n(input_.begin(), k, buffer);
   input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(k));
@@ -45,7 +46,7 @@ std::ptrdiff_t FakeDriver::read(std::uint8_t* buffer, std::size_t n) {
 
 std::ptrdiff_t FakeDriver::write(const std::uint8_t* bytes, std::size_t n) {
   ++log_->write_calls;
-  if (log_->written.size() >= write_limit) return -1;
+  if (log_->written.size() >= write_limit) return write_failure;
   const std::size_t k = std::min({n, run_limit, write_limit - log_->written.size()});
   log_->written.insert(log_->written.end(), bytes, bytes + k);
   return static_cast<std::ptrdiff_t>(k);
@@ -59,7 +60,10 @@ void FakeDriver::line_control(std::uint16_t value) {
   log_->calls.push_back("line " + std::to_string(value));
 }
 
-LinkHost test_host(dos::Clock* clock) { return {clock, [] {}, [] { return false; }}; }
+LinkHost test_host(dos::Clock* clock) {
+  auto steady = std::make_shared<std::int64_t>(0);
+  return {clock, [] {}, [] { return false; }, [steady] { return *steady += 50000; }};
+}
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) {
   return {text.begin(), text.end()};

@@ -11,11 +11,16 @@
 namespace uplink {
 
 LinkHost system_link_host() {
-  return {&dos::system_clock(), [] { dos::sleep_microseconds(2000); }, dos::break_pressed};
+  return {&dos::system_clock(), [] { dos::sleep_microseconds(2000); }, dos::break_pressed,
+          dos::monotonic_microseconds};
 }
 
 LinkDevice::LinkDevice(std::string name, std::unique_ptr<Driver> driver, LinkHost host)
     : name_(std::move(name)), driver_(std::move(driver)), host_(std::move(host)) {}
+
+LinkDevice::~LinkDevice() {
+  if (!finished_) driver_->discard_output();
+}
 
 void LinkDevice::set_speed(std::uint16_t bits_per_second) {
   switch (bits_per_second) {
@@ -46,19 +51,27 @@ void LinkDevice::check_break() const {
   if (host_.break_pressed && host_.break_pressed()) throw dos::BreakPressed{};
 }
 
+void LinkDevice::hung_up() {
+  failed_ = true;
+  throw LineLost{LineFault::hung_up};
+}
+
 std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
   std::size_t stored = 0;
+  const bool limited = silence_limit_ms_ > 0 && host_.now_us;
+  std::int64_t last_heard = limited ? host_.now_us() : 0;
   while (stored < n) {
-    if (failed_) return -1;
+    if (failed_) hung_up();
     if (driver_->receiver_ready(kPollMilliseconds)) {
       const std::ptrdiff_t got = driver_->read(buffer + stored, n - stored);
-      if (got < 0) {
-        failed_ = true;
-        return -1;
-      }
+      if (got < 0) hung_up();
       stored += static_cast<std::size_t>(got);
+      if (got > 0 && limited) last_heard = host_.now_us();
     }
     check_break();
+    if (limited && stored < n && host_.now_us() - last_heard > silence_limit_ms_ * 1000LL) {
+      throw LineLost{LineFault::silent};
+    }
   }
   return static_cast<std::ptrdiff_t>(stored);
 }
@@ -67,17 +80,21 @@ std::ptrdiff_t LinkDevice::write_bytes(const std::uint8_t* bytes, std::size_t n)
   // The write is tried first: a line with room takes the bytes at once, and
   // only a full one is waited on (which also costs a system call per wait).
   std::size_t written = 0;
+  const bool limited = silence_limit_ms_ > 0 && host_.now_us;
+  std::int64_t last_taken = limited ? host_.now_us() : 0;
   while (written < n) {
-    if (failed_) return -1;
+    if (failed_) hung_up();
     const std::ptrdiff_t put = driver_->write(bytes + written, n - written);
-    if (put < 0) {
-      failed_ = true;
-      return -1;
-    }
+    if (put == kHungUp) hung_up();
+    if (put < 0) break;
     written += static_cast<std::size_t>(put);
     if (written < n) {
+      if (put > 0 && limited) last_taken = host_.now_us();
       driver_->transmitter_ready(kPollMilliseconds);
       check_break();
+      if (limited && host_.now_us() - last_taken > silence_limit_ms_ * 1000LL) {
+        throw LineLost{LineFault::stuck};
+      }
     }
   }
   return static_cast<std::ptrdiff_t>(written);

@@ -23,6 +23,21 @@ struct LinkHost {
   dos::Clock* clock = nullptr;          // the time of day, for the pause
   std::function<void()> nap;            // a short sleep between clock readings
   std::function<bool()> break_pressed;  // the break key check made at every poll
+  std::function<std::int64_t()> now_us;  // a steady clock, for the time limits
+};
+
+// Why the line gave up; each ends the upload.
+enum class LineFault {
+  hung_up,  // the line failed: the far end hung up, the cable or adapter is gone
+  silent,   // nothing arrived within the time limit
+  noisy,    // too many bytes that make no packet arrived
+  stuck,    // the line took no byte within the time limit
+};
+
+// Thrown by a read or write that the line ends; the upload catches it, and by
+// then the unwinding has put the line back.
+struct LineLost {
+  LineFault fault;
 };
 
 // The host's own clock, naps of a few milliseconds and the real break key.
@@ -31,6 +46,12 @@ LinkHost system_link_host();
 class LinkDevice {
  public:
   LinkDevice(std::string name, std::unique_ptr<Driver> driver, LinkHost host);
+  // Unless the conversation ended well (finish()), the bytes not yet gone out
+  // are dropped rather than waited for: after a failure or the break key they
+  // would only confuse the organiser, and a stuck line would hold the program.
+  ~LinkDevice();
+  LinkDevice(const LinkDevice&) = delete;
+  LinkDevice& operator=(const LinkDevice&) = delete;
 
   const std::string& name() const { return name_; }
 
@@ -42,22 +63,30 @@ class LinkDevice {
   // organiser, and leaves the line at 3.
   void wake_up();
 
-  // Each returns only when all n bytes have moved, and gives n; or -1 when the
-  // line has failed. Throws dos::BreakPressed when the break key ends the wait.
+  // The longest silence a read waits through, counted from its start or from
+  // the last byte that arrived; 0: no limit.
+  void set_silence_limit(int milliseconds) { silence_limit_ms_ = milliseconds; }
+
+  // Each returns only when all n bytes have moved, and gives n. Throws LineLost
+  // when the line fails or (reading) stays silent past the limit, and
+  // dos::BreakPressed when the break key ends the wait. A write the port
+  // refuses for another reason gives the number of bytes that went.
   std::ptrdiff_t read_bytes(std::uint8_t* buffer, std::size_t n);
   std::ptrdiff_t write_bytes(const std::uint8_t* bytes, std::size_t n);
 
-  // True once the line has failed (hung up, unplugged): it stays failed, and
-  // every later read or write gives -1 at once.
-  bool failed() const { return failed_; }
+  // The conversation ended well: closing waits for the last bytes to go out.
+  void finish() { finished_ = true; }
 
  private:
   void check_break() const;
+  [[noreturn]] void hung_up();
 
   std::string name_;
   std::unique_ptr<Driver> driver_;
   LinkHost host_;
+  int silence_limit_ms_ = 0;
   bool failed_ = false;
+  bool finished_ = false;
 };
 
 // Whether opening rouses the organiser: TELSOD does, TELSOP does not.
@@ -71,7 +100,7 @@ std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
 
 // Opens the link device by its name: a device that a loaded driver provides
 // under that name; else, for a name holding "/", the host serial port of that
-// path. Gives nothing when neither opens; *error then says why.
+// path. Gives nothing when neither opens; *error then says why, in one line.
 std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up,
                                              std::string* error);
 

@@ -110,21 +110,66 @@ TEST(LinkDeviceTest, WritesMoveRunsUntilAllHaveGone) {
   EXPECT_EQ(log.write_calls, 3);
 }
 
-TEST(LinkDeviceTest, AFailedLineGivesMinusOne) {
+TEST(LinkDeviceTest, AFailedLineStaysFailed) {
   DriverLog log;
   SteppingClock clock;
   auto driver = std::make_unique<FakeDriver>(&log, testing::bytes_of("ab"));
   driver->write_limit = 2;
+  driver->write_failure = kHungUp;
   LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
   std::uint8_t buffer[4];
-  EXPECT_EQ(device.read_bytes(buffer, 4), -1);
-  EXPECT_TRUE(device.failed());
+  EXPECT_THROW(device.read_bytes(buffer, 4), LineLost);
   // A failed line stays failed, without asking the driver again.
   const int reads = log.read_calls;
-  EXPECT_EQ(device.read_bytes(buffer, 1), -1);
+  EXPECT_THROW(device.read_bytes(buffer, 1), LineLost);
   EXPECT_EQ(log.read_calls, reads);
   const auto bytes = testing::bytes_of("abcd");
-  EXPECT_EQ(device.write_bytes(bytes.data(), 4), -1);
+  EXPECT_THROW(device.write_bytes(bytes.data(), 4), LineLost);
+}
+
+// The silence limit counts from the last byte that came, not from the start
+// of the read: a slow line is not a silent one.
+TEST(LinkDeviceTest, TheSilenceLimitCountsFromTheLastByte) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log, testing::bytes_of("abc"));
+  FakeDriver* fake = driver.get();
+  driver->run_limit = 1;
+  driver->silent_when_drained = true;
+  LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
+  // The test host's clock moves 50 ms at each reading: 15 idle polls lie
+  // between two bytes, 750 ms, each gap within a limit of one second.
+  device.set_silence_limit(1000);
+  std::uint8_t buffer[4];
+  fake->idle_polls = 15;
+  EXPECT_EQ(device.read_bytes(buffer, 1), 1);
+  fake->idle_polls = 15;
+  EXPECT_EQ(device.read_bytes(buffer, 1), 1);
+  try {
+    device.read_bytes(buffer, 2);
+    ADD_FAILURE() << "a silent line gave its bytes";
+  } catch (const LineLost& lost) {
+    EXPECT_EQ(lost.fault, LineFault::silent);
+  }
+  // Without a limit a read waits as long as the line is silent.
+  device.set_silence_limit(0);
+  fake->idle_polls = 100;
+  fake->add_input(testing::bytes_of("d"));
+  EXPECT_EQ(device.read_bytes(buffer, 1), 1);
+}
+
+// A failed or broken-off link drops what it has not sent, rather than wait
+// for it; only a link that finished well lets its last bytes go out.
+TEST(LinkDeviceTest, OutputIsDroppedUnlessTheConversationFinished) {
+  for (const bool finished : {false, true}) {
+    DriverLog log;
+    SteppingClock clock;
+    {
+      LinkDevice device("aux", std::make_unique<FakeDriver>(&log), testing::test_host(&clock));
+      if (finished) device.finish();
+    }
+    EXPECT_EQ(log.output_discarded, finished ? 0 : 1);
+  }
 }
 
 TEST(LinkDeviceTest, TheBreakKeyEndsAWaitOnASilentLine) {

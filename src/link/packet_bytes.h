@@ -1,6 +1,6 @@
-// Whole packets as bytes, for the organiser's side of the line (the simulator)
-// and for tests. The uploader itself never assembles a packet whole: its packet
-// link sends each field as soon as it is formed.
+// Whole packets as bytes, as they go on the line: the packet link builds each
+// packet it sends here and hands it to the line in one write; the organiser
+// simulator and the tests build theirs the same way.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,17 @@
 #include <vector>
 
 namespace uplink {
+
+// Each appends one whole packet to *out.
+void append_com_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
+                       std::string_view code, std::span<const std::uint8_t> data);
+void append_data_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
+                        std::string_view code, std::span<const std::uint8_t> coded_data);
+void append_ack_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence);
+void append_can_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
+                       std::string_view code);
+
+// The same, each packet in a vector of its own.
 
 std::vector<std::uint8_t> com_packet(std::uint8_t sequence, std::string_view code,
                                      std::span<const std::uint8_t> data = {});

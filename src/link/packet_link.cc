@@ -1,77 +1,53 @@
 #include "link/packet_link.h"
 
+#include "link/packet_bytes.h"
+
 namespace uplink {
 
 PacketLink::PacketLink(std::unique_ptr<LinkDevice> device, Console& console)
     : device_(std::move(device)), console_(console) {}
 
-void PacketLink::raw_write(std::span<const std::uint8_t> bytes) {
-  if (device_->write_bytes(bytes.data(), bytes.size()) !=
-      static_cast<std::ptrdiff_t>(bytes.size())) {
+void PacketLink::send_packet() {
+  const std::ptrdiff_t sent = device_->write_bytes(packet_.data(), packet_.size());
+  if (sent != static_cast<std::ptrdiff_t>(packet_.size())) {
     console_.err("tarvo: sent unexpected size packet\n");
     throw SendFailed{};
   }
 }
 
-void PacketLink::write_hex_field(std::uint16_t value, std::size_t width) {
-  std::uint8_t field[4];
-  write_hex(value, width, field);
-  raw_write({field, width});
-}
-
 void PacketLink::send_com(std::string_view code, std::span<const std::uint8_t> data) {
-  const std::uint8_t type = static_cast<std::uint8_t>(PacketType::com);
-  raw_write({&type, 1});
-  write_hex_field(send_sequence_++, kSequenceWidth);
-  std::uint8_t length[kComLengthWidth];
-  write_hex(static_cast<std::uint8_t>(4 + data.size()), kComLengthWidth, length);
-  raw_write(length);
-  const auto code_bytes = as_bytes(code.substr(0, kComCodeWidth));
-  raw_write(code_bytes);
-  if (!data.empty()) raw_write(data);
-  write_hex_field(checksum(checksum(checksum(0, length), code_bytes), data), kSequenceWidth);
+  packet_.clear();
+  append_com_packet(&packet_, send_sequence_++, code, data);
+  last_code_ = code;
+  send_packet();
 }
 
 void PacketLink::send_data(std::string_view code, std::span<const std::uint8_t> coded_data) {
-  const std::uint8_t type = static_cast<std::uint8_t>(PacketType::data);
-  raw_write({&type, 1});
-  write_hex_field(send_sequence_++, kSequenceWidth);
-  std::uint8_t length[kDataLengthWidth];
-  write_hex(static_cast<std::uint16_t>(6 + coded_data.size()), kDataLengthWidth, length);
-  raw_write(length);
-  const auto code_bytes = as_bytes(code.substr(0, kDataCodeWidth));
-  raw_write(code_bytes);
-  raw_write(coded_data);
-  write_hex_field(checksum(checksum(checksum(0, length), code_bytes), coded_data),
-                  kSequenceWidth);
+  packet_.clear();
+  append_data_packet(&packet_, send_sequence_++, code, coded_data);
+  send_packet();
 }
 
 void PacketLink::send_ack() {
-  const std::uint8_t type = static_cast<std::uint8_t>(PacketType::ack);
-  raw_write({&type, 1});
-  write_hex_field(receive_sequence_, kSequenceWidth);
+  packet_.clear();
+  append_ack_packet(&packet_, receive_sequence_);
+  send_packet();
 }
 
 void PacketLink::send_can(std::string_view code) {
-  const std::uint8_t type = static_cast<std::uint8_t>(PacketType::can);
-  raw_write({&type, 1});
-  write_hex_field(send_sequence_++, kSequenceWidth);
-  raw_write(as_bytes(code.substr(0, kComCodeWidth)));
+  packet_.clear();
+  append_can_packet(&packet_, send_sequence_++, code);
+  last_code_ = code;
+  send_packet();
 }
 
-// Read bytes of the link device gives all n bytes or -1, never part of them,
-// so one call settles each read.
-bool PacketLink::read_exactly(std::uint8_t* buffer, std::size_t n) {
-  const std::ptrdiff_t got = device_->read_bytes(buffer, n);
-  if (got == static_cast<std::ptrdiff_t>(n)) return true;
-  console_.err(format("tarvo: received unexpected size packet (%d) != (%d)\n",
-                      static_cast<int>(n), static_cast<int>(got)));
-  return false;
-}
+// Read bytes of the link device gives all n bytes, or throws: one call
+// settles each read.
+void PacketLink::read_exactly(std::uint8_t* buffer, std::size_t n) { device_->read_bytes(buffer, n); }
 
 bool PacketLink::read_sequence() {
   std::uint8_t field[kSequenceWidth];
-  if (!read_exactly(field, sizeof field)) return false;
+  read_exactly(field, sizeof field);
   // An invalid field reads as -1 and so compares as FF.
   const auto sequence = static_cast<std::uint8_t>(read_hex(field));
   ++receive_sequence_;
@@ -84,11 +60,11 @@ bool PacketLink::read_sequence() {
 
 std::optional<ReceivedPacket> PacketLink::receive() {
   std::uint8_t type;
-  if (!read_exactly(&type, 1)) return std::nullopt;
+  read_exactly(&type, 1);
   switch (static_cast<PacketType>(type)) {
     case PacketType::ack: {
       std::uint8_t field[kSequenceWidth];
-      if (!read_exactly(field, sizeof field)) return std::nullopt;
+      read_exactly(field, sizeof field);
       const auto next = static_cast<std::uint8_t>(read_hex(field) + 1);
       if (next != send_sequence_) {
         console_.err(format("tarvo: inconsistent ACK, (%02x) != (%02x)\n", send_sequence_, next));
@@ -99,7 +75,7 @@ std::optional<ReceivedPacket> PacketLink::receive() {
     case PacketType::can: {
       if (!read_sequence()) return std::nullopt;
       std::uint8_t code[kComCodeWidth];
-      if (!read_exactly(code, sizeof code)) return std::nullopt;
+      read_exactly(code, sizeof code);
       return ReceivedPacket{PacketType::can, std::string(code, code + sizeof code), {}, 0};
     }
     case PacketType::com:
@@ -119,10 +95,10 @@ std::optional<ReceivedPacket> PacketLink::receive_sized(PacketType type) {
 
   if (!read_sequence()) return std::nullopt;
   std::uint8_t length[kDataLengthWidth];
-  if (!read_exactly(length, length_width)) return std::nullopt;
+  read_exactly(length, length_width);
   const int length_value = read_hex({length, length_width});
   std::uint8_t code[kDataCodeWidth];
-  if (!read_exactly(code, code_width)) return std::nullopt;
+  read_exactly(code, code_width);
   std::uint8_t sum = checksum(checksum(0, {length, length_width}), {code, code_width});
 
   // The length field is checked both ways before anything is allocated or read:
@@ -141,12 +117,10 @@ std::optional<ReceivedPacket> PacketLink::receive_sized(PacketType type) {
   ReceivedPacket packet{type, std::string(code, code + code_width),
                         std::vector<std::uint8_t>(static_cast<std::size_t>(data_length)),
                         data_length};
-  if (data_length > 0 && !read_exactly(packet.data.data(), packet.data.size())) {
-    return std::nullopt;
-  }
+  if (data_length > 0) read_exactly(packet.data.data(), packet.data.size());
   sum = checksum(sum, packet.data);
   std::uint8_t field[kSequenceWidth];
-  if (!read_exactly(field, sizeof field)) return std::nullopt;
+  read_exactly(field, sizeof field);
   const auto received = static_cast<std::uint8_t>(read_hex(field));
   if (received != sum) {
     console_.err(format("tarvo: %s, corrupted packet, checksum (%02x) != (%02x)\n", name, sum,
@@ -163,6 +137,7 @@ std::optional<ReceivedPacket> PacketLink::receive_com() {
 }
 
 bool PacketLink::wait_ack() {
+  awaiting("the ACK of " + last_code_);
   const std::optional<ReceivedPacket> packet = receive();
   if (!packet) return false;
   if (packet->type != PacketType::ack) {

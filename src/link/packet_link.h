@@ -1,14 +1,16 @@
 // The packet link: sends and receives packets over a link device, keeps the two
-// sequence numbers and checks every packet that arrives. It never retries and
-// never times out; a packet that fails a check is reported on standard error
-// and counts as not received.
+// sequence numbers and checks every packet that arrives. It never retries; a
+// packet that fails a check is reported on standard error and counts as not
+// received. The time limits are the link device's (LineLost).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "link/console.h"
 #include "link/link_device.h"
@@ -25,9 +27,10 @@ class PacketLink {
   PacketLink(std::unique_ptr<LinkDevice> device, Console& console);
 
   void set_speed(std::uint16_t bits_per_second) { device_->set_speed(bits_per_second); }
+  LinkDevice& device() { return *device_; }
 
   // The sends return once every byte has been handed to the link device; each
-  // field goes out as soon as it is formed. code is 4 characters (COM, CAN) or
+  // packet goes to it whole, in one write. code is 4 characters (COM, CAN) or
   // 6 (DATA); DATA data must already be coded.
   void send_com(std::string_view code, std::span<const std::uint8_t> data = {});
   void send_data(std::string_view code, std::span<const std::uint8_t> coded_data);
@@ -43,16 +46,22 @@ class PacketLink {
   // packet sent.
   bool wait_ack();
 
-  // True once the line under the link has failed; nothing more will arrive.
-  bool line_failed() const { return device_->failed(); }
+  // What the conversation waits for now, in words for a message ("the ACK of
+  // 0010"); wait_ack names the ACK of the last COM or CAN sent itself.
+  void awaiting(std::string what) { awaiting_ = std::move(what); }
+  const std::string& awaited() const { return awaiting_; }
+
+  // Back to the start value: what arrived before the organiser's call was
+  // noise, not the organiser's packets.
+  void forget_received() { receive_sequence_ = 0xFF; }
 
   std::uint8_t send_sequence() const { return send_sequence_; }
   std::uint8_t receive_sequence() const { return receive_sequence_; }
 
  private:
-  void raw_write(std::span<const std::uint8_t> bytes);
-  void write_hex_field(std::uint16_t value, std::size_t width);
-  bool read_exactly(std::uint8_t* buffer, std::size_t n);
+  // Hands packet_ to the line in one write.
+  void send_packet();
+  void read_exactly(std::uint8_t* buffer, std::size_t n);
   // Reads a sequence field and advances the receive sequence number; false
   // (after its message) when the number is not the next one.
   bool read_sequence();
@@ -62,6 +71,9 @@ class PacketLink {
   Console& console_;
   std::uint8_t send_sequence_ = 0x00;
   std::uint8_t receive_sequence_ = 0xFF;
+  std::vector<std::uint8_t> packet_;  // the packet being sent
+  std::string last_code_;             // of the last COM or CAN sent
+  std::string awaiting_;
 };
 
 }  // namespace uplink

@@ -162,7 +162,6 @@ TEST_F(PacketLinkTest, RefusedPacketsPrintTheirMessage) {
       {"length not hexadecimal", concat({{0x02}, bytes_of("00ffff101000")}),
        "tarvo: DATA, invalid length field\n"},
       {"unknown type", bytes_of("A"), "tarvo: unknown packet type (41)\n"},
-      {"line fails", bytes_of("\x01"), "tarvo: received unexpected size packet (2) != (-1)\n"},
   };
   for (const Case& c : cases) {
     console_.errors.clear();
@@ -232,6 +231,59 @@ TEST_F(PacketLinkTest, ReceivingAComDropsOtherTypesSilently) {
   const auto com = l.receive_com();
   ASSERT_TRUE(com);
   EXPECT_EQ(com->code, "8811");
+  EXPECT_EQ(console_.errors, "");
+}
+
+// Each packet reaches the line in one write, whatever its type.
+TEST_F(PacketLinkTest, EachPacketGoesOutInOneWrite) {
+  PacketLink& l = link();
+  const std::vector<std::uint8_t> coded(1024, 'x');
+  l.send_com("8910", bytes_of("10002015"));
+  l.send_data("101001", coded);
+  l.send_ack();
+  l.send_can("0100");
+  EXPECT_EQ(log_.write_calls, 4);
+  EXPECT_EQ(log_.written, concat({com_packet(0, "8910", bytes_of("10002015")),
+                                  data_packet(1, "101001", coded), ack_packet(0xFF),
+                                  can_packet(2, "0100")}));
+}
+
+// A line that ends in the middle of a packet, reading or writing, ends the
+// conversation: nothing more can come.
+TEST_F(PacketLinkTest, ALineThatEndsThrowsWhatEndedIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> input;
+    bool silent_when_drained;
+    LineFault fault;
+  };
+  const Case cases[] = {
+      {"hung up in a packet", bytes_of("\x01" "00"), false, LineFault::hung_up},
+      {"hung up before a packet", {}, false, LineFault::hung_up},
+      {"silent in a packet", bytes_of("\x01" "0004"), true, LineFault::silent},
+      {"silent before a packet", {}, true, LineFault::silent},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PacketLink& l = link(c.input);
+    driver_->silent_when_drained = c.silent_when_drained;
+    l.device().set_silence_limit(1000);
+    try {
+      l.receive();
+      ADD_FAILURE() << "the receive came back";
+    } catch (const LineLost& lost) {
+      EXPECT_EQ(lost.fault, c.fault);
+    }
+  }
+  PacketLink& l = link();
+  driver_->write_limit = 3;
+  driver_->write_failure = kHungUp;
+  try {
+    l.send_com("0200");
+    ADD_FAILURE() << "the send came back";
+  } catch (const LineLost& lost) {
+    EXPECT_EQ(lost.fault, LineFault::hung_up);
+  }
   EXPECT_EQ(console_.errors, "");
 }
 

@@ -31,9 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                                                                uplink::testing::test_host(&clock)),
                           console);
   for (int i = 0; i < (mode >> 3) % 4; ++i) link.send_ack(), link.send_can("0100");
-  // The fake line fails once its bytes are used up, and every receive then
-  // gives nothing; a few more than the bytes can hold packets ends the loop.
-  for (std::size_t round = 0; round <= size; ++round) {
+  // The fake line hangs up once its bytes are used up, which ends the loop.
+  try {
+    for (;;) {
     switch (mode % 3) {
       case 0: {
         const auto packet = link.receive();
@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         link.wait_ack();
         break;
     }
+    }
+  } catch (const uplink::LineLost&) {
   }
   return 0;
 }

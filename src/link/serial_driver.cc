@@ -1,6 +1,29 @@
 #include "link/serial_driver.h"
 
+#include <cerrno>
+
 namespace uplink {
+
+std::ptrdiff_t SerialDriver::read(std::uint8_t* buffer, std::size_t n) {
+  // Any read error of a tty means the line is gone: a hang-up, an adapter
+  // pulled out, a pseudo-terminal whose far end closed.
+  const std::ptrdiff_t got = port_.read_some(buffer, n);
+  return got < 0 ? kHungUp : got;
+}
+
+std::ptrdiff_t SerialDriver::write(const std::uint8_t* bytes, std::size_t n) {
+  const std::ptrdiff_t put = port_.write_some(bytes, n);
+  if (put >= 0) return put;
+  switch (errno) {
+    case EIO:
+    case ENXIO:
+    case ENODEV:
+    case EPIPE:
+      return kHungUp;
+    default:
+      return kRefused;
+  }
+}
 
 void SerialDriver::set_speed(std::uint32_t bits_per_second) {
   // As with the DOS driver, the result of set speed is not examined: the

@@ -16,12 +16,9 @@ class SerialDriver : public Driver {
 
   bool receiver_ready(int wait_ms) override { return port_.wait_readable(wait_ms); }
   bool transmitter_ready(int wait_ms) override { return port_.wait_writable(wait_ms); }
-  std::ptrdiff_t read(std::uint8_t* buffer, std::size_t n) override {
-    return port_.read_some(buffer, n);
-  }
-  std::ptrdiff_t write(const std::uint8_t* bytes, std::size_t n) override {
-    return port_.write_some(bytes, n);
-  }
+  std::ptrdiff_t read(std::uint8_t* buffer, std::size_t n) override;
+  std::ptrdiff_t write(const std::uint8_t* bytes, std::size_t n) override;
+  void discard_output() override { port_.discard_output(); }
   void set_speed(std::uint32_t bits_per_second) override;
   // Bit 0 of the value is DTR and bit 1 RTS, as in a UART's modem control
   // register: 2 drops DTR and raises RTS, 3 raises both.

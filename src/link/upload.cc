@@ -1,5 +1,6 @@
 #include "link/upload.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,6 +15,7 @@ constexpr std::size_t kFileBlock = 512;
 // that was accepted.
 bool receive_com_code(PacketLink& link, std::string_view code,
                       std::string_view data_prefix = {}) {
+  link.awaiting("COM " + std::string(code));
   const std::optional<ReceivedPacket> packet = link.receive_com();
   if (!packet || !codes_equal(packet->code, code)) return false;
   if (!data_prefix.empty()) {
@@ -28,7 +30,7 @@ bool receive_com_code(PacketLink& link, std::string_view code,
 }
 
 bool send_com_acknowledged(PacketLink& link, std::string_view code,
-                           std::span<const std::uint8_t> data) {
+                           std::span<const std::uint8_t> data = {}) {
   link.send_com(code, data);
   return link.wait_ack();
 }
@@ -43,6 +45,30 @@ std::ptrdiff_t read_block(dos::File& file, std::uint8_t* buffer, std::size_t n) 
     got += static_cast<std::size_t>(r);
   }
   return static_cast<std::ptrdiff_t>(got);
+}
+
+std::string seconds_text(int milliseconds) {
+  return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000)
+                                  : format("%.1f", milliseconds / 1000.0);
+}
+
+// Packets that fail the checks are skipped, up to a bound: a line at another
+// speed, or a noisy one, brings a stream of them. What came before the call
+// was not the organiser's, so it moves no sequence number.
+std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& limits,
+                                            Console& console) {
+  std::string waiting = "tarvo: waiting for the organiser to call on " + link.device().name() +
+                        "; set it to receive an add-in";
+  if (limits.call_ms > 0) waiting += " (for up to " + seconds_text(limits.call_ms) + " s)";
+  console.err(waiting + "; Ctrl-C gives up\n");
+  link.awaiting(std::string(kAwaitingCall));
+  link.device().set_silence_limit(limits.call_ms);
+  for (int refused = 0; refused < kRefusedBeforeCall; ++refused) {
+    std::optional<ReceivedPacket> call = link.receive();
+    if (call) return call;
+    link.forget_received();
+  }
+  throw LineLost{LineFault::noisy};
 }
 
 }  // namespace
@@ -60,23 +86,21 @@ std::string speed_field(std::int32_t speed) {
   return field;
 }
 
-bool hand_shake(PacketLink& link, std::int32_t speed) {
-  // The call: packets that fail the checks are skipped, without a time limit;
-  // but a line that has failed will bring no call.
-  std::optional<ReceivedPacket> call;
-  while (!(call = link.receive())) {
-    if (link.line_failed()) return false;
-  }
-  if (call->type != PacketType::can || !codes_equal(call->code, "0000")) return false;
+bool hand_shake(PacketLink& link, std::int32_t speed, const TimeLimits& limits, Console& console) {
+  const std::optional<ReceivedPacket> call = wait_for_call(link, limits, console);
+  link.device().set_silence_limit(limits.silence_ms);
+  if (call->type != PacketType::can || !codes_equal(call->code, codes::kCall)) return false;
   link.send_ack();
 
   const std::string speed_text = speed_field(speed);
-  if (!receive_com_code(link, "8110", "10002015") ||
-      !send_com_acknowledged(link, "8910", as_bytes("10002015")) ||
-      !receive_com_code(link, "8111") || !send_com_acknowledged(link, "8911", k8911Record) ||
-      !receive_com_code(link, "8112") ||
-      !send_com_acknowledged(link, "8912", as_bytes(speed_text)) ||
-      !receive_com_code(link, "8100") || !send_com_acknowledged(link, "0900", as_bytes("0000"))) {
+  if (!receive_com_code(link, codes::kGreeting, codes::kGreetingData) ||
+      !send_com_acknowledged(link, codes::kGreetingAnswer, as_bytes(codes::kGreetingData)) ||
+      !receive_com_code(link, codes::kRecordRequest) ||
+      !send_com_acknowledged(link, codes::kRecordAnswer, k8911Record) ||
+      !receive_com_code(link, codes::kSpeedRequest) ||
+      !send_com_acknowledged(link, codes::kSpeedAnswer, as_bytes(speed_text)) ||
+      !receive_com_code(link, codes::kSwitchRequest) ||
+      !send_com_acknowledged(link, codes::kSwitchAnswer, as_bytes(codes::kSwitchData))) {
     return false;
   }
   link.set_speed(static_cast<std::uint16_t>(speed));
@@ -84,13 +108,12 @@ bool hand_shake(PacketLink& link, std::int32_t speed) {
 }
 
 BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
-                          const BlockCodes& codes,
                           const std::function<void(std::int32_t byte_count)>& progress,
                           std::string* read_error) {
   std::uint8_t block[kFileBlock];
   std::uint8_t coded[2 * kFileBlock];
   std::int32_t byte_count = 0;
-  int laps = 0;
+  int following = 0;
   for (;;) {
     const std::ptrdiff_t got = read_block(file, block, sizeof block);
     if (got < 0) {
@@ -104,23 +127,64 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
     progress(byte_count);
     const std::size_t m = code_data_bytes({block, static_cast<std::size_t>(got)}, coded);
     if (m < kFileBlock) {
-      link.send_data(codes.final_block, {coded, m});
+      link.send_data(codes::kFinalBlock, {coded, m});
       break;
     }
-    link.send_data(codes.following, {coded, m});
-    if (++laps % 12 == 0) {
-      if (!send_com_acknowledged(link, "0202", {})) return BlocksOutcome::lap_unacknowledged;
-      laps = 1;
+    link.send_data(codes::kFollowingBlock, {coded, m});
+    if (codes::lap_follows(++following) && !send_com_acknowledged(link, codes::kLap)) {
+      return BlocksOutcome::lap_unacknowledged;
     }
   }
   return BlocksOutcome::sent;
 }
 
+bool converse(PacketLink& link, Console& console, const std::function<bool()>& steps) {
+  try {
+    return steps();
+  } catch (const LineLost& lost) {
+    console.err(line_lost_message(lost, link.awaited()));
+    return false;
+  }
+}
+
+std::string line_lost_message(const LineLost& lost, std::string_view awaited) {
+  const std::string what(awaited);
+  switch (lost.fault) {
+    case LineFault::hung_up:
+      return "tarvo: the line was hung up (cable unplugged?)\n";
+    case LineFault::silent:
+      if (awaited == kAwaitingCall) {
+        return "tarvo: the organiser did not call; check that it is set to receive and the "
+               "cable\n";
+      }
+      return "tarvo: the organiser stopped answering (waiting for " + what + "); check the cable\n";
+    case LineFault::noisy:
+      return "tarvo: no packet came through (waiting for " + what +
+             "): the line runs at another speed or is noisy; check the organiser's speed and "
+             "the cable\n";
+    case LineFault::stuck:
+      return "tarvo: the line stopped taking bytes; check the cable\n";
+  }
+  return "tarvo: the line failed\n";
+}
+
+bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer) {
+  try {
+    link.send_ack();
+    link.send_can(codes::kLeaveTaking);
+    if (!await_answer) return true;
+    const int limit = limits.silence_ms > 0 ? std::min(limits.farewell_ms, limits.silence_ms)
+                                            : limits.farewell_ms;
+    link.device().set_silence_limit(limit);
+    return link.wait_ack();
+  } catch (const LineLost&) {
+    return !await_answer;
+  }
+}
+
 DeviceOpener host_device_opener(WakeUp wake_up) {
-  return [wake_up](std::string_view name) {
-    // The caller reports the failure in its own words; the reason is not shown.
-    std::string reason;
-    return open_link_device(name, wake_up, &reason);
+  return [wake_up](std::string_view name, std::string* reason) {
+    return open_link_device(name, wake_up, reason);
   };
 }
 
@@ -128,17 +192,17 @@ namespace {
 
 // From the designation to the organiser's closing answer.
 bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Console& console) {
-  if (!send_com_acknowledged(link, "0010", as_bytes("700000FFFFFF"))) {
+  if (!send_com_acknowledged(link, codes::kDesignation, as_bytes(codes::kDesignationData))) {
     console.err("tarvo: receive ack for designation failed\n");
     return false;
   }
-  if (!send_com_acknowledged(link, "0200", {})) {
+  if (!send_com_acknowledged(link, codes::kStart)) {
     console.err("tarvo: receive ack for start failed\n");
     return false;
   }
   std::string read_error;
   const BlocksOutcome blocks = send_blocks(
-      link, file, file_name, {"101001", "101000"},
+      link, file, file_name,
       [&](std::int32_t count) { console.out(format("\r%s: %ld ", "Sent", static_cast<long>(count))); },
       &read_error);
   if (blocks == BlocksOutcome::lap_unacknowledged) {
@@ -149,20 +213,20 @@ bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Con
     console.err(read_error + "\n");
     return false;
   }
-  if (!send_com_acknowledged(link, "8201", {})) {
+  if (!send_com_acknowledged(link, codes::kEnd)) {
     console.err("tarvo: receive ack for end failed\n");
     return false;
   }
+  link.awaiting("the closing answer (COM " + std::string(codes::kStored) + ")");
   const std::optional<ReceivedPacket> answer = link.receive_com();
   if (!answer) {
     console.err("tarvo: receive com packet failed\n");
     return false;
   }
-  if (!codes_equal(answer->code, "8811") && !codes_equal(answer->code, "8810")) {
+  if (!codes_equal(answer->code, codes::kStored) && !codes_equal(answer->code, codes::kStoredToo)) {
     console.err(format("tarvo: unexpected function (%s)\n", answer->code.c_str()));
     return false;
   }
-  link.send_ack();
   return true;
 }
 
@@ -171,10 +235,12 @@ bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Con
 std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
                                         const DeviceOpener& open_device, Console& console,
                                         dos::File* file) {
-  std::unique_ptr<LinkDevice> device = open_device(device_name);
+  std::string reason;
+  std::unique_ptr<LinkDevice> device = open_device(device_name, &reason);
   if (!device) {
     console.err(format("tarvo: cannot open link (%.*s)\n", static_cast<int>(device_name.size()),
                        device_name.data()));
+    if (!reason.empty()) console.err("tarvo: " + reason + "\n");
     return nullptr;
   }
   auto link = std::make_unique<PacketLink>(std::move(device), console);
@@ -188,19 +254,25 @@ std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::strin
 }
 
 bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const DeviceOpener& open_device, Console& console) {
+            const TimeLimits& limits, const DeviceOpener& open_device, Console& console) {
   dos::File file;
   std::unique_ptr<PacketLink> link = open_upload(device_name, file_name, open_device, console, &file);
   if (!link) return false;
-  if (!hand_shake(*link, speed)) {
-    console.err("tarvo: initial hand-shake failed\n");
-    return false;
-  }
-  if (!transfer(*link, file, file_name, console)) {
-    console.err("tarvo: upload failed\n");
-    return false;
-  }
-  link->send_can("0100");
+  const bool delivered = converse(*link, console, [&] {
+    if (!hand_shake(*link, speed, limits, console)) {
+      console.err("tarvo: initial hand-shake failed\n");
+      return false;
+    }
+    if (!transfer(*link, file, file_name, console)) {
+      console.err("tarvo: upload failed\n");
+      return false;
+    }
+    return true;
+  });
+  if (!delivered) return false;
+  // No answer to the leave-taking is awaited.
+  take_leave(*link, limits, false);
+  link->device().finish();
   file.close();
   link.reset();
   console.out(format("\nSending done: %.*s\n", static_cast<int>(file_name.size()),

@@ -44,14 +44,20 @@ class UploadTest : public ::testing::Test {
     return path;
   }
   bool run(std::vector<std::uint8_t> organiser, const std::string& file, std::int32_t speed = 38400) {
-    DeviceOpener open = [&](std::string_view name) -> std::unique_ptr<LinkDevice> {
+    DeviceOpener open = [&](std::string_view name, std::string*) -> std::unique_ptr<LinkDevice> {
       if (name != "aux") return nullptr;
-      return open_link_device_on(std::string(name),
-                                 std::make_unique<testing::FakeDriver>(&log_, organiser),
-                                 WakeUp::no, testing::test_host(&clock_));
+      auto driver = std::make_unique<testing::FakeDriver>(&log_, organiser);
+      driver->silent_when_drained = silent_when_drained_;
+      return open_link_device_on(std::string(name), std::move(driver), WakeUp::no,
+                                 testing::test_host(&clock_));
     };
-    return upload("aux", file, speed, open, console_);
+    return upload("aux", file, speed, limits_, open, console_);
   }
+
+  // Once the organiser's bytes run out, the line goes silent instead of
+  // hanging up.
+  bool silent_when_drained_ = false;
+  TimeLimits limits_;
 
   // A folder of each case's own: ctest runs the cases side by side.
   dos::ScratchDirectory scratch_;
@@ -59,6 +65,11 @@ class UploadTest : public ::testing::Test {
   testing::SteppingClock clock_;
   testing::RecordingConsole console_;
 };
+
+// What the uploader says once it waits for the call.
+const std::string kWaiting =
+    "tarvo: waiting for the organiser to call on aux; set it to receive an add-in; Ctrl-C gives "
+    "up\n";
 
 TEST_F(UploadTest, ASmallFileGoesOutExactlyAsTheConversationSays) {
   const std::vector<std::uint8_t> file(100, 'q');
@@ -89,7 +100,7 @@ TEST_F(UploadTest, ASmallFileGoesOutExactlyAsTheConversationSays) {
   EXPECT_EQ(log_.written, expected);
   EXPECT_EQ(log_.calls, (std::vector<std::string>{"speed 9600", "speed 19200"}));
   EXPECT_EQ(console_.output, "Ready to Send\n\rSent: 100 \nSending done: " + path + "\n");
-  EXPECT_EQ(console_.errors, "");
+  EXPECT_EQ(console_.errors, kWaiting);
 }
 
 TEST_F(UploadTest, TheEightNineElevenRecord) {
@@ -115,24 +126,109 @@ TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
   append(&organiser, ack_packet(6));
   append(&organiser, com_packet(5, "8810"));
   EXPECT_TRUE(run(organiser, file_with({})));
-  EXPECT_EQ(console_.errors, "tarvo: unknown packet type (41)\n");
+  EXPECT_EQ(console_.errors, kWaiting + "tarvo: unknown packet type (41)\n");
   EXPECT_EQ(console_.output,
             "Ready to Send\n\nSending done: " + (scratch_ / "upload_test.adi") + "\n");
 }
 
 TEST_F(UploadTest, ALineThatFailsWhileWaitingForTheCallEndsTheWait) {
-  // The fake line fails once its bytes are used up.
+  // The fake line hangs up once its bytes are used up.
   EXPECT_FALSE(run(bytes_of("A"), file_with({})));
-  EXPECT_EQ(console_.errors,
-            "tarvo: unknown packet type (41)\n"
-            "tarvo: received unexpected size packet (1) != (-1)\n"
-            "tarvo: initial hand-shake failed\n");
+  EXPECT_EQ(console_.errors, kWaiting +
+                                 "tarvo: unknown packet type (41)\n"
+                                 "tarvo: the line was hung up (cable unplugged?)\n");
+}
+
+// A noise packet before the call leaves the receive sequence number where it
+// was: the call that follows, numbered 00, is still taken.
+TEST_F(UploadTest, NoiseBeforeTheCallMovesNoSequenceNumber) {
+  std::vector<std::uint8_t> organiser = com_packet(0, "8110");
+  organiser.back() = '0';  // a broken checksum: refused after its number was read
+  append(&organiser, organiser_hand_shake());
+  append(&organiser, ack_packet(4));
+  append(&organiser, ack_packet(5));
+  append(&organiser, ack_packet(6));
+  append(&organiser, com_packet(5, "8811"));
+  EXPECT_TRUE(run(organiser, file_with({}))) << console_.errors;
+}
+
+// Bytes that never make a packet, as from a line at another speed, end the
+// wait for the call after a bound, with a message that says what to check.
+TEST_F(UploadTest, EndlessNoiseBeforeTheCallEndsTheWait) {
+  const std::vector<std::uint8_t> noise(kRefusedBeforeCall, 'A');
+  EXPECT_FALSE(run(noise, file_with({})));
+  std::string expected = kWaiting;
+  for (int i = 0; i < kRefusedBeforeCall; ++i) expected += "tarvo: unknown packet type (41)\n";
+  expected +=
+      "tarvo: no packet came through (waiting for the organiser's call): the line runs at "
+      "another speed or is noisy; check the organiser's speed and the cable\n";
+  EXPECT_EQ(console_.errors, expected);
+  EXPECT_TRUE(log_.written.empty());
+}
+
+// The organiser falls silent at each point of the conversation: the upload
+// ends with one line naming what it waited for.
+TEST_F(UploadTest, ASilentOrganiserEndsTheUploadWithWhatWasAwaited) {
+  std::vector<std::uint8_t> full = organiser_hand_shake();
+  const std::size_t hand_shake_size = full.size();
+  append(&full, ack_packet(4));  // 0010
+  append(&full, ack_packet(5));  // 0200
+  struct Case {
+    std::size_t keep;  // bytes of the organiser's side that arrive
+    const char* awaited;
+  };
+  const std::size_t call = can_packet(0, "0000").size();
+  const std::size_t greeting = com_packet(1, "8110", bytes_of("10002015")).size();
+  const std::size_t ack = ack_packet(0).size();
+  const Case cases[] = {
+      {call, "COM 8110"},
+      {call + greeting, "the ACK of 8910"},
+      {call + greeting + ack, "COM 8111"},
+      {hand_shake_size - ack, "the ACK of 0900"},
+      {hand_shake_size, "the ACK of 0010"},
+      {hand_shake_size + ack, "the ACK of 0200"},
+      {hand_shake_size + 2 * ack, "the ACK of 8201"},
+  };
+  silent_when_drained_ = true;
+  limits_.silence_ms = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.awaited);
+    console_.errors.clear();
+    EXPECT_FALSE(run({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.keep)},
+                     file_with({})));
+    EXPECT_EQ(console_.errors, kWaiting + "tarvo: the organiser stopped answering (waiting for " +
+                                   c.awaited + "); check the cable\n");
+  }
+}
+
+// Once the organiser has given its closing answer the file is stored: a line
+// that ends during the leave-taking does not fail the upload.
+TEST_F(UploadTest, ALineThatEndsAfterTheClosingAnswerStillDelivers) {
+  std::vector<std::uint8_t> organiser = organiser_hand_shake();
+  append(&organiser, ack_packet(4));
+  append(&organiser, ack_packet(5));
+  append(&organiser, ack_packet(6));
+  append(&organiser, com_packet(5, "8811"));
+  EXPECT_TRUE(run(organiser, file_with({})));
+  const std::size_t before_leaving = log_.written.size();
+  console_ = {};
+  // The ACK of the closing answer finds the line gone.
+  testing::DriverLog log;
+  DeviceOpener open = [&](std::string_view name, std::string*) {
+    auto driver = std::make_unique<testing::FakeDriver>(&log, organiser);
+    driver->write_limit = before_leaving - ack_packet(5).size() - can_packet(8, "0100").size();
+    driver->write_failure = kHungUp;
+    return open_link_device_on(std::string(name), std::move(driver), WakeUp::no,
+                               testing::test_host(&clock_));
+  };
+  EXPECT_TRUE(upload("aux", file_with({}), 38400, limits_, open, console_)) << console_.errors;
+  EXPECT_EQ(console_.errors, kWaiting);
 }
 
 TEST_F(UploadTest, AComInsteadOfTheCallEndsTheHandShakeWithNothingSent) {
   EXPECT_FALSE(run(com_packet(0, "8110", bytes_of("10002015")), file_with({})));
   EXPECT_TRUE(log_.written.empty());
-  EXPECT_EQ(console_.errors, "tarvo: initial hand-shake failed\n");
+  EXPECT_EQ(console_.errors, kWaiting + "tarvo: initial hand-shake failed\n");
 }
 
 TEST_F(UploadTest, ANewSpeedIsSetOnlyAfterTheZeroNineHundredIsAcknowledged) {
@@ -149,12 +245,17 @@ TEST_F(UploadTest, AnUnknownClosingAnswerFailsTheUpload) {
   append(&organiser, ack_packet(6));
   append(&organiser, com_packet(5, "8812"));
   EXPECT_FALSE(run(organiser, file_with({})));
-  EXPECT_EQ(console_.errors, "tarvo: unexpected function (8812)\ntarvo: upload failed\n");
+  EXPECT_EQ(console_.errors, kWaiting + "tarvo: unexpected function (8812)\ntarvo: upload failed\n");
 }
 
 TEST_F(UploadTest, LinkAndFileFailures) {
-  EXPECT_FALSE(upload("COM9", "x", 38400, [](std::string_view) { return nullptr; }, console_));
-  EXPECT_EQ(console_.errors, "tarvo: cannot open link (COM9)\n");
+  const DeviceOpener refused = [](std::string_view, std::string* reason) {
+    *reason = "/dev/ttyUSB0: Permission denied";
+    return nullptr;
+  };
+  EXPECT_FALSE(upload("COM9", "x", 38400, limits_, refused, console_));
+  EXPECT_EQ(console_.errors,
+            "tarvo: cannot open link (COM9)\ntarvo: /dev/ttyUSB0: Permission denied\n");
   console_.errors.clear();
   const std::string missing = ::testing::TempDir() + "/no-such-file.adi";
   EXPECT_FALSE(run({}, missing));
@@ -171,7 +272,7 @@ TEST_F(UploadTest, AReadErrorIsNotTakenForTheEndOfTheFile) {
   dos::File directory(::open(::testing::TempDir().c_str(), O_RDONLY));
   ASSERT_TRUE(directory.is_open());
   std::string error;
-  EXPECT_EQ(send_blocks(link, directory, "DIR", {"101001", "101000"}, [](std::int32_t) {}, &error),
+  EXPECT_EQ(send_blocks(link, directory, "DIR", [](std::int32_t) {}, &error),
             BlocksOutcome::read_failed);
   EXPECT_EQ(error, "DIR: Is a directory");
   EXPECT_TRUE(log_.written.empty());

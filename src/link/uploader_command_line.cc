@@ -1,5 +1,6 @@
 #include "link/uploader_command_line.h"
 
+#include <cstdlib>
 #include <limits>
 
 namespace uplink {
@@ -24,6 +25,29 @@ bool is_valid_speed(std::int64_t speed) {
   return speed == 38400 || speed == 19200 || speed == 9600 || speed == 4800;
 }
 
+LimitVariables limit_variables_from_environment() {
+  return {std::getenv(kSilenceVariable), std::getenv(kCallVariable)};
+}
+
+bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings,
+                           std::string* error) {
+  struct Variable {
+    const char* name;
+    const char* value;
+    int* limit;
+  };
+  const Variable all[] = {{kSilenceVariable, variables.silence, &settings->limits.silence_ms},
+                          {kCallVariable, variables.call, &settings->limits.call_ms}};
+  for (const Variable& v : all) {
+    if (v.value == nullptr || v.value[0] == '\0') continue;
+    if (!read_seconds(v.value, v.limit)) {
+      *error = std::string("tarvo: invalid time limit ") + v.name + "=" + v.value + "\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 CommandLine read_uploader_command_line(const std::vector<std::string>& words,
                                        UploaderSettings* settings, std::string* error) {
   for (const std::string& word : words) {
@@ -33,6 +57,18 @@ CommandLine read_uploader_command_line(const std::vector<std::string>& words,
     }
     const char letter = word.size() > 1 ? word[1] : '\0';
     if (letter == 'h' || letter == 'v') return CommandLine::usage;
+    if (letter == 't' || letter == 'w') {
+      int* limit = letter == 't' ? &settings->limits.silence_ms : &settings->limits.call_ms;
+      if (word.size() == 2) {
+        *error = "tarvo: argument required\n";
+        return CommandLine::error;
+      }
+      if (!read_seconds(std::string_view(word).substr(2), limit)) {
+        *error = "tarvo: invalid time limit " + word + "\n";
+        return CommandLine::error;
+      }
+      continue;
+    }
     if (letter == 's' || letter == 'd') {
       if (word.size() == 2) {
         *error = "tarvo: argument required\n";

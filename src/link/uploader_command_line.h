@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "link/time_limits.h"
+
 namespace uplink {
 
 inline constexpr std::string_view kUsageLine = "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
@@ -15,7 +17,23 @@ struct UploaderSettings {
   std::string device = "aux";
   std::int32_t speed = 38400;        // as given; check it with is_valid_speed
   std::optional<std::string> file;   // the first word that is not an option
+  TimeLimits limits;                 // -tSECONDS (each answer), -wSECONDS (the call)
 };
+
+// The values of the limit variables, as the environment holds them (null when
+// unset).
+struct LimitVariables {
+  const char* silence = nullptr;  // TELSO_TIMEOUT
+  const char* call = nullptr;     // TELSO_CALL_TIMEOUT
+};
+
+// The program's own environment.
+LimitVariables limit_variables_from_environment();
+
+// Sets the limits that the variables give; false, with *error holding the
+// message line, for a value that is no time limit.
+bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings,
+                           std::string* error);
 
 enum class CommandLine {
   run,    // the settings are complete (the file may still be missing)
@@ -24,7 +42,8 @@ enum class CommandLine {
 };
 
 // Reads the words after the program name, first to last. -h... and -v... end
-// the reading at once; so does the first option error.
+// the reading at once; so does the first option error. -t and -w override
+// what the variables set.
 CommandLine read_uploader_command_line(const std::vector<std::string>& words,
                                        UploaderSettings* settings, std::string* error);
 

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   return uplink::run_uploader([&] {
-    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), uplink::standard_console());
+    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), uplink::standard_console(),
+                       uplink::limit_variables_from_environment());
   });
 }

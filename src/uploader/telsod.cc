@@ -13,9 +13,14 @@ const char kUsageText[] =
     "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
 
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-        uplink::Console& console) {
+        uplink::Console& console,
+        const uplink::LimitVariables& variables) {
   uplink::UploaderSettings settings;
   std::string error;
+  if (!uplink::apply_limit_variables(variables, &settings, &error)) {
+    console.err(error);
+    return kOptionError;
+  }
   switch (uplink::read_uploader_command_line(words, &settings, &error)) {
     case uplink::CommandLine::usage:
       console.out(kUsageText);
@@ -37,7 +42,8 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
   }
   // A failed upload ends with its own status, so that a caller never takes a
   // file that did not arrive for one that did.
-  return uplink::upload(settings.device, *settings.file, settings.speed, open_device, console)
+  return uplink::upload(settings.device, *settings.file, settings.speed, settings.limits,
+                        open_device, console)
              ? kDone
              : kUploadFailed;
 }

@@ -7,6 +7,7 @@
 
 #include "link/console.h"
 #include "link/upload.h"
+#include "link/uploader_command_line.h"
 
 namespace telsod {
 
@@ -22,6 +23,7 @@ extern const char kUsageText[];
 
 // The program on its expanded arguments (the program name left out).
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-        uplink::Console& console);
+        uplink::Console& console,
+        const uplink::LimitVariables& variables = {});
 
 }  // namespace telsod

@@ -14,7 +14,7 @@ namespace {
 struct NoDevice {
   std::vector<std::string> asked;
   uplink::DeviceOpener opener() {
-    return [this](std::string_view name) {
+    return [this](std::string_view name, std::string*) {
       asked.emplace_back(name);
       return std::unique_ptr<uplink::LinkDevice>();
     };
@@ -41,6 +41,13 @@ TEST(TelsodTest, StatusesOutputsAndTheSpeedCheck) {
        "tarvo: invalid speed -1bps. 38400bps was selected\ntarvo: cannot open link (COM2)\n",
        {"COM2"}},
       {{"-s9600x", "f", "g"}, kUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
+      {{"-t", "f"}, kOptionError, "", "tarvo: argument required\n", {}},
+      {{"-w"}, kOptionError, "", "tarvo: argument required\n", {}},
+      {{"-t1.5", "-w0", "f"}, kUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
+      {{"-tx", "f"}, kOptionError, "", "tarvo: invalid time limit -tx\n", {}},
+      {{"-w-1", "f"}, kOptionError, "", "tarvo: invalid time limit -w-1\n", {}},
+      {{"-t1.2345", "f"}, kOptionError, "", "tarvo: invalid time limit -t1.2345\n", {}},
+      {{"-t86401", "f"}, kOptionError, "", "tarvo: invalid time limit -t86401\n", {}},
   };
   for (const Case& c : cases) {
     NoDevice devices;
@@ -58,7 +65,7 @@ TEST(TelsodTest, ALineThatTakesTooFewBytesEndsWithStatus2) {
   uplink::testing::DriverLog log;
   uplink::testing::SteppingClock clock;
   uplink::testing::RecordingConsole console;
-  const uplink::DeviceOpener opener = [&](std::string_view name) {
+  const uplink::DeviceOpener opener = [&](std::string_view name, std::string*) {
     auto driver = std::make_unique<uplink::testing::FakeDriver>(
         &log, uplink::can_packet(0x00, "0000"));
     driver->write_limit = 1;
@@ -69,7 +76,31 @@ TEST(TelsodTest, ALineThatTakesTooFewBytesEndsWithStatus2) {
   ASSERT_TRUE(scratch.add_file("MEMO.ADI", "x"));
   const std::string file = scratch / "MEMO.ADI";
   EXPECT_EQ(uplink::run_uploader([&] { return run({file}, opener, console); }), 2);
-  EXPECT_EQ(console.errors, "tarvo: sent unexpected size packet\n");
+  EXPECT_EQ(console.errors,
+            "tarvo: waiting for the organiser to call on aux; set it to receive an add-in; Ctrl-C "
+            "gives up\ntarvo: sent unexpected size packet\n");
+}
+
+// The limit variables set what no option sets; a value that is no time limit
+// is an error before the link is touched.
+TEST(TelsodTest, TheLimitVariables) {
+  struct Case {
+    uplink::LimitVariables variables;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"5", "60"}, kUploadFailed, "tarvo: cannot open link (aux)\n"},
+      {{"", nullptr}, kUploadFailed, "tarvo: cannot open link (aux)\n"},
+      {{"soon", nullptr}, kOptionError, "tarvo: invalid time limit TELSO_TIMEOUT=soon\n"},
+      {{nullptr, "1e3"}, kOptionError, "tarvo: invalid time limit TELSO_CALL_TIMEOUT=1e3\n"},
+  };
+  for (const Case& c : cases) {
+    NoDevice devices;
+    uplink::testing::RecordingConsole console;
+    EXPECT_EQ(run({"f"}, devices.opener(), console, c.variables), c.status) << c.err;
+    EXPECT_EQ(console.errors, c.err);
+  }
 }
 
 TEST(TelsodTest, TheUsageTextHeaderNamesTheModel) {

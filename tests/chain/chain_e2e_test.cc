@@ -184,7 +184,17 @@ std::string expected_wire(const std::string& file) {
   return wire;
 }
 
-const std::string kLineFailed = "tarvo: received unexpected size packet (1) != (-1)\n";
+const std::string kLineFailed = "tarvo: the line was hung up (cable unplugged?)\n";
+
+// What an uploader says once it waits for the call on the line.
+std::string waiting(const std::string& line) {
+  return "tarvo: waiting for the organiser to call on " + line +
+         "; set it to receive an add-in; Ctrl-C gives up\n";
+}
+
+// Why "aux" does not open while no driver provides it.
+const std::string kNoAux =
+    "tarvo: cannot open link (aux)\ntarvo: aux: no loaded driver provides this device\n";
 
 TEST_F(ChainTest, TelsopNormalRunOutputAndPackets) {
   const std::string file = all_values(1300);
@@ -195,7 +205,7 @@ TEST_F(ChainTest, TelsopNormalRunOutputAndPackets) {
   EXPECT_EQ(r.finished.status, 0) << r.err;
   EXPECT_EQ(r.out, "Ready to Send\nSending: " + path + "\n\rsent: 512 \rsent: 1024 \rsent: 1300 " +
                        "\nSending done: " + path + "\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, waiting(sim.line()));
   EXPECT_EQ(sim.finish().status, 0) << sim.err();
   EXPECT_EQ(sim.received(), std::vector<std::string>{file});
   EXPECT_TRUE(sim.wire() == expected_wire(file));
@@ -207,7 +217,7 @@ TEST_F(ChainTest, TelsopLeaveTakingUnansweredStillCountsAsDone) {
   Simulator sim(scratch_ / "sim", {"--silent-farewell", "--timeout=1"});
   const Ran r = run({program("TELSOP"), "-d" + sim.line(), path});
   EXPECT_EQ(r.finished.status, 0);
-  EXPECT_EQ(r.err, kLineFailed + "tarvo: receive ack failed for can\n");
+  EXPECT_EQ(r.err, waiting(sim.line()) + "tarvo: receive ack failed for can\n");
   EXPECT_TRUE(r.out.ends_with("\nSending done: " + path + "\n")) << r.out;
   sim.finish();
   EXPECT_EQ(sim.received().size(), 1u);
@@ -219,7 +229,7 @@ TEST_F(ChainTest, TelsopOrganiserBreakingOffInTheHandShakeGivesStatus3AndNoMessa
   const Ran r = run({program("TELSOP"), "-d" + sim.line(), path});
   EXPECT_EQ(r.finished.status, 3);
   EXPECT_EQ(r.out, "Ready to Send\n");
-  EXPECT_EQ(r.err, kLineFailed);  // the packet layer's, when the line went dead
+  EXPECT_EQ(r.err, waiting(sim.line()) + kLineFailed);
   sim.finish();
   EXPECT_TRUE(sim.received().empty());
 }
@@ -227,7 +237,7 @@ TEST_F(ChainTest, TelsopOrganiserBreakingOffInTheHandShakeGivesStatus3AndNoMessa
 TEST_F(ChainTest, TelsopSpeedIsItsLowSixteenBits) {
   struct Case {
     const char* option;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"-s65536", "tarvo: invalid speed 0dbps. 38400bps was selected\n"},
@@ -240,7 +250,7 @@ TEST_F(ChainTest, TelsopSpeedIsItsLowSixteenBits) {
     Simulator sim(scratch_ / ("sim" + std::string(c.option + 2)), {"--timeout=20"});
     const Ran r = run({program("TELSOP"), "-d" + sim.line(), c.option, path});
     EXPECT_EQ(r.finished.status, 0);
-    EXPECT_EQ(r.err, c.message);
+    EXPECT_EQ(r.err, c.message + waiting(sim.line()));
     EXPECT_EQ(sim.finish().status, 0) << sim.err();
     EXPECT_NE(sim.out().find("speed 38400 bit/s"), std::string::npos) << sim.out();
   }
@@ -305,7 +315,7 @@ TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
 
   Ran r = run({program("TELSOP"), file}, {port});
   EXPECT_EQ(r.finished.status, 3);
-  EXPECT_EQ(r.err, "tarvo: cannot open link (aux)\n");
+  EXPECT_EQ(r.err, kNoAux);
   EXPECT_FALSE(aux());
 
   r = run({program("ADDDRV"), config}, {port});
@@ -321,7 +331,7 @@ TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
   EXPECT_EQ(r.finished.status, 0) << r.err;
   EXPECT_FALSE(aux());
   r = run({program("TELSOP"), file}, {port});
-  EXPECT_EQ(r.err, "tarvo: cannot open link (aux)\n");
+  EXPECT_EQ(r.err, kNoAux);
 }
 
 // A run broken off between load and unload leaves its "aux" behind; the next
@@ -357,12 +367,17 @@ TEST_F(ChainTest, DriverThatCannotLoadSaysSoOnceAndLoadsNothing) {
        "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n"},
       {"port not a device", "DEVICE=" + driver + " /b9600 /fr\r\n",
        {"KOMDRV_PORT=" + (scratch_ / "TELSO.SYS")},
-       "KOMDRV: cannot open the port " + (scratch_ / "TELSO.SYS") + ": not a serial port\n"},
+       "KOMDRV: cannot open the port " + (scratch_ / "TELSO.SYS") + ": not a terminal\n"},
+      {"port not a terminal", "DEVICE=" + driver + " /b9600 /fr\r\n", {"KOMDRV_PORT=/dev/null"},
+       "KOMDRV: cannot open the port /dev/null: not a terminal\n"},
       {"speed not supported", "DEVICE=" + driver + " /b115200 /fr\r\n", {"KOMDRV_PORT=/dev/null"},
        "KOMDRV: speed not supported: /b115200 (4800, 9600, 19200 or 38400)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Only a host that lists its devices' classes tells /dev/null from a tty
+    // without opening it.
+    if (std::string(c.name) == "port not a terminal" && !fs::exists("/sys/dev/char")) continue;
     kit_test::write_file(scratch_ / "TELSO.SYS", c.config);
     const Ran r = run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, c.env);
     EXPECT_EQ(r.finished.status, 1);
@@ -378,7 +393,7 @@ TEST_F(ChainTest, TelsoSendsEveryFileThroughTheDriverItLoads) {
   Simulator sim(scratch_ / "sim", {"--uploads=2", "--timeout=20"});
   const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=" + sim.line()});
   EXPECT_EQ(r.finished.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, waiting("aux") + waiting("aux"));
   EXPECT_NE(r.out.find("\nSending done: " + a + "\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\nSending done: " + b + "\n"), std::string::npos) << r.out;
   EXPECT_EQ(sim.finish().status, 0) << sim.err();
@@ -392,8 +407,7 @@ TEST_F(ChainTest, TelsoWithoutOrganiserRunsEveryCycleAndReportsTheFailure) {
   const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=/dev/ttyNONE9"});
   EXPECT_EQ(r.finished.status, 3);
   const std::string cycle =
-      "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n"
-      "tarvo: cannot open link (aux)\n";
+      "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n" + kNoAux;
   EXPECT_EQ(r.err, cycle + cycle);
   EXPECT_FALSE(aux());
 }

@@ -27,6 +27,12 @@ namespace {
 
 const std::string kTelsod = std::string(KIT_DIR) + "/TELSOD";
 
+std::string waiting(const std::string& line) {
+  return "tarvo: waiting for the organiser to call on " + line +
+         "; set it to receive an add-in; Ctrl-C gives up\n";
+}
+const std::string kHungUp = "tarvo: the line was hung up (cable unplugged?)\n";
+
 struct Result {
   kit_test::Finished telsod, simulator;
   std::string out, err;          // TELSOD's
@@ -78,6 +84,10 @@ class UploadEndToEndTest : public ::testing::Test {
     r.simulator = simulator.wait(10);
     r.out = kit_test::read_file(dir_ + "/t.out");
     r.err = kit_test::read_file(dir_ + "/t.err");
+    // Every run that reached the wait for the call says so; the cases look at
+    // the rest.
+    const std::string wait = waiting(line);
+    if (const std::size_t at = r.err.find(wait); at != std::string::npos) r.err.erase(at, wait.size());
     r.sim_out = kit_test::read_file(dir_ + "/sim.out");
     r.sim_err = kit_test::read_file(dir_ + "/sim.err");
     r.stored = std::filesystem::exists(dir_ + "/received-1.adi");
@@ -185,7 +195,7 @@ TEST_F(UploadEndToEndTest, InjectedFaults) {
     std::string err;
     int status;
   };
-  const std::string lost = "tarvo: received unexpected size packet (1) != (-1)\n";
+  const std::string lost = kHungUp;
   const std::string failed = "tarvo: upload failed\n";
   const std::string hand_shake = "tarvo: initial hand-shake failed\n";
   const Case cases[] = {
@@ -206,9 +216,9 @@ TEST_F(UploadEndToEndTest, InjectedFaults) {
        3},
       {{"--wrong-ack=8201"}, 100,
        "tarvo: inconsistent ACK, (08) != (09)\ntarvo: receive ack for end failed\n" + failed, 3},
-      {{"--drop-ack=8910"}, 100, lost + hand_shake, 3},
-      {{"--drop-ack=0200"}, 100, lost + "tarvo: receive ack for start failed\n" + failed, 3},
-      {{"--drop-ack=0202"}, 13 * 512, lost + "tarvo: receive ack for lap failed\n" + failed, 3},
+      {{"--drop-ack=8910"}, 100, lost, 3},
+      {{"--drop-ack=0200"}, 100, lost, 3},
+      {{"--drop-ack=0202"}, 13 * 512, lost, 3},
       {{"--com-call"}, 100, hand_shake, 3},
       {{"--closing=8812"}, 100, "tarvo: unexpected function (8812)\n" + failed, 3},
   };
@@ -298,7 +308,8 @@ TEST_F(UploadEndToEndTest, LinkAndFileFailuresEndWithStatusThree) {
   kit_test::Process telsod({kTelsod, "-dCOM7", "X.ADI"}, dir_ + "/o", dir_ + "/e",
                       {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
   EXPECT_EQ(telsod.wait(10).status, 3);
-  EXPECT_EQ(kit_test::read_file(dir_ + "/e"), "tarvo: cannot open link (COM7)\n");
+  EXPECT_EQ(kit_test::read_file(dir_ + "/e"),
+            "tarvo: cannot open link (COM7)\ntarvo: COM7: no loaded driver provides this device\n");
 }
 
 TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
@@ -339,15 +350,14 @@ TEST_F(UploadEndToEndTest, AHangUpBeforeTheCallEndsTheWait) {
   std::string error;
   ASSERT_TRUE(dos::open_pseudo_terminal(line.get(), &error)) << error;
   kit_test::write_file(in_path(), "x");
-  kit_test::Process telsod({kTelsod, "-d" + line->peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
+  const std::string path = line->peer_path();
+  kit_test::Process telsod({kTelsod, "-d" + path, in_path()}, dir_ + "/o", dir_ + "/e");
   kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5);
   line.reset();  // the cable is pulled
   const kit_test::Finished f = telsod.wait(5);
   EXPECT_TRUE(f.exited);
   EXPECT_EQ(f.status, 3);
-  EXPECT_EQ(kit_test::read_file(dir_ + "/e"),
-            "tarvo: received unexpected size packet (1) != (-1)\n"
-            "tarvo: initial hand-shake failed\n");
+  EXPECT_EQ(kit_test::read_file(dir_ + "/e"), waiting(path) + kHungUp);
 }
 
 TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
