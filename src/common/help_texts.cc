@@ -7,6 +7,10 @@ constexpr std::string_view kUploaderOptions =
     "  -dDEVICE   the link device: aux (the default), the device the serial driver\n"
     "             provides, or a serial port such as /dev/ttyUSB0\n"
     "  -sSPEED    the line speed in bit/s: 38400 (the default), 19200, 9600 or 4800\n"
+    "  -tSECONDS  once the organiser has called, give up when it stays silent this\n"
+    "             long (default 10; 0: never); or set TELSO_TIMEOUT\n"
+    "  -wSECONDS  give up when the organiser has not called this long (default:\n"
+    "             wait until Ctrl-C); or set TELSO_CALL_TIMEOUT\n"
     "  -h, -v     show the usage text and end\n";
 
 }  // namespace
@@ -15,8 +19,9 @@ const ProgramHelp telsod{
     "TELSOD",
     "TELSOD [-dDEVICE] [-sSPEED] FILE",
     "Sends FILE, an add-in, to the VESKAN JW360 organiser over a serial link.\n"
-    "Without FILE it shows its usage text. It ends with status 0 whether the upload\n"
-    "succeeded or failed (its messages tell which), 1 after a wrong option.\n",
+    "Without FILE it shows its usage text. It ends with status 0 when the file was\n"
+    "delivered, 3 when the upload failed (its messages tell why), 1 after a wrong\n"
+    "option.\n",
     kUploaderOptions};
 
 const ProgramHelp telsop{
@@ -166,6 +171,7 @@ const ProgramHelp orgsim{
     "  --uploads=N            serve N uploads, then end; 0: until interrupted\n"
     "  --pace                 hold bytes to the line speed, 10 bits a byte\n"
     "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
+    "  --recall=S             call again after S seconds without an answer (default 5)\n"
     "  --timeout=S            give up when the uploader is silent S seconds\n"
     "  --record=FILE          keep every byte the uploader sent in FILE\n"
     "  --garbage=CODE         fault: a stray byte before packet CODE\n"
@@ -175,7 +181,19 @@ const ProgramHelp orgsim{
     "  --drop-ack=CODE        fault: no ACK of the uploader's CODE: hang up instead\n"
     "  --com-call             fault: a COM packet instead of the CAN call\n"
     "  --closing=CODE         the closing answer (default 8811)\n"
-    "  --silent-farewell      do not acknowledge the leave-taking CAN\n"};
+    "  --silent-farewell      do not acknowledge the leave-taking CAN\n"
+    "the cable, at positions N of the organiser's bytes in an upload (from 0):\n"
+    "  --lose=N,...           these bytes never arrive\n"
+    "  --noise=N,...          a stray byte arrives before each of these\n"
+    "  --flip=N,...           these arrive with one bit changed\n"
+    "  --lose-rate=PCT        each byte is lost with this chance, in percent; likewise\n"
+    "  --noise-rate=PCT       --noise-rate and --flip-rate, drawn from --seed=N\n"
+    "  --flip-rate=PCT\n"
+    "  --silent-from=N        from this byte on nothing more arrives\n"
+    "  --hang-up-at=N         the line hangs up instead of carrying this byte\n"
+    "  --hang-up-after=N      the line hangs up once N of the uploader's bytes arrived\n"
+    "  --speed=BPS            the organiser's end runs at this speed from the start\n"
+    "  --miss-switch          the organiser's end stays at its first speed\n"};
 
 const ProgramHelp adi_inspect{
     "adi-inspect",

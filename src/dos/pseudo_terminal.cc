@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -118,6 +119,14 @@ std::ptrdiff_t PseudoTerminal::read_some(void* buffer, std::size_t n) {
 
 std::ptrdiff_t PseudoTerminal::write_some(const void* bytes, std::size_t n) {
   return without_blocking([&] { return ::write(fd_, bytes, n); });
+}
+
+bool PseudoTerminal::hang_up_peer() {
+  const int fd = ::open(peer_path_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool done = ::ioctl(fd, TIOCVHANGUP) == 0;
+  ::close(fd);
+  return done;
 }
 
 bool PseudoTerminal::write_all(const void* bytes, std::size_t n) {

@@ -50,6 +50,11 @@ class PseudoTerminal {
   // Writes every byte, waiting for room; false when the peer is gone.
   bool write_all(const void* bytes, std::size_t n);
 
+  // Hangs the peer side up (TIOCVHANGUP), as a modem that loses carrier: every
+  // program that has it open sees the line end, and this side stays for the
+  // next. False when the host refuses (it asks for administrator rights).
+  bool hang_up_peer();
+
  private:
   friend bool open_pseudo_terminal(PseudoTerminal* terminal, std::string* error);
 

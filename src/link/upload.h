@@ -36,8 +36,10 @@ inline constexpr std::array<std::uint8_t, 40> k8911Record = [] {
 std::string speed_field(std::int32_t speed);
 
 // Packets refused while waiting for the call before the line counts as
-// speaking at another speed or noisy.
-inline constexpr int kRefusedBeforeCall = 16;
+// speaking at another speed or noisy. One byte lost from the call leaves the
+// organiser's next packet to be read as some twenty refused ones before it
+// calls again; a line at another speed brings a stream of them.
+inline constexpr int kRefusedBeforeCall = 32;
 
 // What a wait for the call is named in messages.
 inline constexpr std::string_view kAwaitingCall = "the organiser's call";

@@ -28,6 +28,7 @@ constexpr char kUsage[] =
     "  --uploads=N            serve N uploads, then end; 0: until interrupted (default 1)\n"
     "  --pace                 hold bytes to the line speed, 10 bits a byte, both ways\n"
     "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
+    "  --recall=S             call again after S seconds without an answer; 0: never (default 5)\n"
     "  --timeout=S            give up when the uploader is silent S seconds (default: never)\n"
     "  --record=FILE          keep every byte the uploader sent in FILE\n"
     "faults, each at a point named by a function code (see docs/link.md):\n"
@@ -38,7 +39,19 @@ constexpr char kUsage[] =
     "  --drop-ack=CODE        no ACK of the uploader's CODE: hang up instead\n"
     "  --com-call             a COM packet instead of the CAN call\n"
     "  --closing=CODE         the closing answer (default 8811)\n"
-    "  --silent-farewell      do not acknowledge the leave-taking CAN\n";
+    "  --silent-farewell      do not acknowledge the leave-taking CAN\n"
+    "the cable, at positions N of the organiser's bytes in an upload, from 0 (lists: N,N,...):\n"
+    "  --lose=N,...           these bytes never arrive\n"
+    "  --noise=N,...          a stray byte arrives before each of these\n"
+    "  --flip=N,...           these arrive with one bit changed\n"
+    "  --lose-rate=PCT        each byte is lost with this chance, in percent (also\n"
+    "  --noise-rate=PCT       --noise-rate, --flip-rate); drawn from --seed=N (default 1)\n"
+    "  --flip-rate=PCT\n"
+    "  --silent-from=N        from this byte on nothing more arrives\n"
+    "  --hang-up-at=N         the line hangs up instead of carrying this byte\n"
+    "  --hang-up-after=N      the line hangs up once N of the uploader's bytes arrived\n"
+    "  --speed=BPS            the organiser's end runs at this speed from the start\n"
+    "  --miss-switch          the organiser's end stays at its first speed\n";
 
 // An option with its value; an empty value is no value (--out= would store in
 // the root directory, --closing= send a packet without a code).
@@ -85,50 +98,120 @@ bool reachable(const orgsim::Faults& f) {
          (f.drop_ack.empty() || among(f.drop_ack, kUploaderPackets));
 }
 
-}  // namespace
+// Positions "N,N,...".
+bool positions(const std::string& text, std::vector<std::size_t>* out) {
+  std::size_t at = 0;
+  while (at <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    int n;
+    if (!number(text.substr(at, comma - at), &n)) return false;
+    out->push_back(static_cast<std::size_t>(n));
+    at = comma + 1;
+  }
+  return true;
+}
 
-int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::orgsim))
-    return *status;
+// A percentage from 0 to 100, fractions allowed.
+bool percent(const std::string& text, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != 0 || !(v >= 0 && v <= 100)) return false;
+  *out = v;
+  return true;
+}
+
+bool long_number(const std::string& text, long* out) {
+  int n;
+  if (!number(text, &n)) return false;
+  *out = n;
+  return true;
+}
+
+// One option of the cable; false when arg is none of them or its value is bad.
+bool cable_option(std::string_view arg, orgsim::CableFaults* c, bool* known) {
+  std::string value;
+  *known = true;
+  if (arg == "--miss-switch") return c->miss_switch = true;
+  if (take(arg, "--lose", &value)) return positions(value, &c->lose);
+  if (take(arg, "--noise", &value)) return positions(value, &c->noise);
+  if (take(arg, "--flip", &value)) return positions(value, &c->flip);
+  if (take(arg, "--lose-rate", &value)) return percent(value, &c->lose_rate);
+  if (take(arg, "--noise-rate", &value)) return percent(value, &c->noise_rate);
+  if (take(arg, "--flip-rate", &value)) return percent(value, &c->flip_rate);
+  if (take(arg, "--silent-from", &value)) return long_number(value, &c->silent_from);
+  if (take(arg, "--hang-up-at", &value)) return long_number(value, &c->hang_up_at);
+  if (take(arg, "--hang-up-after", &value)) return long_number(value, &c->hang_up_after_reading);
+  if (take(arg, "--seed", &value)) {
+    int n;
+    if (!number(value, &n)) return false;
+    c->seed = static_cast<unsigned>(n);
+    return true;
+  }
+  if (take(arg, "--speed", &value)) {
+    int n;
+    if (!number(value, &n) || !(n == 4800 || n == 9600 || n == 19200 || n == 38400)) return false;
+    c->speed = static_cast<std::uint32_t>(n);
+    return true;
+  }
+  *known = false;
+  return false;
+}
+
+// One option of the organiser's faults; false when arg is none of them.
+bool fault_option(std::string_view arg, orgsim::Faults* faults, bool* ok) {
+  if (arg == "--com-call") {
+    faults->com_call = true;
+  } else if (arg == "--silent-farewell") {
+    faults->farewell_ack = false;
+  } else if (take(arg, "--garbage", &faults->garbage_before) ||
+             take(arg, "--bad-checksum", &faults->bad_checksum) ||
+             take(arg, "--repeat-sequence", &faults->repeat_sequence) ||
+             take(arg, "--wrong-ack", &faults->wrong_ack) ||
+             take(arg, "--drop-ack", &faults->drop_ack) || take(arg, "--closing", &faults->closing)) {
+    for (const std::string* code : {&faults->garbage_before, &faults->bad_checksum,
+                                    &faults->repeat_sequence, &faults->wrong_ack,
+                                    &faults->drop_ack, &faults->closing}) {
+      if (!code->empty() && !valid_code(*code)) *ok = false;
+    }
+    if (!reachable(*faults)) *ok = false;
+  } else {
+    bool known;
+    *ok = cable_option(arg, &faults->cable, &known);
+    return known;
+  }
+  return true;
+}
+
+struct Options {
   orgsim::Settings settings;
-  orgsim::Faults& faults = settings.faults;
   std::string port;
   int uploads = 1;
+};
+
+// Reads the command line; the exit status when the program ends here, or -1.
+int read_options(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     std::string value;
     bool ok = true;
     if (arg == "--pace") {
-      settings.pace = true;
+      o->settings.pace = true;
     } else if (arg == "--raw") {
-      settings.raw = true;
-    } else if (arg == "--com-call") {
-      faults.com_call = true;
-    } else if (arg == "--silent-farewell") {
-      faults.farewell_ack = false;
+      o->settings.raw = true;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    } else if (take(arg, "--port", &port) || take(arg, "--out", &settings.out_dir) ||
-               take(arg, "--record", &settings.record_path)) {
+    } else if (take(arg, "--port", &o->port) || take(arg, "--out", &o->settings.out_dir) ||
+               take(arg, "--record", &o->settings.record_path)) {
     } else if (take(arg, "--uploads", &value)) {
-      ok = number(value, &uploads);
+      ok = number(value, &o->uploads);
+    } else if (take(arg, "--recall", &value)) {
+      ok = number(value, &o->settings.recall_s);
     } else if (take(arg, "--call-delay", &value)) {
-      ok = number(value, &settings.call_delay_ms);
+      ok = number(value, &o->settings.call_delay_ms);
     } else if (take(arg, "--timeout", &value)) {
-      ok = number(value, &settings.timeout_s);
-    } else if (take(arg, "--garbage", &faults.garbage_before) ||
-               take(arg, "--bad-checksum", &faults.bad_checksum) ||
-               take(arg, "--repeat-sequence", &faults.repeat_sequence) ||
-               take(arg, "--wrong-ack", &faults.wrong_ack) ||
-               take(arg, "--drop-ack", &faults.drop_ack) || take(arg, "--closing", &faults.closing)) {
-      for (const std::string* code : {&faults.garbage_before, &faults.bad_checksum,
-                                      &faults.repeat_sequence, &faults.wrong_ack, &faults.drop_ack,
-                                      &faults.closing}) {
-        if (!code->empty() && !valid_code(*code)) ok = false;
-      }
-      if (!reachable(faults)) ok = false;
-    } else {
+      ok = number(value, &o->settings.timeout_s);
+    } else if (!fault_option(arg, &o->settings.faults, &ok)) {
       ok = false;
     }
     if (!ok) {
@@ -136,30 +219,44 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  o->settings.more_follow = o->uploads != 1;
+  return -1;
+}
 
-  std::unique_ptr<orgsim::Line> line;
+// A pseudo-terminal of its own, or the port given; *port then names the line.
+std::unique_ptr<orgsim::Line> open_line(std::string* port) {
   std::string error;
-  if (port.empty()) {
+  if (port->empty()) {
     dos::PseudoTerminal terminal;
     if (!dos::open_pseudo_terminal(&terminal, &error)) {
       std::fprintf(stderr, "orgsim: %s\n", error.c_str());
-      return 2;
+      return nullptr;
     }
-    port = terminal.peer_path();
-    line = orgsim::pseudo_terminal_line(std::move(terminal));
-  } else {
-    dos::SerialPort serial;
-    if (!dos::open_serial_port(port, &serial, &error)) {
-      std::fprintf(stderr, "orgsim: %s\n", error.c_str());
-      return 2;
-    }
-    line = orgsim::serial_line(std::move(serial));
+    *port = terminal.peer_path();
+    return orgsim::pseudo_terminal_line(std::move(terminal));
   }
-  uplink::standard_console().out("orgsim: line " + port + "\n");
+  dos::SerialPort serial;
+  if (!dos::open_serial_port(*port, &serial, &error)) {
+    std::fprintf(stderr, "orgsim: %s\n", error.c_str());
+    return nullptr;
+  }
+  return orgsim::serial_line(std::move(serial));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::orgsim))
+    return *status;
+  Options options;
+  if (const int status = read_options(argc, argv, &options); status >= 0) return status;
+  std::unique_ptr<orgsim::Line> line = open_line(&options.port);
+  if (!line) return 2;
+  uplink::standard_console().out("orgsim: line " + options.port + "\n");
 
   int status = 0;
-  for (int n = 1; uploads == 0 || n <= uploads; ++n) {
-    const orgsim::Outcome outcome = orgsim::serve_upload(*line, settings, n);
+  for (int n = 1; options.uploads == 0 || n <= options.uploads; ++n) {
+    const orgsim::Outcome outcome = orgsim::serve_upload(*line, options.settings, n);
     if (outcome == orgsim::Outcome::failed || outcome == orgsim::Outcome::timed_out) status = 1;
     if (outcome == orgsim::Outcome::hung_up || outcome == orgsim::Outcome::timed_out) break;
   }

@@ -6,6 +6,7 @@
 #include "dos/monotonic.h"
 #include "link/console.h"
 #include "link/data_coding.h"
+#include "link/function_codes.h"
 #include "link/packet_bytes.h"
 #include "link/upload.h"
 #include "packer/addin_format.h"
@@ -13,15 +14,21 @@
 
 namespace orgsim {
 
+namespace codes = uplink::codes;
+
 bool Faults::any() const {
   return !garbage_before.empty() || !bad_checksum.empty() || !repeat_sequence.empty() ||
          !wrong_ack.empty() || !drop_ack.empty() || com_call ||
-         !(closing == "8811" || closing == "8810");
+         !(closing == codes::kStored || closing == codes::kStoredToo) || cable.any();
 }
 
 namespace {
 
 using uplink::PacketType;
+
+// How long a leaving uploader is given to let go of the line when more
+// uploads follow and the line does not show it go.
+constexpr int kLeavingMicroseconds = 1000000;
 
 struct Stop {
   Outcome outcome;
@@ -30,8 +37,8 @@ struct Stop {
 class Conversation {
  public:
   Conversation(Line& line, const Settings& settings, int number)
-      : line_(line), settings_(settings), faults_(settings.faults), number_(number),
-        pacer_(settings.pace), reader_(line, pacer_) {
+      : cable_(line, settings.faults.cable, number), line_(cable_), settings_(settings),
+        faults_(settings.faults), number_(number), pacer_(settings.pace), reader_(cable_, pacer_) {
     if (!settings.record_path.empty()) reader_.record = &record_;
     reader_.timeout_s = settings.timeout_s;
   }
@@ -59,49 +66,93 @@ class Conversation {
     uplink::standard_console().err(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
   }
   [[noreturn]] void fault(const std::string& what) {
+    if (faults_.cable.any()) {
+      // Through a faulty cable the organiser cannot tell the uploader's
+      // faults from the cable's: it ignores what it cannot read, as the
+      // organiser does, and waits for the uploader to give up.
+      say("cannot take what arrived: " + what + "; waits for the uploader to leave");
+      wait_until_gone(nullptr);
+      throw Stop{Outcome::ended};
+    }
     say_error("fault: " + what);
     throw Stop{Outcome::failed};
   }
 
   Outcome converse() {
-    wait_for_uploader();
-    if (settings_.call_delay_ms > 0) dos::sleep_microseconds(settings_.call_delay_ms * 1000LL);
-    if (faults_.com_call) {
-      send_com("0000", "8110", uplink::as_bytes("10002015"));
-    } else {
-      send_can("0000");
-    }
-    say("called");
-    expect_ack("the call");
-    request("8110", "8910", uplink::as_bytes("10002015"), "10002015");
-    request("8111", "8911", uplink::k8911Record, {});
-    const Packet speed_answer = request("8112", "8912", {}, {});
-    const std::uint32_t speed = parse_speed_field(speed_answer.data);
-    request("8100", "0900", uplink::as_bytes("0000"), "0000");
-    pacer_.set_speed(speed);
-    say(uplink::format("speed %u bit/s", speed));
-
-    Packet p = expect_from_uploader("the designation");
-    check_uploader_speed(speed);
-    expect_com(p, "0010", "700000FFFFFF");
-    acknowledge(p);
-    p = expect_from_uploader("the start");
-    expect_com(p, "0200", "");
-    acknowledge(p);
-
+    const std::uint32_t speed = call_and_hand_shake();
+    designation_and_start(speed);
     const std::vector<std::uint8_t> file = receive_blocks(speed);
-
+    if (faults_.cable.any()) say(cable_.report());
     // The closing answer is the point "8811" for the faults, whatever its code.
-    send_com("8811", faults_.closing, {});
-    const bool closing_valid = faults_.closing == "8811" || faults_.closing == "8810";
-    if (!closing_valid) {
+    send_com(std::string(codes::kStored), faults_.closing, {});
+    if (faults_.closing != codes::kStored && faults_.closing != codes::kStoredToo) {
       wait_until_gone("the unexpected closing answer");
       return Outcome::ended;
     }
     expect_ack("the closing answer");
-    p = expect_from_uploader("the leave-taking");
-    if (p.type != PacketType::can || p.code != "0100") fault("expected the CAN 0100, got " + describe(p));
+    const Packet p = expect_from_uploader("the leave-taking");
+    if (p.type != PacketType::can || p.code != codes::kLeaveTaking) {
+      fault("expected the CAN 0100, got " + describe(p));
+    }
+    const bool sound = store(file);
+    return farewell(p, sound);
+  }
 
+  // The call, answered; the hand-shake; the switch to the speed it asked for.
+  std::uint32_t call_and_hand_shake() {
+    call();
+    request(codes::kGreeting, codes::kGreetingAnswer, uplink::as_bytes(codes::kGreetingData),
+            codes::kGreetingData);
+    request(codes::kRecordRequest, codes::kRecordAnswer, uplink::k8911Record, {});
+    const Packet speed_answer = request(codes::kSpeedRequest, codes::kSpeedAnswer, {}, {});
+    const std::uint32_t speed = parse_speed_field(speed_answer.data);
+    request(codes::kSwitchRequest, codes::kSwitchAnswer, uplink::as_bytes(codes::kSwitchData),
+            codes::kSwitchData);
+    pacer_.set_speed(speed);
+    cable_.switch_speed(speed);
+    if (!faults_.cable.miss_switch) line_.set_speed(speed);
+    say(uplink::format("speed %u bit/s", speed));
+    return speed;
+  }
+
+  // Waits for an uploader, calls, and calls again while no answer comes.
+  void call() {
+    wait_for_uploader();
+    if (settings_.call_delay_ms > 0) dos::sleep_microseconds(settings_.call_delay_ms * 1000LL);
+    for (int attempt = 1;; ++attempt) {
+      sequence_ = 0;
+      if (faults_.com_call) {
+        send_com(std::string(codes::kCall), std::string(codes::kGreeting),
+                 uplink::as_bytes(codes::kGreetingData));
+      } else {
+        send_can(std::string(codes::kCall));
+      }
+      if (attempt == 1) say("called");
+      // An uploader answers at once, but a call can be lost on the cable or
+      // reach an uploader that was just leaving. A line that does not show
+      // the uploader, or a timeout the next call would pass, leaves no room
+      // for calling again.
+      const int recall = settings_.recall_s;
+      const bool may_recall = recall > 0 && line_.shows_presence() &&
+                              (settings_.timeout_s == 0 || attempt * recall < settings_.timeout_s);
+      if (expect_ack("the call", may_recall ? recall : 0)) return;
+      say("no answer to the call; calls again");
+    }
+  }
+
+  void designation_and_start(std::uint32_t speed) {
+    Packet p = expect_from_uploader("the designation");
+    check_uploader_speed(speed);
+    expect_com(p, codes::kDesignation, codes::kDesignationData);
+    acknowledge(p);
+    p = expect_from_uploader("the start");
+    expect_com(p, codes::kStart, "");
+    acknowledge(p);
+  }
+
+  // Stores the file and says what it holds; false when it is not the sound
+  // add-in it should be.
+  bool store(const std::vector<std::uint8_t>& file) {
     const std::string name = uplink::format("received-%d.adi", number_);
     std::string error;
     if (!dos::write_file(settings_.out_dir + "/" + name,
@@ -126,9 +177,13 @@ class Conversation {
     // The conversation itself went well: it ends as usual, and the upload
     // counts as failed after it.
     if (!sound) say_error("fault: " + name + " is not a sound add-in: " + why);
-    // TELSOD does not wait for this answer and may have left already, so a
-    // failed write is no fault; TELSOP waits for it. The point "0100" takes
-    // the faults of any other ACK.
+    return sound;
+  }
+
+  // The answer to the leave-taking CAN p. TELSOD does not wait for it and may
+  // have left already, so a failed write is no fault; TELSOP waits for it.
+  // The point "0100" takes the faults of any other ACK.
+  Outcome farewell(const Packet& p, bool sound) {
     if (p.code == faults_.drop_ack) {
       say("hangs up instead of acknowledging " + p.code);
       line_.hang_up();
@@ -148,13 +203,17 @@ class Conversation {
   void wait_for_uploader() {
     const std::int64_t start = dos::monotonic_microseconds();
     bool seen = false;
+    // The organiser's end starts at the hand-shake's speed.
+    line_.set_speed(faults_.cable.speed != 0 ? faults_.cable.speed : 9600);
     for (;;) {
       if (line_.uploader_present()) {
-        seen = true;
         const auto s = line_.uploader_settings();
         // A pseudo-terminal shows when the uploader has taken the line: raw
         // 8N1 at 9600 bit/s. It has discarded stale input by then.
         if (!s || (s->raw && s->eight_n_one && s->speed == 9600)) break;
+        // A line in its usual settings is not taken yet (or is being let go
+        // of by the uploader before).
+        seen = seen || s->raw;
       } else if (seen) {
         throw Stop{left("before the call")};
       }
@@ -181,18 +240,34 @@ class Conversation {
     return Outcome::failed;
   }
 
+  // Until the uploader has let go of the line. A line that shows no presence
+  // (a cable) is taken as let go of once the uploader's last bytes are in. A
+  // pseudo-terminal shows the uploader go, and its settings come back first;
+  // when more uploads follow, the next uploader may have taken the line
+  // before either shows, so the wait then ends after a while: a call to an
+  // uploader that was still leaving is made again (call()).
   void wait_until_gone(const char* after) {
     const std::int64_t start = dos::monotonic_microseconds();
+    bool restored = false;
     while (line_.uploader_present()) {
       // What comes now is not the uploader's: the farewell ACK may reach the
       // line after the uploader has put back its settings, and come back as
       // their echo.
       std::uint8_t scrap[256];
-      if (line_.wait_readable(50)) line_.read_some(scrap, sizeof scrap);
+      if (line_.wait_readable(2)) line_.read_some(scrap, sizeof scrap);
+      const std::int64_t waited = dos::monotonic_microseconds() - start;
+      if (!line_.shows_presence() && waited > 200000) break;
+      if (line_.settings_restored()) restored = true;
+      if (settings_.more_follow && (restored || waited > kLeavingMicroseconds)) break;
       check_timeout(start);
     }
     if (after != nullptr) say(std::string("the uploader left after ") + after);
-    if (!line_.settings_restored()) fault("the uploader left the line settings changed");
+    // Checked whatever the cable did: the uploader puts its line back however
+    // its upload ended (unless the line was hung up under it).
+    if (!restored && !cable_.hung_up() && !line_.settings_restored() && !line_.uploader_present()) {
+      say_error("fault: the uploader left the line settings changed");
+      throw Stop{Outcome::failed};
+    }
   }
 
   // Sending.
@@ -230,14 +305,20 @@ class Conversation {
     transmit(uplink::ack_packet(named), point);
   }
 
-  // Receiving.
-  Packet expect_from_uploader(const std::string& what) {
+  // Receiving. The next packet of the uploader; nothing when it stays silent
+  // for patience_s seconds, if given; else silence past the timeout ends the
+  // upload.
+  std::optional<Packet> next_from_uploader(const std::string& what, int patience_s) {
     Packet p;
     std::string why;
-    switch (reader_.next(&p, &why)) {
+    reader_.timeout_s = patience_s > 0 ? patience_s : settings_.timeout_s;
+    const ReadResult read = reader_.next(&p, &why);
+    reader_.timeout_s = settings_.timeout_s;
+    switch (read) {
       case ReadResult::left:
         throw Stop{left("while the organiser waited for " + what)};
       case ReadResult::silent:
+        if (patience_s > 0) return std::nullopt;
         say_error("the uploader was silent too long (waiting for " + what + ")");
         throw Stop{Outcome::timed_out};
       case ReadResult::fault:
@@ -254,29 +335,35 @@ class Conversation {
     }
     return p;
   }
-  void expect_ack(const std::string& what) {
-    const Packet p = expect_from_uploader("the ACK of " + what);
-    if (p.type != PacketType::ack) fault("expected the ACK of " + what + ", got " + describe(p));
-    if (p.sequence != last_sent_) {
-      fault(uplink::format("the ACK of %s names %02X, should name %02X", what.c_str(), p.sequence,
+  Packet expect_from_uploader(const std::string& what) { return *next_from_uploader(what, 0); }
+  // False only when patience_s is given and the uploader stays silent so long.
+  bool expect_ack(const std::string& what, int patience_s = 0) {
+    const std::optional<Packet> p = next_from_uploader("the ACK of " + what, patience_s);
+    if (!p) return false;
+    if (p->type != PacketType::ack) fault("expected the ACK of " + what + ", got " + describe(*p));
+    if (p->sequence != last_sent_) {
+      fault(uplink::format("the ACK of %s names %02X, should name %02X", what.c_str(), p->sequence,
                            last_sent_));
     }
+    return true;
   }
-  void expect_com(const Packet& p, const std::string& code, std::string_view data) {
-    if (p.type != PacketType::com || p.code != code) fault("expected COM " + code + ", got " + describe(p));
+  void expect_com(const Packet& p, std::string_view code, std::string_view data) {
+    const std::string name = "COM " + std::string(code);
+    if (p.type != PacketType::com || p.code != code) fault("expected " + name + ", got " + describe(p));
     if (p.data != std::vector<std::uint8_t>(data.begin(), data.end())) {
-      fault("COM " + code + " carries the wrong data");
+      fault(name + " carries the wrong data");
     }
   }
   // One hand-shake step: the organiser's request, the uploader's ACK and its
   // answer, which the organiser acknowledges.
-  Packet request(const std::string& code, const std::string& answer,
+  Packet request(std::string_view request_code, std::string_view answer_code,
                  std::span<const std::uint8_t> data, std::string_view expected) {
+    const std::string code(request_code), answer(answer_code);
     send_com(code, code, data);
     expect_ack("COM " + code);
     Packet p = expect_from_uploader("COM " + answer);
     if (p.type != PacketType::com || p.code != answer) fault("expected COM " + answer + ", got " + describe(p));
-    if (answer == "8911") {
+    if (answer == codes::kRecordAnswer) {
       if (!std::equal(p.data.begin(), p.data.end(), uplink::k8911Record.begin(),
                       uplink::k8911Record.end())) {
         fault("COM 8911 does not carry the 40-byte record");
@@ -305,7 +392,7 @@ class Conversation {
 
   std::vector<std::uint8_t> receive_blocks(std::uint32_t speed) {
     std::vector<std::uint8_t> file;
-    int lap_counter = 0;
+    int following = 0;  // blocks that further blocks follow
     bool lap_due = false;
     bool last_block_seen = false;  // a short block was the last one
     std::size_t wire_bytes = 0;
@@ -314,18 +401,17 @@ class Conversation {
       Packet p = expect_from_uploader("a block or the end");
       wire_bytes += 1 + 2 + (p.type == PacketType::data ? 4 + 6 + 2 : 0) + p.data.size() +
                     (p.type == PacketType::com ? 2 + 4 + 2 : 0);
-      if (p.type == PacketType::com && p.code == "0202") {
-        expect_com(p, "0202", "");
+      if (p.type == PacketType::com && p.code == codes::kLap) {
+        expect_com(p, codes::kLap, "");
         if (!lap_due) fault(uplink::format("a lap after block %d, where none belongs", blocks_));
         lap_due = false;
-        lap_counter = 1;
         ++laps_;
         acknowledge(p);
         continue;
       }
       if (lap_due) fault(uplink::format("no lap after block %d", blocks_));
-      if (p.type == PacketType::com && p.code == "8201") {
-        expect_com(p, "8201", "");
+      if (p.type == PacketType::com && p.code == codes::kEnd) {
+        expect_com(p, codes::kEnd, "");
         const double seconds = (dos::monotonic_microseconds() - start) / 1e6;
         say(uplink::format("data: %zu wire bytes in %.3f s (%.0f bytes/s; the line carries %u)",
                            wire_bytes, seconds, seconds > 0 ? wire_bytes / seconds : 0.0,
@@ -343,11 +429,11 @@ class Conversation {
       }
       const std::size_t block_bytes = file.size() - before;
       if (block_bytes > 512) fault(uplink::format("block %d holds %zu bytes", blocks_, block_bytes));
-      if (p.code == "101001") {
+      if (p.code == codes::kFollowingBlock) {
         if (p.data.size() < 512) fault(uplink::format("block %d is short but not the final one", blocks_));
         if (block_bytes < 512) last_block_seen = true;
-        if (++lap_counter % 12 == 0) lap_due = true;
-      } else if (p.code == "101000") {
+        lap_due = codes::lap_follows(++following);
+      } else if (p.code == codes::kFinalBlock) {
         // The uploader leaves its loop on an empty read: a block is never empty.
         if (p.data.empty()) fault(uplink::format("block %d is empty", blocks_));
         if (p.data.size() >= 512) fault(uplink::format("block %d is marked final but long", blocks_));
@@ -368,7 +454,8 @@ class Conversation {
     return "a packet";
   }
 
-  Line& line_;
+  CableLine cable_;
+  Line& line_;  // the line as the organiser sees it: through the cable
   const Settings& settings_;
   const Faults& faults_;
   int number_;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cable.h"
 #include "wire.h"
 
 namespace orgsim {
@@ -26,6 +27,7 @@ struct Faults {
   bool com_call = false;        // a COM "8110" instead of the CAN call
   std::string closing = "8811";
   bool farewell_ack = true;     // answer the leave-taking CAN with an ACK
+  CableFaults cable;
 
   bool any() const;
 };
@@ -35,7 +37,13 @@ struct Settings {
   bool pace = false;
   bool raw = false;  // any file is welcome, not only add-ins
   int call_delay_ms = 0;
+  // How long the organiser waits for the answer to its call before it calls
+  // again (on a line that shows the uploader); 0: it never calls again.
+  int recall_s = 5;
   int timeout_s = 0;  // 0: wait for the uploader without a limit
+  // More uploads follow this one: the next uploader may take the line before
+  // this one is seen to leave it.
+  bool more_follow = false;
   std::string out_dir = ".";
   std::string record_path;
 };

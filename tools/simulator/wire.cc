@@ -26,7 +26,11 @@ class PseudoTerminalLine : public Line {
     return s;
   }
   bool settings_restored() override { return terminal_.peer_settings_unchanged(); }
-  void hang_up() override { terminal_ = dos::PseudoTerminal(); }
+  // The peer side hung up as a modem would (the line stays for the next
+  // uploader); where the host does not allow that, the line is closed.
+  void hang_up() override {
+    if (!terminal_.hang_up_peer()) terminal_ = dos::PseudoTerminal();
+  }
 
  private:
   dos::PseudoTerminal terminal_;
@@ -55,6 +59,13 @@ class SerialLine : public Line {
   std::optional<dos::LineSettings> uploader_settings() override { return std::nullopt; }
   bool settings_restored() override { return true; }
   void hang_up() override { port_.close(); }
+  bool shows_presence() const override { return false; }
+  void set_speed(std::uint32_t bits_per_second) override {
+    std::string error;
+    if (!port_.set_speed(bits_per_second, &error)) {
+      uplink::standard_console().err("orgsim: " + error + "\n");
+    }
+  }
 
  private:
   dos::SerialPort port_;
@@ -125,6 +136,7 @@ bool PacketReader::read_hex_field(std::size_t width, int* value) {
 
 ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   using uplink::PacketType;
+  silent_ = false;
   std::uint8_t type;
   if (!read(&type, 1)) return cut_short();
   *packet = Packet{};

@@ -28,6 +28,11 @@ class Line {
   virtual bool settings_restored() = 0;
   // Ends the line at once: the uploader sees a hang-up.
   virtual void hang_up() = 0;
+  // False for a line that shows neither the uploader's coming nor its going
+  // (a cable): the conversation alone tells where an upload ends.
+  virtual bool shows_presence() const { return true; }
+  // The organiser's own end of the line changes speed (where it has one).
+  virtual void set_speed(std::uint32_t) {}
 };
 
 std::unique_ptr<Line> pseudo_terminal_line(dos::PseudoTerminal terminal);
