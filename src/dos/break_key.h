@@ -1,8 +1,8 @@
 // The break key on a POSIX host: Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT), and the
 // host's other requests to end a program (SIGTERM, SIGHUP, and SIGPIPE once
-// standard output's reader has gone), are recorded instead of killing the process at once, so that a
-// program waiting on a serial line can put the line back as it found it before
-// it ends. A signal ignored when the program started is left ignored.
+// standard output's reader has gone), are recorded instead of killing the
+// process at once, so that a program waiting on a serial line can put the line
+// back as it found it before it ends. A signal ignored when the program started is left ignored.
 #pragma once
 
 namespace dos {

@@ -34,23 +34,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // The fake line hangs up once its bytes are used up, which ends the loop.
   try {
     for (;;) {
-    switch (mode % 3) {
-      case 0: {
-        const auto packet = link.receive();
-        if (packet && (packet->data.size() > uplink::kDataSize ||
-                       packet->data.capacity() > uplink::kDataSize ||
-                       packet->data_length != static_cast<int>(packet->data.size()))) {
-          std::abort();
+      switch (mode % 3) {
+        case 0: {
+          const auto packet = link.receive();
+          if (packet && (packet->data.size() > uplink::kDataSize ||
+                         packet->data.capacity() > uplink::kDataSize ||
+                         packet->data_length != static_cast<int>(packet->data.size()))) {
+            std::abort();
+          }
+          break;
         }
-        break;
+        case 1:
+          link.receive_com();
+          break;
+        case 2:
+          link.wait_ack();
+          break;
       }
-      case 1:
-        link.receive_com();
-        break;
-      case 2:
-        link.wait_ack();
-        break;
-    }
     }
   } catch (const uplink::LineLost&) {
   }
