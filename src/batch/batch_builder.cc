@@ -1,5 +1,7 @@
 #include "batch/batch_builder.h"
 
+#include <algorithm>
+
 #include "batch/dispatch.h"
 #include "batch/path_pieces.h"
 #include "batch/recipes.h"
@@ -14,97 +16,207 @@ namespace {
 
 std::string_view own_name(Variant v) { return v == Variant::folma_tx ? "FOLMA&TX" : "FOLMA"; }
 
-void descend(const BuilderSetup& setup, const PathPieces& p, BatchHost* host,
-             common::CommandRunner* runner, std::ostream* err) {
+struct Run {
+  const BuilderSetup& setup;
+  BatchHost* host;
+  common::CommandRunner* runner;
+  ContentIdentifier* identifier;
+  std::ostream* err;
+  Tally tally;
+  bool descent_failed = false;
+};
+
+void descend(Run* run, const PathPieces& p) {
   const std::string dir = p.dir + p.last;
-  for (const std::string& walking : setup.walk) {
-    if (host->same_directory(walking, dir)) {
-      *err << dir << ": leads back to a directory being walked; not walked again\n";
+  for (const std::string& walking : run->setup.walk) {
+    if (run->host->same_directory(walking, dir)) {
+      *run->err << dir << ": leads back to a directory being walked; not walked again\n";
       return;
     }
   }
   std::string line, error;
   if (!common::LineBuilder()
-           .name(p.program_dir + std::string(own_name(setup.variant)))
+           .name(p.program_dir + std::string(own_name(run->setup.variant)))
            .text(" ")
            .name(dir)
            .text("\\*.*")
            .finish(&line, &error)) {
-    *err << error << "\n";
+    *run->err << error << "\n";
+    ++run->tally.failed;
     return;
   }
-  std::vector<std::string> chain = setup.walk;
+  std::vector<std::string> chain = run->setup.walk;
   chain.push_back(dir);
-  const std::string walk[] = {std::string(kWalkVariable) + "=" + format_walk_chain(chain)};
-  runner->run(line, walk);
+  const std::string tally_file = run->host->tally_file();
+  const std::string environment[] = {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
+                                     std::string(kTallyVariable) + "=" + tally_file};
+  if (run->runner->run(line, environment) != 0) run->descent_failed = true;
+  run->tally.add(run->host->take_tally(tally_file));
 }
 
-// FOLMA&TX's upload step. The add-ins are deleted only when TELSO reports that
-// every upload succeeded; otherwise they stay, and the user is told so.
-void upload(const PathPieces& p, BatchHost* host, common::CommandRunner* runner,
-            std::ostream* err) {
-  std::string send, remove, error;
-  if (!common::LineBuilder()
-           .name(p.program_dir + "TELSO")
-           .text(" ")
-           .name(p.dir)
-           .text("*.ADI")
-           .finish(&send, &error) ||
-      !common::LineBuilder().text("DEL ").name(p.dir).text("*.ADI >NUL").finish(&remove, &error)) {
-    *err << error << "\n";
+// The name a failed step goes by: its program's bare name, or the built-in.
+std::string step_name(std::string_view line) {
+  std::string_view word;
+  if (!line.empty() && line.front() == '"') {
+    word = line.substr(1, line.find('"', 1) - 1);
+  } else {
+    word = line.substr(0, line.find(' '));
+  }
+  const std::size_t dir = word.find_last_of("\\/");
+  return std::string(dir == std::string_view::npos ? word : word.substr(dir + 1));
+}
+
+// The add-ins of `after` that are not in `before`, or were written again.
+std::vector<std::string> new_addins(const std::vector<AddinFile>& before,
+                                    const std::vector<AddinFile>& after) {
+  std::vector<std::string> made;
+  for (const AddinFile& a : after) {
+    if (std::find(before.begin(), before.end(), a) == before.end()) made.push_back(a.name);
+  }
+  return made;
+}
+
+// FOLMA&TX's upload step: TELSO is given the add-ins this document gave (or
+// the add-in that was given), by name. Those the run made are deleted once
+// TELSO confirms that all of them were sent; an add-in of the user's is never
+// deleted.
+void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names,
+            bool made_by_run) {
+  if (names.empty()) return;
+  common::LineBuilder send;
+  send.name(p.program_dir + "TELSO");
+  for (const std::string& name : names) send.text(" ").name(p.dir + name);
+  std::string line, error;
+  if (!send.finish(&line, &error)) {
+    *run->err << error << "\n";
+    run->tally.not_sent += static_cast<long>(names.size());
     return;
   }
-  if (runner->run(send) == 0) {
-    runner->run(remove);
-  } else if (host->any_match(p.dir, "*.ADI")) {
-    *err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
-         << "\n";
+  if (run->runner->run(line) != 0) {
+    *run->err << "upload failed: add-ins kept in "
+              << (p.dir.empty() ? "the current directory" : p.dir) << "\n";
+    run->tally.not_sent += static_cast<long>(names.size());
+    return;
+  }
+  run->tally.sent += static_cast<long>(names.size());
+  if (!made_by_run) return;
+  for (const std::string& name : names) {
+    if (common::LineBuilder().text("DEL ").name(p.dir + name).text(" >NUL").finish(&line, &error)) {
+      run->runner->run(line);
+    }
   }
 }
 
-void handle_file(const BuilderSetup& setup, const PathPieces& p, BatchHost* host,
-                 common::CommandRunner* runner, std::ostream* err) {
-  *err << "\nread " << p.dir << p.base << p.extension << "\n";
-  TemporaryNames names(host);
-  std::vector<std::string> lines;
-  std::string error;
-  if (recipe_commands(pick_recipe(p.extension), p, &names, &lines, &error)) {
-    // Each was free when chosen: whatever lies there on a signal, the recipe made.
-    std::vector<dos::RemoveOnSignal> on_signal;
-    for (const std::string& name : names.temporaries()) {
-      on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
-    }
-    for (const std::string& line : lines) runner->run(line);
-  } else {
-    *err << error << "\n";
+void fail(Run* run, const PathPieces& p, std::string_view why) {
+  *run->err << "failed: " << p.last << ": " << why << "\n";
+  ++run->tally.failed;
+}
+
+// Runs the plan's steps up to the first that fails; then its temporaries go.
+bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
+  for (const std::string& step : plan.steps) {
+    const int status = run->runner->run(step);
+    if (status == 0) continue;
+    for (const std::string& cleanup : plan.cleanup) run->runner->run(cleanup);
+    fail(run, p, step_name(step) + " ended with status " + std::to_string(status) +
+                     "; nothing more is done for it");
+    return false;
   }
-  if (setup.variant == Variant::folma_tx) upload(p, host, runner, err);
+  return true;
+}
+
+void handle_file(Run* run, const PathPieces& p) {
+  *run->err << "\nread " << p.dir << p.base << p.extension << "\n";
+  ++run->tally.read;
+  const bool uploads = run->setup.variant == Variant::folma_tx;
+  const RecipeEntry& by_extension = pick_recipe(p.extension);
+  if (by_extension.build == nullptr) {
+    if (uploads && run->host->in_use(p.dir + p.last)) upload(run, p, {p.last}, false);
+    return;
+  }
+  Content content;
+  std::string error;
+  if (!run->identifier->identify(p.dir + p.last, &content, &error)) return fail(run, p, error);
+  const Dispatch choice = dispatch(p.extension, content);
+  if (choice.recipe == nullptr) {
+    *run->err << "skipped: " << p.last << ": " << choice.reason << "\n";
+    ++run->tally.skipped[choice.kind];
+    return;
+  }
+  TemporaryNames names(run->host);
+  RecipePlan plan;
+  if (!recipe_commands(*choice.recipe, p, content, &names, &plan, &error)) {
+    *run->err << error << "\n";
+    ++run->tally.failed;
+    return;
+  }
+  // Each was free when chosen: whatever lies there on a signal, the recipe made.
+  std::vector<dos::RemoveOnSignal> on_signal;
+  for (const std::string& name : names.temporaries()) {
+    on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
+  }
+  const std::vector<AddinFile> before = run->host->list_addins(p.dir);
+  const bool ran = run_steps(run, p, plan);
+  const std::vector<std::string> made = new_addins(before, run->host->list_addins(p.dir));
+  run->tally.made += static_cast<long>(made.size());
+  if (ran && made.empty()) fail(run, p, "no add-in was made");
+  if (uploads) upload(run, p, made, true);
+}
+
+// Inside a descent every argument is the walked directory, a separator and a
+// name from its listing. A backslash in that name would be taken for a
+// separator by every command line, and lead elsewhere.
+bool listed_name_holds_backslash(const BuilderSetup& setup, std::string_view argument) {
+  if (setup.walk.empty()) return false;
+  const std::string& dir = setup.walk.back();
+  if (argument.size() <= dir.size() + 1 || argument.substr(0, dir.size()) != dir) return false;
+  return argument.substr(dir.size() + 1).find('\\') != std::string_view::npos;
+}
+
+// A descent into an empty directory hands the pattern back unexpanded.
+bool is_empty_directory_pattern(const BuilderSetup& setup, std::string_view argument) {
+  return !setup.walk.empty() && argument == setup.walk.back() + "\\*.*";
+}
+
+void handle_argument(Run* run, const std::string& argument) {
+  // Split like any other, an empty argument would be walked as "\*.*", the
+  // root of the whole disk, which no one asks for that way.
+  if (argument.empty()) {
+    *run->err << "empty argument: names no file or folder; skipped\n";
+    return;
+  }
+  if (listed_name_holds_backslash(run->setup, argument)) {
+    *run->err << argument.substr(run->setup.walk.back().size() + 1)
+              << ": cannot use a name holding a backslash in a command; skipped\n";
+    ++run->tally.failed;
+    return;
+  }
+  const PathPieces pieces = split_argument(run->setup.program_path, argument);
+  if (pieces.last.empty() || run->host->is_directory(pieces.dir + pieces.last)) {
+    descend(run, pieces);
+  } else if (!(is_empty_directory_pattern(run->setup, pieces.dir + pieces.last) &&
+               !run->host->in_use(pieces.dir + pieces.last))) {
+    handle_file(run, pieces);
+  }
 }
 
 }  // namespace
 
 int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, common::CommandRunner* runner, std::ostream* err) {
+                      BatchHost* host, common::CommandRunner* runner,
+                      ContentIdentifier* identifier, std::ostream* err, Tally* tally) {
   *err << "\nMulti Add-In creator for VESKAN\n";
   if (arguments.empty()) {
     *err << "usage: " << setup.program_path << " filename\n";
     return 1;
   }
-  for (const std::string& argument : arguments) {
-    // Split like any other, an empty argument would be walked as "\*.*", the
-    // root of the whole disk, which no one asks for that way.
-    if (argument.empty()) {
-      *err << "empty argument: names no file or folder; skipped\n";
-      continue;
-    }
-    const PathPieces pieces = split_argument(setup.program_path, argument);
-    if (pieces.names_directory()) {
-      descend(setup, pieces, host, runner, err);
-    } else {
-      handle_file(setup, pieces, host, runner, err);
-    }
+  Run run{setup, host, runner, identifier, err, {}};
+  for (const std::string& argument : arguments) handle_argument(&run, argument);
+  if (setup.top_level) {
+    *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";
   }
-  return 0;
+  if (tally != nullptr) *tally = run.tally;
+  return run.tally.all_done() && !run.descent_failed ? 0 : kStatusSomethingFailed;
 }
 
 }  // namespace batch

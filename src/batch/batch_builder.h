@@ -1,7 +1,7 @@
 // The batch builders FOLMA and FOLMA&TX: every argument is split into its
 // pieces; a directory is walked by starting the builder again on its entries,
-// a file is converted by its recipe and, in FOLMA&TX, the add-ins of its
-// directory are then uploaded.
+// a file is identified, converted by its recipe and, in FOLMA&TX, the add-ins
+// it gave are then uploaded.
 #pragma once
 
 #include <ostream>
@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/content_identifier.h"
 #include "batch/file_queries.h"
+#include "batch/tally.h"
 #include "common/command_runner.h"
 
 namespace batch {
@@ -19,25 +21,44 @@ enum class Variant {
   folma_tx,  // uploads them after every file argument
 };
 
-// What the builder may ask about the files.
+// An add-in file as a directory listing shows it.
+struct AddinFile {
+  std::string name;   // as stored, without directory
+  std::string stamp;  // differs once the file has been written again
+  bool operator==(const AddinFile&) const = default;
+};
+
+// What the builder may ask about the files, and where a descent level hands
+// back its counts.
 class BatchHost : public FileQueries {
  public:
-  // Some entry of the directory dir (empty: the current one) matches the
-  // wildcard pattern.
-  virtual bool any_match(std::string_view dir, std::string_view pattern) = 0;
+  // The file a descent level is to write its counts into (empty when there is
+  // none), fresh for each descent.
+  virtual std::string tally_file() = 0;
+  // What the level wrote there; nothing when it wrote nothing.
+  virtual Tally take_tally(std::string_view file) = 0;
+  // The add-in files (names ending in ".adi", any case) of the directory dir
+  // (empty: the current one).
+  virtual std::vector<AddinFile> list_addins(std::string_view dir) = 0;
 };
 
 struct BuilderSetup {
   Variant variant = Variant::folma;
   std::string program_path;       // the program's own full path
   std::vector<std::string> walk;  // directories being walked above this process
+  bool top_level = true;          // prints the summary line; a descent level does not
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and
-// returns the exit status: 1 without an argument, else 0. Commands go to
-// *runner (the descent's with the walk chain in its environment); messages go
-// to *err.
+// returns the exit status: 1 without an argument; 0 when every document became
+// its add-ins (and, in FOLMA&TX, every add-in was sent); else 2. Messages go to
+// *err. *tally, when given, receives the counts of this level and those below.
+// Commands go to *runner (the descent's with the walk chain and the tally file
+// in its environment).
 int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, common::CommandRunner* runner, std::ostream* err);
+                      BatchHost* host, common::CommandRunner* runner,
+                      ContentIdentifier* identifier, std::ostream* err, Tally* tally = nullptr);
+
+inline constexpr int kStatusSomethingFailed = 2;
 
 }  // namespace batch

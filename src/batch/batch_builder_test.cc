@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "dos/ascii_case.h"
 #include "support/fake_batch_host.h"
 
 namespace batch {
@@ -18,19 +19,29 @@ constexpr char kBanner[] = "\nMulti Add-In creator for VESKAN\n";
 
 struct Outcome {
   int status = -1;
-  std::string err;
+  std::string err;      // standard error, the summary line left out
+  std::string summary;  // the summary line, without line ends
 };
 
+// The run of the builder; every document makes the add-in of its short name
+// unless the test says otherwise.
 Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& args,
-              std::vector<std::string> walk = {}) {
+              std::vector<std::string> walk = {}, FakeIdentifier* identifier = nullptr) {
   BuilderSetup setup;
   setup.variant = variant;
   setup.program_path = "C:\\kit\\FOLMA.EXE";
   setup.walk = std::move(walk);
   std::ostringstream err;
+  FakeIdentifier text;
   Outcome r;
-  r.status = run_batch_builder(setup, args, host, host, &err);
+  r.status =
+      run_batch_builder(setup, args, host, host, identifier ? identifier : &text, &err);
   r.err = err.str();
+  const std::size_t last = r.err.rfind("\n\n");
+  if (last != std::string::npos && r.err.back() == '\n') {
+    r.summary = r.err.substr(last + 2, r.err.size() - last - 3);
+    r.err.erase(last + 1);
+  }
   return r;
 }
 
@@ -39,43 +50,58 @@ TEST(BatchBuilder, WithoutArgumentsBannerAndUsageWithTheFullPath) {
     FakeHost host;
     const Outcome r = build(&host, v, {});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, std::string(kBanner) + "usage: C:\\kit\\FOLMA.EXE filename\n");
+    EXPECT_EQ(r.err + r.summary, std::string(kBanner) + "usage: C:\\kit\\FOLMA.EXE filename\n");
     EXPECT_THAT(host.lines, IsEmpty());
   }
 }
 
 TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   FakeHost host;
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"] = {"C:\\DOC\\MEMO00.ADI"};
   const Outcome r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "x.adi"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\n\nread X.ADI\n");
+  EXPECT_EQ(r.summary, "2 documents read, 1 add-in made, 0 skipped, 0 failed");
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"));
 }
 
-TEST(BatchBuilder, DescentStartsTheSameProgramOnEveryEntry) {
+// A folder is what is a folder on disk, whatever its name holds; a file
+// without extension is a document.
+TEST(BatchBuilder, FoldersAndFilesByWhatTheyAre) {
   const struct {
     Variant variant;
     const char* argument;
+    bool directory;  // on disk
+    bool walked;
     const char* line;
   } cases[] = {
-      {Variant::folma, "c:\\docs", "C:\\KIT\\FOLMA C:\\DOCS\\*.*"},
-      {Variant::folma_tx, "c:\\docs", "C:\\KIT\\FOLMA&TX C:\\DOCS\\*.*"},
-      {Variant::folma, "c:\\docs\\", "C:\\KIT\\FOLMA C:\\DOCS\\\\*.*"},
-      {Variant::folma, "/home/u/docs", "C:\\KIT\\FOLMA /HOME/U/DOCS\\*.*"},
-      {Variant::folma, "/home/u/my docs", "C:\\KIT\\FOLMA \"/HOME/U/MY DOCS\"\\*.*"},
-      {Variant::folma, "memo", "C:\\KIT\\FOLMA MEMO\\*.*"},
+      {Variant::folma, "c:\\docs", true, true, "C:\\KIT\\FOLMA C:\\DOCS\\*.*"},
+      {Variant::folma_tx, "c:\\docs", true, true, "C:\\KIT\\FOLMA&TX C:\\DOCS\\*.*"},
+      {Variant::folma, "c:\\docs\\", false, true, "C:\\KIT\\FOLMA C:\\DOCS\\\\*.*"},
+      {Variant::folma, "/home/u/docs", true, true, "C:\\KIT\\FOLMA /HOME/U/DOCS\\*.*"},
+      {Variant::folma, "/home/u/my docs", true, true,
+       "C:\\KIT\\FOLMA \"/HOME/U/MY DOCS\"\\*.*"},
+      {Variant::folma, "memo", true, true, "C:\\KIT\\FOLMA MEMO\\*.*"},
+      {Variant::folma, "trip.2024", true, true, "C:\\KIT\\FOLMA TRIP.2024\\*.*"},
+      {Variant::folma, ".", true, true, "C:\\KIT\\FOLMA .\\*.*"},
+      {Variant::folma, "./docs/", false, true, "C:\\KIT\\FOLMA ./DOCS/\\*.*"},
+      {Variant::folma, "readme", false, false, "C:\\KIT\\NKF <README >README.TMP"},
+      {Variant::folma, "old.v1", false, false, "C:\\KIT\\NKF <OLD.V1 >OLD.TMP"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     FakeHost host;
+    if (c.directory) host.directories.insert(dos::ascii_upper(c.argument));
     const Outcome r = build(&host, c.variant, {c.argument});
-    EXPECT_EQ(r.err, kBanner);  // no read line, no upload step
-    EXPECT_THAT(host.lines, ElementsAre(c.line));
+    ASSERT_FALSE(host.lines.empty());
+    EXPECT_EQ(host.lines.front(), c.line);
+    EXPECT_EQ(r.err.find("\nread ") == std::string::npos, c.walked);
   }
 }
 
 TEST(BatchBuilder, DescentHandsOnTheChainAndNeverWalksADirectoryTwice) {
   FakeHost host;
+  host.directories = {"/T/A", "/T/LOOP", "/T/B"};
   host.links["/T/LOOP"] = "/T";
   const Outcome r = build(&host, Variant::folma, {"/T/A", "/T/LOOP", "/T/B"}, {"/T"});
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\FOLMA /T/A\\*.*", "C:\\KIT\\FOLMA /T/B\\*.*"));
@@ -84,44 +110,120 @@ TEST(BatchBuilder, DescentHandsOnTheChainAndNeverWalksADirectoryTwice) {
                        "/T/LOOP: leads back to a directory being walked; not walked again\n");
 
   FakeHost same;
+  same.directories = {"./T"};
   const Outcome s = build(&same, Variant::folma, {"./t"}, {"T"});
   EXPECT_THAT(same.lines, IsEmpty());
   EXPECT_THAT(s.err, HasSubstr("./T: leads back to a directory being walked"));
 }
 
-TEST(BatchBuilder, UploadStepAfterEveryFileOfFolmaTx) {
+// The levels below hand back their counts; the first level's summary and
+// status cover the whole walk.
+TEST(BatchBuilder, SummaryAndStatusCoverTheLevelsBelow) {
   FakeHost host;
-  const Outcome r = build(&host, Variant::folma_tx, {"c:\\doc\\memo00.adi", "pic.bmp"});
+  host.directories = {"DOCS"};
+  Tally below;
+  below.read = 3;
+  below.made = 4;
+  below.failed = 1;
+  below.skipped["video"] = 2;
+  host.tally_of["C:\\KIT\\FOLMA DOCS\\*.*"] = below;
+  host.status_of["C:\\KIT\\FOLMA DOCS\\*.*"] = kStatusSomethingFailed;
+  host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI", "MEMO01.ADI"};
+  const Outcome r = build(&host, Variant::folma, {"docs", "memo.txt"});
+  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.summary, "4 documents read, 6 add-ins made, 2 skipped (2 video), 1 failed");
+}
+
+// A recipe stops at its first failed step, deletes its temporaries and names
+// the document; the next document goes on; the status tells.
+TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {
+  FakeHost host;
+  host.status_of["C:\\KIT\\PHOLODE HARBOUR.JPG >NUL"] = 1;
+  host.makes["C:\\KIT\\DOCPAK NOTE.TXT >NUL"] = {"NOTE00.ADI"};
+  FakeIdentifier identifier;
+  identifier.content_of["HARBOUR.JPG"] = describe_mime("image/jpeg");
+  const Outcome r =
+      build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
+  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_THAT(host.lines,
+              ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
+                          "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
+                          "C:\\KIT\\DOCPAK NOTE.TXT >NUL", "C:\\KIT\\DOCPAK EMPTY.TXT >NUL"));
+  EXPECT_THAT(r.err, HasSubstr("\nread HARBOUR.JPG\nfailed: HARBOUR.JPG: PHOLODE ended with "
+                               "status 1; nothing more is done for it\n"));
+  EXPECT_THAT(r.err, HasSubstr("\nread EMPTY.TXT\nfailed: EMPTY.TXT: no add-in was made\n"));
+  EXPECT_EQ(r.summary, "3 documents read, 1 add-in made, 0 skipped, 2 failed");
+}
+
+// Content decides before any recipe runs.
+TEST(BatchBuilder, ContentThatIsNoDocumentIsSkippedWithOneLine) {
+  FakeHost host;
+  FakeIdentifier identifier;
+  identifier.content_of["CLIP.MP4"] = describe_mime("video/mp4");
+  identifier.content_of["SONG.TXT"] = describe_mime("audio/mpeg");
+  identifier.content_of["FAKE.JPG"] = describe_mime("text/plain");
+  identifier.unreadable.insert("GONE.TXT");
+  const Outcome r =
+      build(&host, Variant::folma, {"clip.mp4", "song.txt", "fake.jpg", "gone.txt"}, {},
+            &identifier);
+  EXPECT_THAT(host.lines, IsEmpty());
+  EXPECT_THAT(r.err, HasSubstr("\nread CLIP.MP4\nskipped: CLIP.MP4: video (MP4), not a document\n"));
+  EXPECT_THAT(r.err, HasSubstr("skipped: SONG.TXT: audio (MPEG), not a document\n"));
+  EXPECT_THAT(r.err, HasSubstr("skipped: FAKE.JPG: text, not a JPEG picture\n"));
+  EXPECT_THAT(r.err, HasSubstr("failed: GONE.TXT: No such file or directory\n"));
+  EXPECT_EQ(r.summary,
+            "4 documents read, 0 add-ins made, 3 skipped (1 audio, 1 not what its extension "
+            "says, 1 video), 1 failed");
+  EXPECT_EQ(r.status, kStatusSomethingFailed);
+}
+
+// FOLMA&TX hands TELSO the add-ins the document gave, by name, and deletes
+// them once TELSO confirms; an add-in given as an argument is sent and kept.
+TEST(BatchBuilder, UploadStepSendsWhatTheDocumentGave) {
+  FakeHost host;
+  host.files = {"C:\\DOC\\MEMO00.ADI", "C:\\DOC\\GAME.ADI"};
+  host.makes["C:\\KIT\\DOCPAK PIC.TXT >NUL"] = {"PIC00.ADI", "PIC01.ADI"};
+  const Outcome r = build(&host, Variant::folma_tx, {"c:\\doc\\memo00.adi", "pic.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(host.lines,
-              ElementsAre("C:\\KIT\\TELSO C:\\DOC\\*.ADI", "DEL C:\\DOC\\*.ADI >NUL",
-                          "C:\\KIT\\MONOCUT PIC.BMP /O PIC.MON", "C:\\KIT\\PICPAK PIC.MON >NUL",
-                          "DEL PIC.MON >NUL", "C:\\KIT\\TELSO *.ADI", "DEL *.ADI >NUL"));
+              ElementsAre("C:\\KIT\\TELSO C:\\DOC\\MEMO00.ADI", "C:\\KIT\\DOCPAK PIC.TXT >NUL",
+                          "C:\\KIT\\TELSO PIC00.ADI PIC01.ADI", "DEL PIC00.ADI >NUL",
+                          "DEL PIC01.ADI >NUL"));
+  EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 3 sent");
 }
 
 TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
   FakeHost host;
-  host.status_of["C:\\KIT\\TELSO \"C:\\MY DOC\\\"*.ADI"] = 1;
-  host.addins_present = true;
-  const Outcome r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo00.adi"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\TELSO \"C:\\MY DOC\\\"*.ADI"));
+  host.makes["C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL"] = {"C:\\MY DOC\\MEMO00.ADI"};
+  host.status_of["C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""] = 3;
+  const Outcome r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt"});
+  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL",
+                                      "C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""));
   EXPECT_THAT(r.err, HasSubstr("upload failed: add-ins kept in C:\\MY DOC\\\n"));
+  EXPECT_EQ(r.summary, "1 document read, 1 add-in made, 0 skipped, 0 failed, 0 sent, 1 not sent");
 
-  // Nothing to keep, nothing said.
+  // Nothing made, nothing to send.
   FakeHost empty;
-  empty.status_of["C:\\KIT\\TELSO *.ADI"] = 1;
   const Outcome e = build(&empty, Variant::folma_tx, {"x.adi"});
-  EXPECT_THAT(empty.lines, ElementsAre("C:\\KIT\\TELSO *.ADI"));
-  EXPECT_EQ(e.err, std::string(kBanner) + "\nread X.ADI\n");
+  EXPECT_THAT(empty.lines, IsEmpty());
+  EXPECT_EQ(e.status, 0);
 }
 
-TEST(BatchBuilder, RefusedNameIsReportedAndTheNextArgumentGoesOn) {
+TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
+  host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};
   const Outcome r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, kStatusSomethingFailed);
   EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\ncannot use a name holding a double quote"));
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
+
+  // Inside a walk, a backslash in a listed name would be read as a separator.
+  FakeHost walked;
+  const Outcome w = build(&walked, Variant::folma, {"/T\\x\\..\\..\\tokyo.tbl"}, {"/T"});
+  EXPECT_THAT(walked.lines, IsEmpty());
+  EXPECT_THAT(w.err, HasSubstr("x\\..\\..\\tokyo.tbl: cannot use a name holding a backslash"));
+  EXPECT_EQ(w.status, kStatusSomethingFailed);
 }
 
 // An empty argument (a shell variable that was never set, say) would make the
@@ -130,9 +232,8 @@ TEST(BatchBuilder, EmptyArgumentIsSkippedNotTakenForTheRoot) {
   for (Variant v : {Variant::folma, Variant::folma_tx}) {
     FakeHost host;
     const Outcome r = build(&host, v, {"", "memo.txt"});
-    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, std::string(kBanner) + "empty argument: names no file or folder; skipped\n" +
-                         "\nread MEMO.TXT\n");
+                         "\nread MEMO.TXT\nfailed: MEMO.TXT: no add-in was made\n");
     EXPECT_EQ(host.lines.front(), "C:\\KIT\\DOCPAK MEMO.TXT >NUL");
     EXPECT_TRUE(host.chains.empty());
   }

@@ -1,32 +1,42 @@
 #include "batch/dispatch.h"
 
-#include "dos/ascii_case.h"
-
 namespace batch {
 namespace {
 
-struct Entry {
-  char first;
-  char second;
-  Recipe recipe;
-};
+Dispatch skip(const Content& content, std::string_view why) {
+  Dispatch d;
+  d.reason = content.label + ", " + std::string(why);
+  d.kind = content.kind_word();
+  return d;
+}
 
-constexpr Entry kTable[] = {
-    {'A', 'D', Recipe::none}, {'B', 'M', Recipe::bitmap}, {'G', 'I', Recipe::gif},
-    {'H', 'T', Recipe::html}, {'J', 'P', Recipe::jpeg},   {'T', 'B', Recipe::timetable},
-    {'T', 'X', Recipe::text},
-};
+Dispatch take(const RecipeEntry& recipe) {
+  Dispatch d;
+  d.recipe = &recipe;
+  return d;
+}
 
 }  // namespace
 
-Recipe pick_recipe(std::string_view extension) {
-  if (extension.size() < 3 || extension[0] != '.') return Recipe::fallback;
-  const char first = dos::ascii_upper(extension[1]);
-  const char second = dos::ascii_upper(extension[2]);
-  for (const Entry& e : kTable) {
-    if (e.first == first && e.second == second) return e.recipe;
+Dispatch dispatch(std::string_view extension, const Content& content) {
+  if (content.kind == ContentKind::non_document) return skip(content, "not a document");
+  const RecipeEntry& by_extension = pick_recipe(extension);
+  if (&by_extension != &fallback_recipe()) {
+    // Bytes that could not be named go to a picture recipe, whose converter
+    // checks them; never to a text recipe, which would make pages of them.
+    const bool unknown_picture =
+        content.kind == ContentKind::unknown && !by_extension.takes(shift_jis_text());
+    if (unknown_picture || by_extension.takes(content)) {
+      return take(by_extension);
+    }
+    Dispatch d = skip(content, "not " + std::string(by_extension.what));
+    d.kind = "not what its extension says";
+    return d;
   }
-  return Recipe::fallback;
+  if (content.kind == ContentKind::text) return take(fallback_recipe());
+  if (const RecipeEntry* recipe = recipe_by_content(content)) return take(*recipe);
+  if (content.kind == ContentKind::unknown) return skip(content, "not a document");
+  return skip(content, "not a kind the kit converts");
 }
 
 }  // namespace batch

@@ -8,23 +8,66 @@ namespace {
 TEST(PickRecipe, FirstTwoCharactersAfterTheDotDecide) {
   const struct {
     const char* extension;
-    Recipe recipe;
+    const char* recipe;
   } cases[] = {
-      {".ADI", Recipe::none},      {".AD", Recipe::none},         {".adx", Recipe::none},
-      {".BMP", Recipe::bitmap},    {".bm", Recipe::bitmap},       {".GIF", Recipe::gif},
-      {".Gi", Recipe::gif},        {".HTM", Recipe::html},        {".HTML", Recipe::html},
-      {".HT", Recipe::html},       {".JPG", Recipe::jpeg},        {".JPEG", Recipe::jpeg},
-      {".TBL", Recipe::timetable}, {".TB", Recipe::timetable},    {".TXT", Recipe::text},
-      {".TX", Recipe::text},       {".TXZ", Recipe::text},        {".txt", Recipe::text},
-      {".T", Recipe::fallback},    {".A", Recipe::fallback},      {".", Recipe::fallback},
-      {"", Recipe::fallback},      {".DOC", Recipe::fallback},    {".TMP", Recipe::fallback},
-      {".AX", Recipe::fallback},   {".BX", Recipe::fallback},     {".GX", Recipe::fallback},
-      {".HX", Recipe::fallback},   {".JX", Recipe::fallback},     {".TZ", Recipe::fallback},
-      {".MON", Recipe::fallback},  {".TAR.GZ", Recipe::fallback},
+      {".ADI", "add-in"},      {".AD", "add-in"},       {".adx", "add-in"},
+      {".BMP", "bitmap"},      {".bm", "bitmap"},       {".GIF", "GIF"},
+      {".Gi", "GIF"},          {".HTM", "HTML"},        {".HTML", "HTML"},
+      {".HT", "HTML"},         {".JPG", "JPEG"},        {".JPEG", "JPEG"},
+      {".TBL", "timetable"},   {".TB", "timetable"},    {".TXT", "text"},
+      {".TX", "text"},         {".TXZ", "text"},        {".txt", "text"},
+      {".T", "fallback"},      {".A", "fallback"},      {".", "fallback"},
+      {"", "fallback"},        {".DOC", "fallback"},    {".TMP", "fallback"},
+      {".AX", "fallback"},     {".BX", "fallback"},     {".GX", "fallback"},
+      {".HX", "fallback"},     {".JX", "fallback"},     {".TZ", "fallback"},
+      {".MON", "fallback"},    {".TAR.GZ", "fallback"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extension);
-    EXPECT_EQ(pick_recipe(c.extension), c.recipe);
+    EXPECT_EQ(pick_recipe(c.extension).name, c.recipe);
+  }
+}
+
+TEST(Dispatch, ContentConfirmsOrOverrulesTheExtension) {
+  const struct {
+    const char* extension;
+    const char* mime;
+    const char* recipe;  // empty: skipped
+    const char* reason;
+  } cases[] = {
+      {".TXT", "text/plain", "text", ""},
+      {".TXT", "inode/x-empty", "text", ""},
+      {".TXT", "application/json", "text", ""},
+      {".HTM", "text/html", "HTML", ""},
+      {".HTM", "text/plain", "HTML", ""},
+      {".TBL", "text/plain", "timetable", ""},
+      {".JPG", "image/jpeg", "JPEG", ""},
+      {".JPG", "application/octet-stream", "JPEG", ""},  // the converter checks it
+      {".BMP", "image/x-ms-bmp", "bitmap", ""},
+      {".GIF", "image/gif", "GIF", ""},
+      {".MD", "text/plain", "fallback", ""},
+      {"", "text/x-shellscript", "fallback", ""},
+      {"", "image/gif", "GIF", ""},
+      {".PHOTO", "image/jpeg", "JPEG", ""},
+      {".TXT", "application/octet-stream", "", "data (unknown kind), not a text"},
+      {".JPG", "text/plain", "", "text, not a JPEG picture"},
+      {".GIF", "image/png", "", "picture (PNG), not a GIF picture"},
+      {".MP4", "video/mp4", "", "video (MP4), not a document"},
+      {".TXT", "video/x-matroska", "", "video (MATROSKA), not a document"},
+      {".MP3", "audio/mpeg", "", "audio (MPEG), not a document"},
+      {".ZIP", "application/zip", "", "archive (ZIP), not a document"},
+      {".ADI", "application/x-pie-executable", "", "executable (ELF), not a document"},
+      {".TTF", "font/sfnt", "", "font (SFNT), not a document"},
+      {".DB", "application/vnd.sqlite3", "", "database (SQLite), not a document"},
+      {".BIN", "application/octet-stream", "", "data (unknown kind), not a document"},
+      {".XLS", "application/vnd.ms-excel", "", "binary data (MS-EXCEL), not a document"},
+      {".PNG", "image/png", "", "picture (PNG), not a kind the kit converts"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.extension) + " " + c.mime);
+    const Dispatch d = dispatch(c.extension, describe_mime(c.mime));
+    EXPECT_EQ(d.recipe ? d.recipe->name : "", c.recipe);
+    EXPECT_EQ(d.reason, c.reason);
   }
 }
 

@@ -14,6 +14,8 @@ class FileQueries {
   virtual bool in_use(std::string_view dos_path) = 0;
   // Both directory parts (empty: the current directory) name the same directory.
   virtual bool same_directory(std::string_view a, std::string_view b) = 0;
+  // The path names a directory (through links, found case-blind).
+  virtual bool is_directory(std::string_view dos_path) = 0;
 };
 
 }  // namespace batch

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "batch/batch_builder.h"
+#include "batch/content_magic.h"
 #include "batch/system_host.h"
 #include "batch/walk_chain.h"
 #include "common/argument_expansion.h"
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
   setup.program_path = dos::program_path();
   if (const char* walk = std::getenv(batch::kWalkVariable))
     setup.walk = batch::parse_walk_chain(walk);
+  setup.top_level = std::getenv(batch::kTallyVariable) == nullptr;
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;
   common::SystemRunner runner;
-  return batch::run_batch_builder(setup, arguments, &host, &runner, &std::cerr);
+  batch::MagicIdentifier identifier;
+  batch::Tally tally;
+  const int status = batch::run_batch_builder(setup, arguments, &host, &runner, &identifier,
+                                              &std::cerr, &tally);
+  if (!setup.top_level) batch::hand_back_tally(tally);
+  return status;
 }

@@ -1,33 +1,44 @@
 #include "batch/recipes.h"
 
 #include "common/line_builder.h"
+#include "dos/ascii_case.h"
 #include "dos/path.h"
 
 namespace batch {
-namespace {
 
 using common::LineBuilder;
 
 // Collects the lines of one recipe; the first line that cannot be built spoils
 // the whole recipe.
-class Lines {
+class RecipeLines {
  public:
-  explicit Lines(std::vector<std::string>* out) : out_(out) {}
+  explicit RecipeLines(RecipePlan* out) : out_(out) {}
   void add(const LineBuilder& line) {
     std::string text;
-    if (error_.empty() && line.finish(&text, &error_)) out_->push_back(std::move(text));
+    if (error_.empty() && line.finish(&text, &error_)) out_->steps.push_back(std::move(text));
+  }
+  // A file that a step makes and a later step deletes.
+  void temporary(std::string_view path) {
+    std::string text;
+    if (error_.empty() &&
+        LineBuilder().text("DEL ").name(path).text(" >NUL").finish(&text, &error_)) {
+      out_->cleanup.push_back(std::move(text));
+    }
   }
   bool finish(std::string* error) {
     if (error_.empty()) return true;
-    out_->clear();
+    out_->steps.clear();
+    out_->cleanup.clear();
     *error = error_;
     return false;
   }
 
  private:
-  std::vector<std::string>* out_;
+  RecipePlan* out_;
   std::string error_;
 };
+
+namespace {
 
 std::string cat(std::string_view a, std::string_view b, std::string_view c = {}) {
   std::string s(a);
@@ -64,41 +75,54 @@ LineBuilder copy(std::string_view from, std::string_view to) {
   return line;
 }
 
-void fallback(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+void fallback(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
   const std::string tmp =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  lines->temporary(tmp);
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /0 ").name(tmp).text(" >NUL"));
   lines->add(del(tmp));
 }
 
-void text(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+// A Shift-JIS text goes to DOCPAK as it is, through a copy under the short name
+// when its base is longer; any other code goes through NKF into that copy. The
+// title is the name DOCPAK is given, so the copy keeps the input's extension
+// where it is free.
+void text(const PathPieces& p, const Content& content, TemporaryNames* names,
+          RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
-  if (p.base == p.short_name) {
+  if (content.shift_jis && p.base == p.short_name) {
     lines->add(program(p, "DOCPAK").text(" ").name(input).text(" >NUL"));
     return;
   }
   names->reserve(p.dir, p.base + p.extension);
   const std::string copied =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, p.extension));
-  lines->add(copy(input, copied));
+  lines->temporary(copied);
+  if (content.shift_jis) {
+    lines->add(copy(input, copied));
+  } else {
+    lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(copied));
+  }
   lines->add(program(p, "DOCPAK").text(" ").name(copied).text(" >NUL"));
   lines->add(del(copied));
 }
 
-void timetable(const PathPieces& p, Lines* lines) {
+void timetable(const PathPieces& p, const Content&, TemporaryNames*, RecipeLines* lines) {
   lines->add(program(p, "RAILPAK").text(" ").name(cat(p.dir, p.base, p.extension)).text(" >NUL"));
 }
 
-void html(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+void html(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
   // HTM.TMP lies in the current directory, not in D.
   const std::string page = cat("HTM", names->free_extension("", "HTM", ".TMP"));
   const std::string tmp =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  lines->temporary(page);
+  lines->temporary(tmp);
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(page));
   lines->add(program(p, "HTOX").text(" /C48 ").name(page).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
@@ -106,11 +130,12 @@ void html(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   lines->add(del(tmp));
 }
 
-void bitmap(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+void bitmap(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
   const std::string mono =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  lines->temporary(mono);
   lines->add(program(p, "MONOCUT").text(" ").name(input).text(" /O ").name(mono));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
@@ -124,7 +149,7 @@ struct ConverterInput {
   bool copied = false;
 };
 
-ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, RecipeLines* lines) {
   names->reserve(p.dir, p.base + p.extension);
   ConverterInput in;
   if (names->is_free(p.dir, p.base + ".BMP")) {
@@ -133,15 +158,18 @@ ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Lines
   } else {
     in.base = names->numbered_base(p.dir, p.base, {p.extension, ".BMP"});
     in.copied = true;
+    lines->temporary(cat(p.dir, in.base, p.extension));
     lines->add(copy(cat(p.dir, p.base, p.extension), cat(p.dir, in.base, p.extension)));
   }
+  lines->temporary(cat(p.dir, in.base, ".BMP"));
   return in;
 }
 
-void gif(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+void gif(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
   const std::string mono =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  lines->temporary(mono);
   lines->add(program(p, "PICLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
   lines->add(ren(cat(p.dir, in.base, ".BMP"), mono));
   lines->add(program(p, "MONOCUT").text(" /150 ").name(mono).text(" /O"));
@@ -150,7 +178,7 @@ void gif(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
 }
 
-void jpeg(const PathPieces& p, TemporaryNames* names, Lines* lines) {
+void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
   // With a short base and no copy the renaming keeps the converter's own file.
   const std::string bitmap =
@@ -158,6 +186,8 @@ void jpeg(const PathPieces& p, TemporaryNames* names, Lines* lines) {
           in.base == p.short_name ? ".BMP" : names->free_extension(p.dir, p.short_name, ".BMP"));
   const std::string mono =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  lines->temporary(bitmap);
+  lines->temporary(mono);
   lines->add(program(p, "PHOLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
   lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap));
   lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(" /H"));
@@ -167,37 +197,69 @@ void jpeg(const PathPieces& p, TemporaryNames* names, Lines* lines) {
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
 }
 
+// Every recipe of the kit. The first entry whose key matches the extension is
+// the document's recipe; an extension that matches none takes the fallback.
+const RecipeEntry kRecipes[] = {
+    {"add-in", "an add-in", {"AD"}, {}, false, nullptr},
+    {"bitmap", "a BMP picture", {"BM"}, {"image/bmp", "image/x-ms-bmp"}, true, bitmap},
+    {"GIF", "a GIF picture", {"GI"}, {"image/gif"}, true, gif},
+    {"HTML", "an HTML page", {"HT"}, {"text/"}, false, html},
+    {"JPEG", "a JPEG picture", {"JP"}, {"image/jpeg"}, true, jpeg},
+    {"timetable", "a timetable", {"TB"}, {"text/"}, false, timetable},
+    {"text", "a text", {"TX"}, {"text/", "inode/x-empty"}, false, text},
+};
+
+const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false,
+                               fallback};
+
 }  // namespace
 
-bool recipe_commands(Recipe recipe, const PathPieces& pieces, TemporaryNames* names,
-                     std::vector<std::string>* out, std::string* error) {
-  out->clear();
-  Lines lines(out);
-  switch (recipe) {
-    case Recipe::none:
-      break;
-    case Recipe::fallback:
-      fallback(pieces, names, &lines);
-      break;
-    case Recipe::text:
-      text(pieces, names, &lines);
-      break;
-    case Recipe::timetable:
-      timetable(pieces, &lines);
-      break;
-    case Recipe::html:
-      html(pieces, names, &lines);
-      break;
-    case Recipe::bitmap:
-      bitmap(pieces, names, &lines);
-      break;
-    case Recipe::gif:
-      gif(pieces, names, &lines);
-      break;
-    case Recipe::jpeg:
-      jpeg(pieces, names, &lines);
-      break;
+bool RecipeEntry::takes(const Content& content) const {
+  // Text of any type (JSON, XML, mail) is plain text to every text recipe.
+  const std::string_view mime =
+      content.kind == ContentKind::text ? std::string_view("text/plain") : content.mime;
+  for (std::string_view pattern : contents) {
+    if (!pattern.empty() &&
+        (mime_matches(content.mime, pattern) || mime_matches(mime, pattern)))
+      return true;
   }
+  return false;
+}
+
+const RecipeEntry& pick_recipe(std::string_view extension) {
+  if (extension.size() < 3 || extension[0] != '.') return kFallback;
+  const std::string key = dos::ascii_upper(extension.substr(1, 2));
+  for (const RecipeEntry& recipe : kRecipes) {
+    for (std::string_view k : recipe.extensions) {
+      if (k == key) return recipe;
+    }
+  }
+  return kFallback;
+}
+
+const RecipeEntry& fallback_recipe() { return kFallback; }
+
+const RecipeEntry* recipe_by_content(const Content& content) {
+  for (const RecipeEntry& recipe : kRecipes) {
+    if (recipe.by_content && recipe.takes(content)) return &recipe;
+  }
+  return nullptr;
+}
+
+Content shift_jis_text() {
+  Content content;
+  content.mime = "text/plain";
+  content.kind = ContentKind::text;
+  content.label = "text";
+  content.shift_jis = true;
+  return content;
+}
+
+bool recipe_commands(const RecipeEntry& recipe, const PathPieces& pieces, const Content& content,
+                     TemporaryNames* names, RecipePlan* plan, std::string* error) {
+  *plan = RecipePlan();
+  RecipeLines lines(plan);
+  if (recipe.build != nullptr) recipe.build(pieces, content, names, &lines);
   return lines.finish(error);
 }
 

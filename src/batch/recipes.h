@@ -1,20 +1,69 @@
-// The conversion recipes: for one file argument, the command lines that turn it
-// into add-ins beside it, in the order they run.
+// The conversion recipes: for one document, the command lines that turn it into
+// add-ins beside it, in the order they run. Every recipe is one entry of the
+// table in recipes.cc, which says which extensions select it, which contents it
+// takes, and how its command lines are built: a new recipe is one entry there
+// and its building function beside it.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "batch/dispatch.h"
+#include "batch/content.h"
 #include "batch/path_pieces.h"
 #include "batch/temporary_names.h"
 
 namespace batch {
 
-// The command lines of the recipe for the pieces of one file argument, with
-// temporary names chosen through *names. False, with *error, when a name cannot
-// be put into a command line; then nothing of the recipe may run.
-bool recipe_commands(Recipe recipe, const PathPieces& pieces, TemporaryNames* names,
-                     std::vector<std::string>* lines, std::string* error);
+class RecipeLines;
+
+struct RecipeEntry {
+  std::string_view name;  // "text", "GIF": how tests and messages name it
+  std::string_view what;  // the skip line's "not a GIF picture" ends with this
+  // The dispatch keys: the first two characters after the extension's dot,
+  // upper case. The fallback recipe has none; the add-in entry "AD".
+  std::array<std::string_view, 4> extensions;
+  // The contents it converts: MIME types, or top-level types ending in "/".
+  // A document of its extension whose content is none of these, and not
+  // unknown, is skipped.
+  std::array<std::string_view, 4> contents;
+  // Also chosen for a document whose extension selects no recipe (a file
+  // without extension, for one) when its content is one of `contents`.
+  bool by_content = false;
+  // Adds the command lines; null for the add-in entry, which runs nothing.
+  void (*build)(const PathPieces& pieces, const Content& content, TemporaryNames* names,
+                RecipeLines* lines) = nullptr;
+
+  bool takes(const Content& content) const;
+};
+
+// The command lines of one recipe, and what to delete when one of them fails.
+struct RecipePlan {
+  std::vector<std::string> steps;
+  // One DEL line for every temporary file the steps make; run after a failed
+  // step so that nothing half-made stays behind.
+  std::vector<std::string> cleanup;
+};
+
+// The recipe the extension selects: the entry whose key is its first two
+// characters after the dot, in either case; the fallback recipe otherwise.
+const RecipeEntry& pick_recipe(std::string_view extension);
+
+// The recipe for every extension that the table does not name.
+const RecipeEntry& fallback_recipe();
+
+// The recipe that takes a content by itself, for a document whose extension
+// selects the fallback recipe; null when none does.
+const RecipeEntry* recipe_by_content(const Content& content);
+
+// The content the recipes assume when nothing is known: text in Shift-JIS.
+Content shift_jis_text();
+
+// The plan of the recipe for the pieces of one document, with temporary names
+// chosen through *names. False, with *error, when a name cannot be put into a
+// command line; then nothing of the recipe may run.
+bool recipe_commands(const RecipeEntry& recipe, const PathPieces& pieces, const Content& content,
+                     TemporaryNames* names, RecipePlan* plan, std::string* error);
 
 }  // namespace batch

@@ -18,16 +18,21 @@ struct RecipeCase {
   std::vector<std::string> expected;  // its command lines, in order
 };
 
-std::vector<std::string> commands_for(const char* program, const RecipeCase& c,
-                                      std::string* error) {
+RecipePlan plan_for(const char* program, const RecipeCase& c, const Content& content,
+                    std::string* error) {
   FakeHost host;
   for (const std::string& f : c.on_disk) host.files.insert(dos::ascii_upper(f));
   const PathPieces p = split_argument(program, c.argument);
   TemporaryNames names(&host);
-  std::vector<std::string> lines;
-  if (!recipe_commands(pick_recipe(p.extension), p, &names, &lines, error))
-    lines.push_back("refused");
-  return lines;
+  RecipePlan plan;
+  if (!recipe_commands(pick_recipe(p.extension), p, content, &names, &plan, error))
+    plan.steps.push_back("refused");
+  return plan;
+}
+
+std::vector<std::string> commands_for(const char* program, const RecipeCase& c,
+                                      std::string* error) {
+  return plan_for(program, c, shift_jis_text(), error).steps;
 }
 
 void check(const char* program, const std::vector<RecipeCase>& cases) {
@@ -203,6 +208,55 @@ TEST(Recipes, TemporaryNamesStepAroundTheUsersFiles) {
             "C:\\KIT\\PICPAK C:\\DOC\\HOLIDA.MO1 >NUL", "DEL C:\\DOC\\HOLIDA.BM1 >NUL",
             "DEL C:\\DOC\\HOLIDA.MO1 >NUL"}},
       });
+}
+
+// A text in another code than Shift-JIS goes through NKF into the copy that
+// DOCPAK reads, which keeps the input's extension where that name is free.
+TEST(Recipes, TextInAnotherCodeGoesThroughNkf) {
+  Content utf8 = describe_mime("text/plain");
+  for (const RecipeCase& c : std::vector<RecipeCase>{
+           {"base of six",
+            "C:\\DOC\\MEMO.TXT",
+            {"C:\\DOC\\MEMO.TXT"},
+            {"C:\\KIT\\NKF <C:\\DOC\\MEMO.TXT >C:\\DOC\\MEMO.TX1",
+             "C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TX1 >NUL", "DEL C:\\DOC\\MEMO.TX1 >NUL"}},
+           {"base of nine",
+            "C:\\DOC\\ITINERARY.TXT",
+            {"C:\\DOC\\ITINERARY.TXT"},
+            {"C:\\KIT\\NKF <C:\\DOC\\ITINERARY.TXT >C:\\DOC\\ITINER.TXT",
+             "C:\\KIT\\DOCPAK C:\\DOC\\ITINER.TXT >NUL", "DEL C:\\DOC\\ITINER.TXT >NUL"}},
+       }) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_THAT(plan_for("C:\\KIT\\FOLMA.EXE", c, utf8, &error).steps,
+                ElementsAreArray(c.expected));
+  }
+}
+
+// What a failed step leaves to delete: every temporary of the recipe, never
+// the input.
+TEST(Recipes, CleanupNamesEveryTemporary) {
+  const struct {
+    const char* argument;
+    std::vector<std::string> cleanup;
+  } cases[] = {
+      {"C:\\D\\MEMO.XYZ", {"DEL C:\\D\\MEMO.TMP >NUL"}},
+      {"C:\\D\\MEMO.TXT", {}},
+      {"C:\\D\\LETTERS1.TXT", {"DEL C:\\D\\LETTER.TXT >NUL"}},
+      {"C:\\D\\PAGE.HTM", {"DEL HTM.TMP >NUL", "DEL C:\\D\\PAGE.TMP >NUL"}},
+      {"C:\\D\\HOLIDAYS.JPG",
+       {"DEL C:\\D\\HOLIDAYS.BMP >NUL", "DEL C:\\D\\HOLIDA.BMP >NUL",
+        "DEL C:\\D\\HOLIDA.MON >NUL"}},
+      {"C:\\D\\PICTURE.GIF", {"DEL C:\\D\\PICTURE.BMP >NUL", "DEL C:\\D\\PICTUR.MON >NUL"}},
+      {"C:\\D\\TOKYO.TBL", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::string error;
+    const RecipeCase rc{"", c.argument, {}, {}};
+    EXPECT_THAT(plan_for("C:\\KIT\\FOLMA.EXE", rc, shift_jis_text(), &error).cleanup,
+                ElementsAreArray(c.cleanup));
+  }
 }
 
 TEST(Recipes, NamesWithSpecialCharactersStayOneWord) {

@@ -1,9 +1,10 @@
 #include "batch/system_host.h"
 
+#include <cstdlib>
 #include <string>
 
-#include "common/argument_expansion.h"
-#include "common/word.h"
+#include "dos/ascii_case.h"
+#include "dos/directory.h"
 #include "dos/file.h"
 
 namespace batch {
@@ -15,15 +16,38 @@ std::string directory_or_current(std::string_view dir) {
 
 }  // namespace
 
-bool SystemHost::any_match(std::string_view dir, std::string_view pattern) {
-  // The directory stands for itself; only the pattern's wildcards are live.
-  common::Word word;
-  word.text = std::string(dir) + std::string(pattern);
-  word.quoted.assign(dir.size(), true);
-  word.quoted.resize(word.text.size(), false);
-  common::HostDirectoryLister lister;
-  const std::vector<std::string> found = common::expand_words({word}, lister);
-  return !(found.size() == 1 && found[0] == word.text && !dos::file_exists(word.text));
+std::string SystemHost::tally_file() {
+  std::string error;
+  if (run_folder_.path().empty() && !run_folder_.create(&error)) return "";
+  const std::string file = run_folder_.file("tally");
+  dos::delete_file(file, &error);
+  return file;
+}
+
+Tally SystemHost::take_tally(std::string_view file) {
+  Tally tally;
+  std::string text, error;
+  if (!file.empty() && dos::read_file(file, &text, &error)) decode_tally(text, &tally);
+  return tally;
+}
+
+std::vector<AddinFile> SystemHost::list_addins(std::string_view dir) {
+  std::vector<dos::DirectoryEntry> entries;
+  std::string error;
+  std::vector<AddinFile> addins;
+  if (!dos::list_directory(directory_or_current(dir), &entries, &error)) return addins;
+  for (const dos::DirectoryEntry& e : entries) {
+    if (e.is_directory || e.is_special || e.name.size() < 4 ||
+        dos::ascii_upper(std::string_view(e.name).substr(e.name.size() - 4)) != ".ADI") {
+      continue;
+    }
+    dos::FileVersion v;
+    if (!dos::file_version(std::string(dir) + e.name, &v)) continue;
+    addins.push_back({e.name, std::to_string(v.identity.device) + ":" +
+                                  std::to_string(v.identity.inode) + ":" + std::to_string(v.size) +
+                                  ":" + std::to_string(v.changed_ns)});
+  }
+  return addins;
 }
 
 bool SystemHost::in_use(std::string_view dos_path) {
@@ -33,6 +57,15 @@ bool SystemHost::in_use(std::string_view dos_path) {
 
 bool SystemHost::same_directory(std::string_view a, std::string_view b) {
   return dos::same_file(directory_or_current(a), directory_or_current(b));
+}
+
+bool SystemHost::is_directory(std::string_view dos_path) { return dos::is_directory(dos_path); }
+
+void hand_back_tally(const Tally& tally) {
+  const char* path = std::getenv(kTallyVariable);
+  if (path == nullptr || *path == '\0') return;
+  std::string error;
+  dos::write_file(path, encode_tally(tally), &error);
 }
 
 }  // namespace batch

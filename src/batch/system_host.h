@@ -2,14 +2,26 @@
 #pragma once
 
 #include "batch/batch_builder.h"
+#include "dos/run_folder.h"
 
 namespace batch {
 
 class SystemHost : public BatchHost {
  public:
-  bool any_match(std::string_view dir, std::string_view pattern) override;
+  std::string tally_file() override;
+  Tally take_tally(std::string_view file) override;
+  std::vector<AddinFile> list_addins(std::string_view dir) override;
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
+  bool is_directory(std::string_view dos_path) override;
+
+ private:
+  // Holds the file the levels below hand their counts back in; made at the
+  // first descent.
+  dos::RunFolder run_folder_;
 };
+
+// Hands a descent level's counts to the level that started it, when one did.
+void hand_back_tally(const Tally& tally);
 
 }  // namespace batch

@@ -220,6 +220,17 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity) {
   return true;
 }
 
+bool file_version(std::string_view dos_path, FileVersion* version) {
+  struct stat st;
+  if (stat(resolve(dos_path).c_str(), &st) != 0) return false;
+  version->identity.device = static_cast<std::uint64_t>(st.st_dev);
+  version->identity.inode = static_cast<std::uint64_t>(st.st_ino);
+  version->size = static_cast<std::int64_t>(st.st_size);
+  version->changed_ns =
+      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
 ReplacementFile::~ReplacementFile() {
   if (!host_temp_.empty()) {
     file_.close();

@@ -85,6 +85,16 @@ struct FileIdentity {
 };
 bool file_identity(std::string_view dos_path, FileIdentity* identity);
 
+// What changes when a file is written again or replaced: its identity, size
+// and time of last change.
+struct FileVersion {
+  FileIdentity identity;
+  std::int64_t size = 0;
+  std::int64_t changed_ns = 0;
+  bool operator==(const FileVersion&) const = default;
+};
+bool file_version(std::string_view dos_path, FileVersion* version);
+
 // A file written under a hidden temporary name beside its target, which takes
 // the target's place (replacing it) only on commit. Until then the target is
 // untouched, so a failed write never leaves a partial file under the target's

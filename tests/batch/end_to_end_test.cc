@@ -184,38 +184,83 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
           tree)));
 }
 
-// An empty folder and a file without extension both come back as the
-// unexpanded pattern, which runs the default recipe on names that hold
-// wildcards standing for themselves: nothing is made, nothing is touched.
+// Folders and files by what they are on disk: an empty folder is walked and
+// gives nothing, a file without extension is a document, a folder whose name
+// holds a dot is walked.
 TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
   REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
   ASSERT_TRUE(tree.add_directory("EMPTY"));
-  ASSERT_TRUE(tree.add_file("README", "no extension"));
-  ASSERT_TRUE(tree.add_directory("OLD.V1"));
-  ASSERT_TRUE(tree.add_file("OLD.V1/INSIDE.TXT", "never converted"));
-  const std::vector<std::string> before = tree.list();
+  ASSERT_TRUE(tree.add_file("README", "no extension\n"));
+  ASSERT_TRUE(tree.add_directory("Trip.2024"));
+  ASSERT_TRUE(tree.add_file("Trip.2024/INSIDE.TXT", "walked into\r\n"));
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(read_lines(run),
-              ElementsAreArray(fill({"{D}EMPTY\\*.*", "{D}OLD.V1", "{D}README\\*.*"}, tree)));
+              ElementsAreArray(fill(
+                  std::vector<std::string>{"{D}README", "{D}TRIP.2024\\INSIDE.TXT"}, tree)));
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
                       "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
                       "{P}FOLMA {D}EMPTY\\*.*",
-                      "{P}NKF <\"{D}EMPTY\\*.*\" >\"{D}EMPTY\\*.TMP\"",
-                      "{P}DOCPAK /0 \"{D}EMPTY\\*.TMP\" >NUL",
-                      "DEL \"{D}EMPTY\\*.TMP\" >NUL",
-                      "{P}NKF <{D}OLD.V1 >{D}OLD.TMP",
-                      "{P}DOCPAK /0 {D}OLD.TMP >NUL",
-                      "DEL {D}OLD.TMP >NUL",
-                      "{P}FOLMA {D}README\\*.*",
-                      "{P}NKF <\"{D}README\\*.*\" >\"{D}README\\*.TMP\"",
-                      "{P}DOCPAK /0 \"{D}README\\*.TMP\" >NUL",
-                      "DEL \"{D}README\\*.TMP\" >NUL",
+                      "{P}NKF <{D}README >{D}README.TMP",
+                      "{P}DOCPAK /0 {D}README.TMP >NUL",
+                      "DEL {D}README.TMP >NUL",
+                      "{P}FOLMA {D}TRIP.2024\\*.*",
+                      "{P}DOCPAK {D}TRIP.2024\\INSIDE.TXT >NUL",
                   },
                   tree)));
-  EXPECT_EQ(tree.list(), before);
+}
+
+// "." and a folder given with a trailing separator are walked.
+TEST(FolmaEndToEnd, CurrentFolderAndTrailingSeparatorAreWalked) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  ASSERT_TRUE(tree.add_file("A.TXT", "a\r\n"));
+  for (const char* argument : {"docs/", "./docs/"}) {
+    SCOPED_TRACE(argument);
+    const KitRun run = tree.run("FOLMA", {argument});
+    EXPECT_THAT(read_lines(run), ::testing::Contains(dos::ascii_upper(argument) + "\\A.TXT"));
+  }
+  const KitRun here = tree.run_in("docs", "FOLMA", {"."});
+  EXPECT_THAT(read_lines(here), ::testing::Contains(".\\A.TXT"));
+}
+
+// Content is identified before a recipe is chosen: what is no document, and
+// what its extension does not describe, is skipped with one line each; text in
+// another code than Shift-JIS reaches DOCPAK through NKF; a picture that its
+// converter refuses ends its recipe at once, and the run ends non-zero.
+TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
+  REQUIRE_TREE(tree, all_programs());
+  const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E memo\n";  // 日本語
+  const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA memo\n";
+  ASSERT_TRUE(tree.add_file("UTF8.TXT", utf8));
+  ASSERT_TRUE(tree.add_file("SJIS.TXT", sjis));
+  ASSERT_TRUE(tree.add_file("CLIP.MP4", std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24)));
+  ASSERT_TRUE(tree.add_file("NOTES.TXT", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20)));
+  ASSERT_TRUE(tree.add_file("FAKE.JPG", "just some words\n"));
+  ASSERT_TRUE(tree.add_file("BROKEN.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: CLIP.MP4: video (MP4), not a document\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: NOTES.TXT: archive (GZIP), not a document\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: FAKE.JPG: text, not a JPEG picture\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nfailed: BROKEN.JPG: PHOLODE ended with status"));
+  EXPECT_THAT(run.err, HasSubstr("6 documents read, 2 add-ins made, 3 skipped (1 archive, 1 not "
+                                 "what its extension says, 1 video), 1 failed\n"));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              ::testing::IsSupersetOf(fill(
+                  std::vector<std::string>{"{P}NKF <{D}UTF8.TXT >{D}UTF8.TX1",
+                                           "{P}DOCPAK {D}UTF8.TX1 >NUL", "DEL {D}UTF8.TX1 >NUL",
+                                           "{P}DOCPAK {D}SJIS.TXT >NUL"},
+                  tree)));
+  for (const char* addin : {"UTF800.adi", "SJIS00.adi"}) {
+    std::string bytes;
+    ASSERT_TRUE(tree.read(addin, &bytes)) << addin;
+    EXPECT_NE(bytes.find(sjis), std::string::npos) << addin << ": the text is not in Shift-JIS";
+  }
+  EXPECT_THAT(tree.list(), ElementsAreArray({"BROKEN.JPG", "CLIP.MP4", "FAKE.JPG", "NOTES.TXT",
+                                             "SJIS.TXT", "SJIS00.adi", "UTF8.TXT", "UTF800.adi"}));
 }
 
 TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
@@ -349,9 +394,10 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
   }
 }
 
-// FOLMA&TX deletes the add-ins of a directory only after TELSO reported that
-// the upload succeeded: with a stand-in TELSO that ends with 0 or 3, and with
-// the real TELSO, whose driver finds no serial port.
+// FOLMA&TX hands TELSO the add-ins the document gave and deletes them only
+// after TELSO reported that the upload succeeded: with a stand-in TELSO that
+// ends with 0 or 3, and with the real TELSO, whose driver finds no serial
+// port. An add-in that lay there before is neither sent nor deleted.
 TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
   const struct {
     const char* what;
@@ -379,23 +425,28 @@ TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
                                 {std::string("BATCH_TELSO_STATUS=") + (c.sent ? "0" : "3"),
                                  "KOMDRV_PORT=" + tree.root() + "/no-such-port",
                                  "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
-    std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}*.ADI"};
-    if (c.sent) expected.push_back("DEL {G}*.ADI >NUL");
+    std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}MEMO00.adi"};
+    if (c.sent) expected.push_back("DEL {G}MEMO00.adi >NUL");
     EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(expected, tree)));
-    std::string old;
-    EXPECT_EQ(tree.read("OLD00.ADI", &old), !c.sent);
+    std::string old, made;
+    EXPECT_TRUE(tree.read("OLD00.ADI", &old));
+    EXPECT_EQ(old, "an add-in that lay here before");
+    EXPECT_EQ(tree.read("MEMO00.adi", &made), !c.sent);
+    EXPECT_EQ(run.status, c.sent ? 0 : 2);
     if (c.sent) {
       EXPECT_THAT(run.err, Not(HasSubstr("kept")));
+      EXPECT_THAT(run.err, HasSubstr(", 1 sent\n"));
     } else {
-      EXPECT_EQ(old, "an add-in that lay here before");
       EXPECT_THAT(run.err, HasSubstr(fill("upload failed: add-ins kept in {G}\n", tree)));
+      EXPECT_THAT(run.err, HasSubstr(", 0 sent, 1 not sent\n"));
     }
   }
 }
 
 // The whole chain: FOLMA&TX, TELSO, ADDDRV, KOMDRV.EXE, TELSOP and DELDRV
-// send every add-in of the directory to the organiser simulator, which
-// receives them whole; then, and only then, they are deleted.
+// send the add-ins given and made to the organiser simulator, which receives
+// them whole; then, and only then, those the run made are deleted. The
+// user's own add-ins are sent and kept.
 TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   REQUIRE_TREE(tree, {"FOLMA&TX", "COMMAND", "TELSO", "TELSOP", "ADDDRV", "DELDRV", "KOMDRV.EXE"});
   const std::string first(700, 'a'), second = "second add-in";
@@ -410,12 +461,17 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   const std::string line = kit_test::wait_for_line(organiser_out, "orgsim: line ", 10);
   ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
 
+  ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
   const KitRun run =
-      tree.run("FOLMA&TX", {tree.docs() + "/OLD00.ADI"},
+      tree.run("FOLMA&TX",
+               {tree.docs() + "/OLD00.ADI", tree.docs() + "/OLD01.ADI", tree.docs() + "/MEMO.TXT"},
                {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(
-                  fill(std::vector<std::string>{"{P}TELSO {G}*.ADI", "DEL {G}*.ADI >NUL"}, tree)));
+              ElementsAreArray(fill(
+                  std::vector<std::string>{"{P}TELSO {G}OLD00.ADI", "{P}TELSO {G}OLD01.ADI",
+                                           "{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}MEMO00.adi",
+                                           "DEL {G}MEMO00.adi >NUL"},
+                  tree)));
   std::vector<std::string> received;
   for (int n = 1; n <= 8; ++n) {
     std::string contents, error;
@@ -424,8 +480,11 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
       received.push_back(contents);
     }
   }
-  EXPECT_THAT(received, ElementsAreArray({first, second})) << run.err;
-  EXPECT_TRUE(tree.list().empty());
+  ASSERT_EQ(received.size(), 3u) << run.err;
+  EXPECT_EQ(received[0], first);
+  EXPECT_EQ(received[1], second);
+  EXPECT_THAT(tree.list(), ElementsAreArray({"MEMO.TXT", "OLD00.ADI", "OLD01.ADI"}));
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, Not(HasSubstr("kept")));
 }
 

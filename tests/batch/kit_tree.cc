@@ -111,6 +111,12 @@ std::vector<std::string> KitTree::list() const {
 
 KitRun KitTree::run(const std::string& program, const std::vector<std::string>& arguments,
                     const std::vector<std::string>& environment) const {
+  return run_in("", program, arguments, environment);
+}
+
+KitRun KitTree::run_in(const std::string& relative, const std::string& program,
+                       const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment) const {
   const std::string log = scratch_ / "log";
   std::vector<std::string> args{kit() + "/" + program};
   args.insert(args.end(), arguments.begin(), arguments.end());
@@ -122,7 +128,7 @@ KitRun KitTree::run(const std::string& program, const std::vector<std::string>& 
   env.insert(env.end(), environment.begin(), environment.end());
 
   kit_test::RunOptions options;
-  options.cwd = root();
+  options.cwd = relative.empty() ? root() : root() + "/" + relative;
   options.environment = env;
   const kit_test::Outcome outcome = kit_test::run_program(args, options);
   KitRun result;

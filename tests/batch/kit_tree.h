@@ -58,6 +58,10 @@ class KitTree {
   // root as its current directory, with the extra environment entries.
   KitRun run(const std::string& program, const std::vector<std::string>& arguments,
              const std::vector<std::string>& environment = {}) const;
+  // The same with a folder of the scratch tree ("docs", "docs/SUB") current.
+  KitRun run_in(const std::string& relative, const std::string& program,
+                const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {}) const;
 
  private:
   dos::ScratchDirectory scratch_;

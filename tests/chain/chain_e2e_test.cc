@@ -471,7 +471,7 @@ TEST_F(FolmaTxTest, DeliversEveryAddInToTheOrganiserAndDeletesThem) {
 
 TEST_F(FolmaTxTest, WithoutOrganiserKeepsEveryAddIn) {
   const Ran r = run({program("FOLMA&TX"), scratch_ / "docs"}, {"KOMDRV_PORT=/dev/ttyNONE9"}, 60);
-  EXPECT_EQ(r.finished.status, 0) << r.err;
+  EXPECT_EQ(r.finished.status, 2) << r.err;  // nothing was sent
   EXPECT_TRUE(add_ins_below(scratch_ / "docs") == expected_) << r.err;
   EXPECT_NE(r.err.find("tarvo: cannot open link (aux)\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("add-ins kept"), std::string::npos) << r.err;

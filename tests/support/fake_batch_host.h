@@ -9,6 +9,7 @@
 
 #include "batch/batch_builder.h"
 #include "batch/path_pieces.h"
+#include "batch/recipes.h"
 #include "batch/walk_chain.h"
 #include "common/command_runner.h"
 #include "dos/ascii_case.h"
@@ -20,8 +21,10 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   std::vector<std::string> lines;                // every line run, in order
   std::vector<std::vector<std::string>> chains;  // the chain of each descent
   std::set<std::string> files;                   // names on "disk", upper case
+  std::set<std::string> directories;             // directories on "disk", upper case
   std::map<std::string, int> status_of;          // exit status by line; else 0
-  bool addins_present = false;                   // answer of any_match
+  std::map<std::string, std::vector<std::string>> makes;  // line -> add-in paths it makes
+  std::map<std::string, Tally> tally_of;          // descent line -> what the level counted
   std::map<std::string, std::string> links;      // directory -> where it leads
 
   using common::CommandRunner::run;
@@ -29,13 +32,43 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     lines.emplace_back(line);
     const std::string walk = std::string(kWalkVariable) + "=";
     for (const std::string& entry : environment) {
-      if (entry.rfind(walk, 0) == 0) chains.push_back(parse_walk_chain(entry.substr(walk.size())));
+      if (entry.rfind(walk, 0) == 0) {
+        chains.push_back(parse_walk_chain(entry.substr(walk.size())));
+        last_descent_ = std::string(line);
+      }
+    }
+    const auto made = makes.find(std::string(line));
+    if (made != makes.end()) {
+      for (const std::string& f : made->second) files.insert(dos::ascii_upper(f));
     }
     const auto it = status_of.find(std::string(line));
     return it == status_of.end() ? 0 : it->second;
   }
-  bool any_match(std::string_view, std::string_view) override { return addins_present; }
-  bool in_use(std::string_view dos_path) override { return files.count(dos::ascii_upper(dos_path)) > 0; }
+  std::string tally_file() override { return "TALLY"; }
+  // What the last descent line's level counted, as the test set it.
+  Tally take_tally(std::string_view) override {
+    const auto t = tally_of.find(last_descent_);
+    return t == tally_of.end() ? Tally() : t->second;
+  }
+  // The add-ins whose upper-case paths lie directly in dir.
+  std::vector<AddinFile> list_addins(std::string_view dir) override {
+    std::vector<AddinFile> found;
+    const std::string d = dos::ascii_upper(dir);
+    for (const std::string& f : files) {
+      if (f.size() > d.size() + 4 && f.compare(0, d.size(), d) == 0 &&
+          f.compare(f.size() - 4, 4, ".ADI") == 0 &&
+          f.find_first_of("\\/", d.size()) == std::string::npos) {
+        found.push_back({f.substr(d.size()), "1"});
+      }
+    }
+    return found;
+  }
+  bool in_use(std::string_view dos_path) override {
+    return files.count(dos::ascii_upper(dos_path)) > 0 || directories.count(dos::ascii_upper(dos_path)) > 0;
+  }
+  bool is_directory(std::string_view dos_path) override {
+    return directories.count(dos::ascii_upper(dos_path)) > 0;
+  }
   // Directories are the same when their texts are, once "./", a trailing
   // separator and the links are taken into account.
   bool same_directory(std::string_view a, std::string_view b) override {
@@ -43,6 +76,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   }
 
  private:
+  std::string last_descent_;
   std::string normal(std::string_view dir) const {
     std::string d = dos::ascii_upper(dir);
     if (d.rfind("./", 0) == 0 || d.rfind(".\\", 0) == 0) d.erase(0, 2);
@@ -50,6 +84,24 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     if (!d.empty() && (d.back() == '/' || d.back() == '\\')) d.pop_back();
     const auto link = links.find(d);
     return link == links.end() ? d : link->second;
+  }
+};
+
+// Content by path (upper case); everything else is Shift-JIS text.
+class FakeIdentifier : public ContentIdentifier {
+ public:
+  std::map<std::string, Content> content_of;
+  std::set<std::string> unreadable;
+
+  bool identify(std::string_view dos_path, Content* content, std::string* error) override {
+    const std::string key = dos::ascii_upper(dos_path);
+    if (unreadable.count(key) > 0) {
+      *error = "No such file or directory";
+      return false;
+    }
+    const auto it = content_of.find(key);
+    *content = it == content_of.end() ? shift_jis_text() : it->second;
+    return true;
   }
 };
 

@@ -1,0 +1,20 @@
+// Identifies what a file holds from its bytes, before a recipe is chosen. The
+// kit's own identification is content_magic.h (libmagic); tests give a fake.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "batch/content.h"
+
+namespace batch {
+
+class ContentIdentifier {
+ public:
+  virtual ~ContentIdentifier() = default;
+  // The content of the file at the DOS path. False, with *error (one line
+  // without the path), when the file cannot be read.
+  virtual bool identify(std::string_view dos_path, Content* content, std::string* error) = 0;
+};
+
+}  // namespace batch

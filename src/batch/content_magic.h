@@ -1,0 +1,29 @@
+// The kit's content identification: libmagic (the library behind file(1))
+// names the type; a text's character code is then judged from its bytes as NKF
+// judges it.
+#pragma once
+
+#include <magic.h>
+
+#include "batch/content_identifier.h"
+
+namespace batch {
+
+class MagicIdentifier : public ContentIdentifier {
+ public:
+  MagicIdentifier();
+  ~MagicIdentifier() override;
+  MagicIdentifier(const MagicIdentifier&) = delete;
+  MagicIdentifier& operator=(const MagicIdentifier&) = delete;
+
+  // False, with *error, when libmagic could not be set up; identify() then
+  // fails for every file.
+  bool ready(std::string* error) const;
+  bool identify(std::string_view dos_path, Content* content, std::string* error) override;
+
+ private:
+  magic_t cookie_ = nullptr;
+  std::string setup_error_;
+};
+
+}  // namespace batch

@@ -1,0 +1,45 @@
+#include "batch/tally.h"
+
+#include <gtest/gtest.h>
+
+namespace batch {
+namespace {
+
+TEST(Tally, SummaryLine) {
+  Tally t;
+  EXPECT_EQ(summary_line(t, false), "0 documents read, 0 add-ins made, 0 skipped, 0 failed");
+  t.read = 1;
+  t.made = 1;
+  t.sent = 1;
+  EXPECT_EQ(summary_line(t, true), "1 document read, 1 add-in made, 0 skipped, 0 failed, 1 sent");
+  t.skipped = {{"video", 2}, {"archive", 1}};
+  t.not_sent = 3;
+  EXPECT_EQ(summary_line(t, true),
+            "1 document read, 1 add-in made, 3 skipped (1 archive, 2 video), 0 failed, 1 sent, "
+            "3 not sent");
+}
+
+TEST(Tally, HandedBackWhole) {
+  Tally t;
+  t.read = 12;
+  t.made = 30;
+  t.failed = 1;
+  t.sent = 29;
+  t.not_sent = 1;
+  t.skipped = {{"not what its extension says", 2}, {"video", 1}};
+  Tally back;
+  ASSERT_TRUE(decode_tally(encode_tally(t), &back));
+  EXPECT_EQ(summary_line(back, true), summary_line(t, true));
+  Tally sum = t;
+  sum.add(back);
+  EXPECT_EQ(sum.skipped["video"], 2);
+  EXPECT_EQ(sum.made, 60);
+  for (const char* broken : {"", "1 2 3", "1 2 3 4 5", "1 2 3 4 5\nx video\n", "-1 0 0 0 0\n",
+                             "1 2 3 4 5\n2 \n"}) {
+    SCOPED_TRACE(broken);
+    EXPECT_FALSE(decode_tally(broken, &back));
+  }
+}
+
+}  // namespace
+}  // namespace batch
