@@ -262,6 +262,8 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
                            host_target_.substr(name_at) + ".~" + std::to_string(getpid()) + "-";
   for (int attempt = 0;; ++attempt) {
     std::string candidate = stem + std::to_string(attempt);
+    // Made and registered as one step: a signal between them would leave it.
+    const SignalsHeld held;
     int fd;
     do {
       fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -25,6 +25,7 @@ bool RunFolder::create(std::string* error) {
   for (std::string base : bases) {
     if (base.back() != '/') base += '/';
     std::string templ = base + "veskan-XXXXXX";
+    const SignalsHeld held;
     if (mkdtemp(templ.data()) != nullptr) {
       path_ = templ + "/";
       folder_entry_ = RemoveOnSignal(templ, RemoveOnSignal::Kind::folder);

@@ -42,23 +42,6 @@ extern "C" void remove_and_end(int signal) {
   raise(signal);
 }
 
-// Blocks the three signals for its lifetime.
-class SignalsBlocked {
- public:
-  SignalsBlocked() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kSignals) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &previous_);
-  }
-  ~SignalsBlocked() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  SignalsBlocked(const SignalsBlocked&) = delete;
-  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
 void install_handlers() {
   if (g_installed) return;
   g_installed = true;
@@ -79,9 +62,18 @@ void install_handlers() {
 
 }  // namespace
 
+SignalsHeld::SignalsHeld() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kSignals) sigaddset(&set, s);
+  sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
 RemoveOnSignal::RemoveOnSignal(std::string_view host_path, Kind kind) {
   if (host_path.empty() || host_path.size() >= PATH_MAX) return;
-  SignalsBlocked blocked;
+  SignalsHeld held;
   install_handlers();
   for (int i = 0; i < kSlots; ++i) {
     Slot& slot = g_slots[i];
@@ -108,7 +100,7 @@ RemoveOnSignal& RemoveOnSignal::operator=(RemoveOnSignal&& other) noexcept {
 
 RemoveOnSignal::~RemoveOnSignal() {
   if (slot_ < 0) return;
-  SignalsBlocked blocked;
+  SignalsHeld held;
   g_slots[slot_].used = 0;
 }
 

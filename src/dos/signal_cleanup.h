@@ -3,6 +3,8 @@
 // behind that would change a later run.
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace dos {
@@ -30,6 +32,20 @@ class RemoveOnSignal {
 
  private:
   int slot_ = -1;
+};
+
+// Holds SIGINT, SIGTERM and SIGHUP back for its lifetime, so that a file can be
+// made and registered with no moment between in which a signal would leave it
+// behind; a signal that comes meanwhile takes effect when the object goes.
+class SignalsHeld {
+ public:
+  SignalsHeld();
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
 };
 
 }  // namespace dos

@@ -124,11 +124,16 @@ class Group {
     }
   }
   pid_t pid() const { return pid_; }
-  // The wait status.
+  // The wait status of the first program, once every process of the group has
+  // ended (a child may still be removing its files when its parent is gone).
   int wait() {
     int status = 0;
     waitpid(pid_, &status, 0);
     reaped_ = true;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (kill(-pid_, 0) == 0 && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     return status;
   }
 
@@ -150,41 +155,63 @@ bool scratch_file_exists(const std::string& runs) {
   return false;
 }
 
+// The add-ins in a folder, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> addins_in(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const std::string& name : Tree::names(dir)) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) {
+      found.emplace_back(name, read_file(dir + "/" + name));
+    }
+  }
+  return found;
+}
+
 // An interruption at any moment leaves nothing that changes a later run: no
 // scratch folder, nothing new in the kit, no template copy or temporary beside
-// the documents; the run ends by the signal, and the next run makes every
-// add-in.
+// the documents; the run ends by the signal, and the next run gives the same
+// add-ins as a clean one. FOLMA is interrupted inside the DOCPAK it started,
+// with its recipe's temporary beside the document.
 TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    Tree tree;
-    ASSERT_EQ(tree.problem(), "");
-    const std::vector<std::string> kit_before = Tree::names(tree.kit());
-    write_file(tree.docs() + "/MEMO.TXT", blocks_of_text(40, "memo"));
-    Group run({tree.kit() + "/DOCPAK", "MEMO.TXT"}, tree.environment(), tree.docs());
-    ASSERT_GT(run.pid(), 0);
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!scratch_file_exists(tree.runs()) && std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(scratch_file_exists(tree.runs()));
-    kill(-run.pid(), signal);
-    const int status = run.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-    EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
-    EXPECT_EQ(Tree::names(tree.kit()), kit_before);
-    for (const std::string& name : Tree::names(tree.docs())) {
-      const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 &&
-                         name.compare(6, 4, ".adi") == 0;
-      EXPECT_TRUE(name == "MEMO.TXT" || addin) << name;
-    }
+  struct Case {
+    const char* program;
+    const char* document;
+  } cases[] = {{"DOCPAK", "MEMO.TXT"}, {"FOLMA", "MEMO.DOC"}};
+  for (const Case& c : cases) {
+    Tree clean;
+    ASSERT_EQ(clean.problem(), "");
+    write_file(clean.docs() + "/" + c.document, blocks_of_text(30, "memo"));
+    const kit_test::Outcome made = clean.run(c.program, {c.document}, clean.docs());
+    ASSERT_EQ(made.status, 0) << made.err;
+    const auto expected = addins_in(clean.docs());
+    ASSERT_EQ(expected.size(), 30u);
 
-    const kit_test::Outcome again = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs());
-    EXPECT_EQ(again.status, 0) << again.err;
-    const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
-    for (int b = 0; b < 40; ++b) {
-      const std::string name = std::string("MEMO") + digits[b / 36] + digits[b % 36] + ".adi";
-      EXPECT_TRUE(exists(tree.docs() + "/" + name)) << name;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(c.program) + ", " + strsignal(signal));
+      Tree tree;
+      ASSERT_EQ(tree.problem(), "");
+      const std::vector<std::string> kit_before = Tree::names(tree.kit());
+      write_file(tree.docs() + "/" + c.document, blocks_of_text(30, "memo"));
+      Group run({tree.kit() + "/" + c.program, c.document}, tree.environment(), tree.docs());
+      ASSERT_GT(run.pid(), 0);
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!scratch_file_exists(tree.runs()) && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      ASSERT_TRUE(scratch_file_exists(tree.runs()));
+      kill(-run.pid(), signal);
+      const int status = run.wait();
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+      EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+      EXPECT_EQ(Tree::names(tree.kit()), kit_before);
+      for (const std::string& name : Tree::names(tree.docs())) {
+        const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 &&
+                           name.compare(6, 4, ".adi") == 0;
+        EXPECT_TRUE(name == c.document || addin) << name;
+      }
+
+      const kit_test::Outcome again = tree.run(c.program, {c.document}, tree.docs());
+      EXPECT_EQ(again.status, 0) << again.err;
+      EXPECT_EQ(addins_in(tree.docs()), expected);
     }
   }
 }

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The command runner carrying lines out in-process (COMSPEC unset) against the
+# same lines sent to a command processor (COMSPEC naming a copy of COMMAND that
+# does not lie beside the programs, as every line went before), and FOLMA and
+# DOCPAK against the shell scripts a user would write instead. Each comparison
+# runs its two sides interleaved (bench/interleave.py: A B A B, median and
+# spread of each side and of the ratio of each pair) and prints one Markdown row.
+#
+#   bench/runner/in_process.sh [BUILD_DIR] [PAIRS]   (default: build-bench, 5)
+#
+# FOLMA: 200 documents (the first 40 texts, HTML pages, bitmaps, GIFs and JPEGs
+# of the corpus, 50 to a folder). DOCPAK: 10 MiB of Shift-JIS text. TELSO: 20
+# add-ins of 4 KiB to the organiser simulator over a pseudo-terminal.
+set -eu
+cd "$(dirname "$0")/../.."
+build=${1:-build-bench}
+pairs=${2:-5}
+if [ ! -x "$build/kit/FOLMA" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIT_SANITIZE=OFF >/dev/null
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+fi
+export kit="$PWD/$build/kit"
+orgsim="$PWD/$build/tools/orgsim"
+corpus="${KIT_CORPUS_DIR:-$PWD/../shared/corpus}"
+interleave="$PWD/bench/interleave.py"
+[ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 1; }
+
+export work
+work=$(mktemp -d)
+sim=
+cleanup() {
+  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A processor other than the kit's own: a copy of COMMAND, elsewhere.
+mkdir "$work/other"
+cp "$kit/COMMAND" "$work/other/COMMAND"
+export other="$work/other/COMMAND"
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
+
+# --- FOLMA on 200 documents -------------------------------------------------
+mkdir "$work/source"
+n=0
+for kind in "TXT:text" "HTM:html" "BMP:bmp/g bmp/other" "GIF:gif" "JPG:jpeg"; do
+  ext=${kind%%:*}
+  i=0
+  while IFS= read -r f; do
+    i=$((i + 1)); [ $i -le 40 ] || break
+    n=$((n + 1))
+    dir="$work/source/D$(( (n - 1) / 50 ))"
+    mkdir -p "$dir"
+    cp "$f" "$dir/$(printf '%s%05d' "${ext:0:1}" "$n").$ext"
+  done < <(for d in ${kind#*:}; do find "$corpus/$d" -maxdepth 1 -type f; done | LC_ALL=C sort)
+done
+
+# What FOLMA's recipes do, as a user would write it in a shell script.
+convert() {
+  local f=$1 d n e
+  d=$(dirname "$f"); n=$(basename "$f"); e=${n#*.}; n=${n%%.*}
+  case $e in
+    TXT) "$kit/DOCPAK" "$f" >/dev/null ;;
+    HTM) "$kit/NKF" <"$f" >HTM.TMP; "$kit/HTOX" /C48 HTM.TMP >"$d/$n.TMP"
+         "$kit/DOCPAK" /8 "$d/$n.TMP" >/dev/null; rm -f HTM.TMP "$d/$n.TMP" ;;
+    BMP) "$kit/MONOCUT" "$f" /O "$d/$n.MON"; "$kit/PICPAK" "$d/$n.MON" >/dev/null
+         rm -f "$d/$n.MON" ;;
+    GIF) "$kit/PICLODE" "$f" >/dev/null; mv "$d/$n.BMP" "$d/$n.MON" 2>/dev/null
+         "$kit/MONOCUT" /150 "$d/$n.MON" /O; "$kit/PICPAK" "$d/$n.MON" >/dev/null
+         rm -f "$d/$n.MON" ;;
+    JPG) "$kit/PHOLODE" "$f" >/dev/null; "$kit/MONOCUT" "$d/$n.BMP" /O "$d/$n.MON" /H
+         "$kit/PICPAK" "$d/$n.MON" >/dev/null; rm -f "$d/$n.BMP" "$d/$n.MON" ;;
+  esac
+}
+shell_script() {
+  cd "$work" && find "$work/tree" -type f | LC_ALL=C sort |
+    while IFS= read -r f; do convert "$f" || true; done >/dev/null 2>&1
+}
+fresh_tree() { rm -rf "$work/tree" && cp -r "$work/source" "$work/tree"; }
+export -f convert shell_script fresh_tree
+
+folma_in="cd $work && env -u COMSPEC $kit/FOLMA $work/tree >/dev/null 2>&1"
+folma_proc="cd $work && COMSPEC=$other $kit/FOLMA $work/tree >/dev/null 2>&1"
+echo "| Comparison | A | B | ratio A / B |"
+echo "|---|---|---|---|"
+"$interleave" --pairs "$pairs" --row "FOLMA, 200 documents" --prepare-a fresh_tree \
+  --prepare-b fresh_tree "FOLMA in-process" "$folma_in" "shell script" shell_script
+"$interleave" --pairs "$pairs" --row "FOLMA, 200 documents, before" --prepare-a fresh_tree \
+  --prepare-b fresh_tree "FOLMA through COMMAND" "$folma_proc" "shell script" shell_script
+"$interleave" --pairs "$pairs" --row "FOLMA, in-process against through COMMAND" \
+  --prepare-a fresh_tree --prepare-b fresh_tree \
+  "in-process" "$folma_in" "through COMMAND" "$folma_proc"
+
+# --- DOCPAK on 10 MiB ---------------------------------------------------------
+mkdir "$work/docs"
+text=$(find "$corpus/text" -maxdepth 1 -name 'sjis-*' | LC_ALL=C sort | head -1)
+while [ "$(stat -c %s "$work/big" 2>/dev/null || echo 0)" -lt 10485760 ]; do cat "$text" >>"$work/big"; done
+head -c 10485760 "$work/big" >"$work/docs/NOVEL.TXT"
+rm "$work/big"
+# The same file work per block with split, cp and dd, as a script would do it.
+docpak_script() {
+  cd "$work/docs" && rm -rf sh && mkdir sh && cd sh
+  split -b 28000 -a 4 ../NOVEL.TXT part.
+  local n=0 part i
+  for part in part.*; do
+    i=$(printf 'NOVEL%02d' "$n")
+    cp "$kit/DOCTT040.DAT" "$i"
+    dd if="$part" of="$i" bs=2816 seek=1 conv=notrunc status=none
+    printf 'NOVEL.TXT -%02d\r\ntxtread\r\nadi\r\ny\r\n' "$n" >"$work/R.---"
+    cp "$kit/BASE.DAT" "$work/SHELL.COM"
+    "$work/SHELL.COM" "$i" <"$work/R.---" >/dev/null
+    rm "$work/SHELL.COM" "$work/R.---" "$i" "$part"
+    n=$((n + 1))
+  done
+}
+export -f docpak_script
+docpak_in="cd $work/docs && rm -f ./*.adi && env -u COMSPEC $kit/DOCPAK NOVEL.TXT >/dev/null 2>&1"
+docpak_proc="cd $work/docs && rm -f ./*.adi && COMSPEC=$other $kit/DOCPAK NOVEL.TXT >/dev/null 2>&1"
+"$interleave" --pairs "$pairs" --row "DOCPAK, 10 MiB" "DOCPAK in-process" "$docpak_in" \
+  "shell script" docpak_script
+"$interleave" --pairs "$pairs" --row "DOCPAK, 10 MiB, before" "DOCPAK through COMMAND" \
+  "$docpak_proc" "shell script" docpak_script
+"$interleave" --pairs "$pairs" --row "DOCPAK, in-process against through COMMAND" \
+  "in-process" "$docpak_in" "through COMMAND" "$docpak_proc"
+
+# --- TELSO's cycle ------------------------------------------------------------
+if [ -x "$orgsim" ]; then
+  export KIT_DEVICE_REGISTRY="$work/devices"
+  mkdir "$work/addins" "$work/received"
+  for k in $(seq -w 20); do head -c 4096 /dev/urandom >"$work/addins/F$k.ADI"; done
+  "$orgsim" --raw --uploads=0 --out="$work/received" >"$work/sim.log" 2>&1 &
+  sim=$!
+  port=
+  for _ in $(seq 500); do
+    port=$(sed -n 's/^orgsim: line //p' "$work/sim.log")
+    [ -n "$port" ] && break
+    sleep 0.01
+  done
+  [ -n "$port" ] || { echo "the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
+  telso_in="env -u COMSPEC KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
+  telso_proc="COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
+  "$interleave" --pairs "$pairs" --row "TELSO, 20 add-ins of 4 KiB" \
+    "in-process" "$telso_in" "through COMMAND" "$telso_proc"
+fi
