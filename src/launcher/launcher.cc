@@ -98,6 +98,7 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
   }
   int status = kSuccess;
   for (const std::string& file : files) {
+    if (host.before_cycle) host.before_cycle(static_cast<std::size_t>(&file - files.data()));
     Cycle cycle;
     if (!make_cycle(kit, file, &cycle, &error)) {
       host.report(error);

@@ -21,6 +21,8 @@ struct Host {
   std::string scratch_directory;
   common::CommandRunner* runner = nullptr;
   Report report;
+  // Called with each file's index before its cycle; may be empty.
+  std::function<void(std::size_t index)> before_cycle;
 };
 
 // Exit statuses of TELSO.

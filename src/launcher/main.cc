@@ -8,8 +8,11 @@
 #include "common/command_runner.h"
 #include "common/help_texts.h"
 #include "common/program_directory.h"
+#include "batch_progress.h"
+#include "dos/file.h"
 #include "dos/program_path.h"
 #include "dos/run_folder.h"
+#include "dos/terminal.h"
 #include "launcher.h"
 
 int main(int argc, char** argv) {
@@ -34,5 +37,14 @@ int main(int argc, char** argv) {
   };
   const std::vector<std::string> files =
       common::expand_arguments(argc, argv);
+  std::vector<std::string> progress;
+  if (dos::standard_output_is_terminal()) {
+    progress = launcher::batch_lines(files, [](const std::string& file) {
+      std::int64_t size = -1;
+      std::string why;
+      return dos::file_length(file, &size, &why) ? size : -1;
+    });
+    host.before_cycle = [&progress](std::size_t i) { std::printf("%s\n", progress[i].c_str()); };
+  }
   return launcher::run_launcher(files, host);
 }

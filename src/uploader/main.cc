@@ -2,6 +2,7 @@
 
 #include "common/argument_expansion.h"
 #include "common/help_texts.h"
+#include "link/progress_console.h"
 #include "link/run_uploader.h"
 #include "uploader/telsod.h"
 
@@ -9,8 +10,9 @@ int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod))
     return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
+  const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {
-    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), uplink::standard_console(),
+    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), *console,
                        uplink::limit_variables_from_environment());
   });
 }

@@ -1,0 +1,35 @@
+#include "launcher/batch_progress.h"
+
+namespace launcher {
+
+std::int64_t line_seconds(std::int64_t bytes) {
+  const std::int64_t bytes_per_second = kLineBitsPerSecond / 10;
+  return (bytes + bytes_per_second - 1) / bytes_per_second;
+}
+
+std::string batch_line(std::size_t number, std::size_t count, std::string_view file,
+                       std::int64_t size, std::int64_t bytes_left) {
+  std::string line = "add-in " + std::to_string(number) + " of " + std::to_string(count) + ": ";
+  line += file;
+  if (size >= 0) line += ", " + std::to_string(size) + " bytes";
+  const std::int64_t seconds = line_seconds(bytes_left);
+  const std::string ss = std::to_string(seconds % 60);
+  line += "; about " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss +
+          " left at " + std::to_string(kLineBitsPerSecond) + " bit/s";
+  return line;
+}
+
+std::vector<std::string> batch_lines(const std::vector<std::string>& files,
+                                     const std::function<std::int64_t(const std::string&)>& size_of) {
+  std::vector<std::int64_t> sizes;
+  for (const std::string& file : files) sizes.push_back(size_of(file));
+  std::vector<std::string> lines(files.size());
+  std::int64_t left = 0;
+  for (std::size_t i = files.size(); i-- > 0;) {
+    if (sizes[i] > 0) left += sizes[i];
+    lines[i] = batch_line(i + 1, files.size(), files[i], sizes[i], left);
+  }
+  return lines;
+}
+
+}  // namespace launcher

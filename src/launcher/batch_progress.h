@@ -1,0 +1,30 @@
+// What TELSO shows on a terminal before each file it sends: which add-in of
+// how many is on the line, and the time left for the batch at the line's rate.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launcher {
+
+// The line speed that TELSOP asks the organiser for.
+inline constexpr std::int64_t kLineBitsPerSecond = 38400;
+
+// Seconds the bytes take on the line: 10 bits a byte (a start bit, eight data
+// bits, a stop bit), rounded up.
+std::int64_t line_seconds(std::int64_t bytes);
+
+// "add-in 2 of 10: MEMO01.adi, 30720 bytes; about 0:16 left at 38400 bit/s",
+// the time for this file and those after it. A size below 0 is not known.
+std::string batch_line(std::size_t number, std::size_t count, std::string_view file,
+                       std::int64_t size, std::int64_t bytes_left);
+
+// The lines for a batch, by file index, with each file's size from `size_of`
+// (below 0 when it cannot be told).
+std::vector<std::string> batch_lines(const std::vector<std::string>& files,
+                                     const std::function<std::int64_t(const std::string&)>& size_of);
+
+}  // namespace launcher

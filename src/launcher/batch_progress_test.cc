@@ -1,0 +1,31 @@
+#include "launcher/batch_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace launcher {
+namespace {
+
+TEST(BatchProgress, EachFileWithTheTimeLeftForItAndThoseAfter) {
+  const std::map<std::string, std::int64_t> sizes = {
+      {"A00.adi", 38400}, {"A01.adi", 3840}, {"GONE.adi", -1}, {"EMPTY.adi", 0}};
+  const std::vector<std::string> files = {"A00.adi", "GONE.adi", "A01.adi", "EMPTY.adi"};
+  const std::vector<std::string> expected = {
+      "add-in 1 of 4: A00.adi, 38400 bytes; about 0:11 left at 38400 bit/s",
+      "add-in 2 of 4: GONE.adi; about 0:01 left at 38400 bit/s",
+      "add-in 3 of 4: A01.adi, 3840 bytes; about 0:01 left at 38400 bit/s",
+      "add-in 4 of 4: EMPTY.adi, 0 bytes; about 0:00 left at 38400 bit/s",
+  };
+  EXPECT_EQ(batch_lines(files, [&](const std::string& f) { return sizes.at(f); }), expected);
+}
+
+TEST(BatchProgress, LineSecondsAtTenBitsAByte) {
+  const struct {
+    std::int64_t bytes, seconds;
+  } cases[] = {{0, 0}, {1, 1}, {3840, 1}, {3841, 2}, {230400, 60}, {2304000, 600}};
+  for (const auto& c : cases) EXPECT_EQ(line_seconds(c.bytes), c.seconds) << c.bytes;
+}
+
+}  // namespace
+}  // namespace launcher
