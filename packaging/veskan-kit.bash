@@ -48,7 +48,7 @@ _veskan_kit() {
           done
           ;;
         -s*) _veskan_words -s38400 -s19200 -s9600 -s4800 ;;
-        -*) _veskan_words -d -s -h -v ;;
+        -*) _veskan_words -d -s -t -w -h -v ;;
         *) _veskan_files adi ;;
       esac
       ;;
@@ -99,7 +99,9 @@ _veskan_kit() {
           _veskan_words --help --version --port= --out= --raw --uploads= --pace \
             --call-delay= --timeout= --record= --garbage= --bad-checksum= \
             --repeat-sequence= --wrong-ack= --drop-ack= --com-call --closing= \
-            --silent-farewell
+            --silent-farewell --recall= --lose= --noise= --flip= --lose-rate= --noise-rate= \
+            --flip-rate= --seed= --silent-from= --hang-up-at= --hang-up-after= --speed= \
+            --miss-switch
           # An option that takes a value goes on right after its "=".
           [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
           ;;

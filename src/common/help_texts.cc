@@ -17,7 +17,7 @@ constexpr std::string_view kUploaderOptions =
 
 const ProgramHelp telsod{
     "TELSOD",
-    "TELSOD [-dDEVICE] [-sSPEED] FILE",
+    "TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE",
     "Sends FILE, an add-in, to the VESKAN JW360 organiser over a serial link.\n"
     "Without FILE it shows its usage text. It ends with status 0 when the file was\n"
     "delivered, 3 when the upload failed (its messages tell why), 1 after a wrong\n"
@@ -26,7 +26,7 @@ const ProgramHelp telsod{
 
 const ProgramHelp telsop{
     "TELSOP",
-    "TELSOP [-dDEVICE] [-sSPEED] FILE",
+    "TELSOP [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE",
     "Sends FILE, an add-in, to the VESKAN JW360 organiser over the link device that\n"
     "the serial driver provides while TELSO has it loaded. TELSO starts it once for\n"
     "every file; it is seldom run by hand.\n",
@@ -158,42 +158,6 @@ const ProgramHelp imglode{
     "Writes the picture FILE (PNG, TIFF, WebP, HEIC or AVIF, recognised by its\n"
     "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
     ""};
-
-const ProgramHelp orgsim{
-    "orgsim",
-    "orgsim [OPTION]...",
-    "Plays the VESKAN JW360 organiser on a pseudo-terminal (or a given port): prints\n"
-    "the line to give the uploader (orgsim: line /dev/pts/N), takes uploads, checks\n"
-    "every packet and every add-in and stores what it received.\n",
-    "  --port=PATH            use this serial port instead of a new pseudo-terminal\n"
-    "  --out=DIR              store received files there as received-N.adi\n"
-    "  --raw                  take any file: do not require a sound add-in\n"
-    "  --uploads=N            serve N uploads, then end; 0: until interrupted\n"
-    "  --pace                 hold bytes to the line speed, 10 bits a byte\n"
-    "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
-    "  --recall=S             call again after S seconds without an answer (default 5)\n"
-    "  --timeout=S            give up when the uploader is silent S seconds\n"
-    "  --record=FILE          keep every byte the uploader sent in FILE\n"
-    "  --garbage=CODE         fault: a stray byte before packet CODE\n"
-    "  --bad-checksum=CODE    fault: the organiser's COM packet CODE with a wrong checksum\n"
-    "  --repeat-sequence=CODE fault: packet CODE repeats the number before it\n"
-    "  --wrong-ack=CODE       fault: the ACK of the uploader's CODE names the wrong packet\n"
-    "  --drop-ack=CODE        fault: no ACK of the uploader's CODE: hang up instead\n"
-    "  --com-call             fault: a COM packet instead of the CAN call\n"
-    "  --closing=CODE         the closing answer (default 8811)\n"
-    "  --silent-farewell      do not acknowledge the leave-taking CAN\n"
-    "the cable, at positions N of the organiser's bytes in an upload (from 0):\n"
-    "  --lose=N,...           these bytes never arrive\n"
-    "  --noise=N,...          a stray byte arrives before each of these\n"
-    "  --flip=N,...           these arrive with one bit changed\n"
-    "  --lose-rate=PCT        each byte is lost with this chance, in percent; likewise\n"
-    "  --noise-rate=PCT       --noise-rate and --flip-rate, drawn from --seed=N\n"
-    "  --flip-rate=PCT\n"
-    "  --silent-from=N        from this byte on nothing more arrives\n"
-    "  --hang-up-at=N         the line hangs up instead of carrying this byte\n"
-    "  --hang-up-after=N      the line hangs up once N of the uploader's bytes arrived\n"
-    "  --speed=BPS            the organiser's end runs at this speed from the start\n"
-    "  --miss-switch          the organiser's end stays at its first speed\n"};
 
 const ProgramHelp adi_inspect{
     "adi-inspect",

@@ -23,7 +23,6 @@ extern const ProgramHelp monocut;
 extern const ProgramHelp piclode;
 extern const ProgramHelp pholode;
 extern const ProgramHelp imglode;
-extern const ProgramHelp orgsim;
 extern const ProgramHelp adi_inspect;
 
 }  // namespace common::help

@@ -80,16 +80,12 @@ TEST(Help, NamesTheOptionsEachProgramReads) {
     std::string program;
     std::vector<std::string> options;
   } cases[] = {
-      {"TELSOD", {"-dDEVICE", "-sSPEED", "-h", "-v"}},
-      {"TELSOP", {"-dDEVICE", "-sSPEED", "-h", "-v"}},
+      {"TELSOD", {"-dDEVICE", "-sSPEED", "-tSECONDS", "-wSECONDS", "-h", "-v"}},
+      {"TELSOP", {"-dDEVICE", "-sSPEED", "-tSECONDS", "-wSECONDS", "-h", "-v"}},
       {"DOCPAK", {"/N"}},
       {"COMMAND", {"/C"}},
       {"HTOX", {"/Cnn"}},
       {"MONOCUT", {"/O", "/nnn", "/H"}},
-      {"orgsim", {"--port=", "--out=", "--raw", "--uploads=", "--pace", "--call-delay=",
-                  "--timeout=", "--record=", "--garbage=", "--bad-checksum=",
-                  "--repeat-sequence=", "--wrong-ack=", "--drop-ack=", "--com-call",
-                  "--closing=", "--silent-farewell"}},
       {"adi-inspect", {"--png"}},
   };
   for (const auto& c : cases) {

@@ -70,7 +70,7 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
       {{"ADDDRV", "T"}, {"TELSO.SYS"}},
       {{"TELSO", ""}, {"MEMO00.adi", "docs", "old.txt"}},
       {{"/usr/bin/TELSOD", "M"}, {"MEMO00.adi"}},
-      {{"TELSOD", "-"}, {"-d", "-h", "-s", "-v"}},
+      {{"TELSOD", "-"}, {"-d", "-h", "-s", "-t", "-v", "-w"}},
       {{"TELSOD", "-s1"}, {"-s19200"}},
       {{"TELSOD", "-da"}, {"-daux"}},
       {{"TELSOP", "-s4"}, {"-s4800"}},

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/help_texts.h"
+#include "common/program_help.h"
 #include "dos/pseudo_terminal.h"
 #include "dos/serial_port.h"
 #include "link/console.h"
@@ -52,6 +52,15 @@ constexpr char kUsage[] =
     "  --hang-up-after=N      the line hangs up once N of the uploader's bytes arrived\n"
     "  --speed=BPS            the organiser's end runs at this speed from the start\n"
     "  --miss-switch          the organiser's end stays at its first speed\n";
+
+// --help shows the option list of the usage text.
+constexpr std::string_view kUsageLine = "usage: orgsim [options]\n";
+constexpr common::ProgramHelp kHelp{
+    "orgsim", "orgsim [OPTION]...",
+    "Plays the VESKAN JW360 organiser on a pseudo-terminal (or a given port): prints\n"
+    "the line to give the uploader (orgsim: line /dev/pts/N), takes uploads, checks\n"
+    "every packet and every add-in and stores what it received.\n",
+    std::string_view(kUsage).substr(kUsageLine.size())};
 
 // An option with its value; an empty value is no value (--out= would store in
 // the root directory, --closing= send a packet without a code).
@@ -246,8 +255,7 @@ std::unique_ptr<orgsim::Line> open_line(std::string* port) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::orgsim))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   Options options;
   if (const int status = read_options(argc, argv, &options); status >= 0) return status;
   std::unique_ptr<orgsim::Line> line = open_line(&options.port);
