@@ -5,30 +5,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include <iconv.h>
-
 namespace conv {
+
+const char* const kUtf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
 namespace {
-
-constexpr const char* kUtf32 =
-    std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
-
-// One conversion descriptor; closes itself.
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Iconv() {
-    if (ok()) iconv_close(cd_);
-  }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
 
 bool open_failed(const char* to, const char* from, std::string* error) {
   *error = std::string("iconv cannot convert from ") + from + " to " + to + ": " +
@@ -36,13 +17,15 @@ bool open_failed(const char* to, const char* from, std::string* error) {
   return false;
 }
 
-// Runs iconv over the whole input and appends the result to *out. Where iconv
-// refuses a sequence, `replacement` is written and the input moves on by `skip`
-// bytes; a sequence cut off at the end is replaced and ends the run. The output
-// buffer only ever grows, so damaged input costs no more than good input.
+// Runs iconv over the input and appends the result to *out. Where iconv refuses
+// a sequence, `replacement` is written and the input moves on by `skip` bytes. A
+// sequence cut off at the end is replaced and ends the run when the text ends
+// there (at_end); otherwise it is left over, and the bytes left are returned. The
+// output buffer only ever grows, so damaged input costs no more than good input.
 template <typename Unit>
-void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
-                 std::basic_string_view<Unit> replacement, std::basic_string<Unit>* out) {
+std::size_t convert_all(iconv_t cd, std::string_view in, std::size_t skip,
+                        std::basic_string_view<Unit> replacement,
+                        std::basic_string<Unit>* out, bool at_end = true) {
   char* src = const_cast<char*>(in.data());
   std::size_t in_left = in.size();
   std::size_t used = out->size();
@@ -72,6 +55,9 @@ void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
       make_room(out->size() - used + 64);
       continue;
     }
+    // Left for the next piece, where it may turn out whole; the text from this
+    // byte on is the same however it was cut, so iconv will judge it the same.
+    if (!at_end && (err == EINVAL || (err == EILSEQ && in_left <= skip))) break;
     make_room(replacement.size());
     std::copy(replacement.begin(), replacement.end(), out->begin() + used);
     used += replacement.size();
@@ -95,9 +81,12 @@ void convert_all(iconv_t cd, std::string_view in, std::size_t skip,
     in_left = 0;
   }
   // A stateful code (ISO-2022-JP) may still owe its closing shift.
-  make_room(16);
-  run(nullptr, nullptr);
+  if (at_end) {
+    make_room(16);
+    run(nullptr, nullptr);
+  }
   out->resize(used);
+  return in_left;
 }
 
 bool encode(std::u32string_view text, const char* code, std::string_view replacement,
@@ -112,13 +101,47 @@ bool encode(std::u32string_view text, const char* code, std::string_view replace
 
 }  // namespace
 
+Iconv::~Iconv() {
+  if (ok()) iconv_close(cd_);
+}
+
+bool Iconv::open(const char* to, const char* from, std::string* error) {
+  if (ok()) iconv_close(cd_);
+  cd_ = iconv_open(to, from);
+  return ok() || open_failed(to, from, error);
+}
+
 bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
                  std::string* error) {
-  Iconv cd(kUtf32, code);
-  if (!cd.ok()) return open_failed(kUtf32, code, error);
-  const bool utf16 = std::strncmp(code, "UTF-16", 6) == 0;
-  convert_all<char32_t>(cd.get(), bytes, utf16 ? 2 : 1, std::u32string_view(&kGeta, 1), out);
+  PieceDecoder decoder;
+  if (!decoder.open(code, error)) return false;
+  decoder.feed(bytes, out);
+  decoder.finish(out);
   return true;
+}
+
+bool PieceDecoder::open(const char* code, std::string* error) {
+  skip_ = std::strncmp(code, "UTF-16", 6) == 0 ? 2 : 1;
+  return cd_.open(kUtf32, code, error);
+}
+
+void PieceDecoder::feed(std::string_view piece, std::u32string* out) {
+  if (!carry_.empty()) {
+    carry_.append(piece);
+    const std::string joined = std::move(carry_);
+    const std::size_t left = convert_all<char32_t>(
+        cd_.get(), joined, skip_, std::u32string_view(&kGeta, 1), out, false);
+    carry_ = joined.substr(joined.size() - left);
+    return;
+  }
+  const std::size_t left = convert_all<char32_t>(
+      cd_.get(), piece, skip_, std::u32string_view(&kGeta, 1), out, false);
+  carry_ = piece.substr(piece.size() - left);
+}
+
+void PieceDecoder::finish(std::u32string* out) {
+  convert_all<char32_t>(cd_.get(), carry_, skip_, std::u32string_view(&kGeta, 1), out, true);
+  carry_.clear();
 }
 
 bool encode_cp932(std::u32string_view text, std::string* out, std::string* error) {
@@ -127,27 +150,6 @@ bool encode_cp932(std::u32string_view text, std::string* out, std::string* error
 
 bool encode_utf8(std::u32string_view text, std::string* out, std::string* error) {
   return encode(text, "UTF-8", "\xE3\x80\x93", out, error);  // the geta mark
-}
-
-const std::bitset<65536>& cp932_two_byte_codes() {
-  static const std::bitset<65536> codes = [] {
-    std::bitset<65536> assigned;
-    Iconv cd(kUtf32, "CP932");
-    if (!cd.ok()) return assigned;
-    for (unsigned code = 0x8100; code <= 0xFCFF; ++code) {
-      char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-      char32_t c;
-      char* src = pair;
-      char* dst = reinterpret_cast<char*>(&c);
-      std::size_t in_left = 2, out_left = sizeof c;
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-      assigned[code] = iconv(cd.get(), &src, &in_left, &dst, &out_left) !=
-                           static_cast<std::size_t>(-1) &&
-                       in_left == 0 && out_left == 0;
-    }
-    return assigned;
-  }();
-  return codes;
 }
 
 }  // namespace conv

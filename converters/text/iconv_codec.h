@@ -1,11 +1,34 @@
 // Decoding into Unicode and encoding into Shift-JIS (CP932), both through iconv.
 #pragma once
 
-#include <bitset>
 #include <string>
 #include <string_view>
 
+#include <iconv.h>
+
 namespace conv {
+
+// One conversion descriptor; closes itself.
+class Iconv {
+ public:
+  Iconv() = default;
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Iconv();
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+
+  // Opens a descriptor from `from` to `to`; false with *error set when iconv
+  // cannot convert between them.
+  bool open(const char* to, const char* from, std::string* error);
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t get() const { return cd_; }
+
+ private:
+  iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
+};
+
+// Characters as iconv takes and gives them, in this machine's byte order.
+extern const char* const kUtf32;
 
 // The geta mark, 〓: stands for every character that cannot be carried over.
 inline constexpr std::string_view kGetaCp932 = "\x81\xAC";
@@ -18,15 +41,26 @@ inline constexpr char32_t kGeta = U'\u3013';
 bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
                  std::string* error);
 
+// The same decoding for a text that comes in pieces, through one descriptor: a
+// character cut by the end of a piece waits for the next one.
+class PieceDecoder {
+ public:
+  bool open(const char* code, std::string* error);
+  void feed(std::string_view piece, std::u32string* out);
+  // The text ends: a character still cut off becomes one geta mark.
+  void finish(std::u32string* out);
+
+ private:
+  Iconv cd_;
+  std::size_t skip_ = 1;  // bytes to move on past one that makes no character
+  std::string carry_;
+};
+
 // Encodes characters to CP932 and appends them to *out; a character that CP932
 // cannot hold becomes the geta mark.
 bool encode_cp932(std::u32string_view text, std::string* out, std::string* error);
 
 // Encodes characters to UTF-8 and appends them to *out.
 bool encode_utf8(std::u32string_view text, std::string* out, std::string* error);
-
-// The two-byte codes (lead byte * 256 + trail byte) that CP932 assigns to a
-// character, as iconv knows them. Built once, on first use.
-const std::bitset<65536>& cp932_two_byte_codes();
 
 }  // namespace conv

@@ -13,16 +13,18 @@ constexpr char16_t kFullWidth[] =
     u"\u30F3\u309B\u309C";
 static_assert(sizeof(kFullWidth) / sizeof(kFullWidth[0]) == 0x3F + 1);
 
-constexpr char32_t kVoicedMark = U'\uFF9E';
-constexpr char32_t kSemiVoicedMark = U'\uFF9F';
-
 bool is_ha_row(char32_t c) {
   return c == U'\u30CF' || c == U'\u30D2' || c == U'\u30D5' || c == U'\u30D8' ||
          c == U'\u30DB';
 }
 
-// The voiced form of a full-width kana that came from a half-width one, or 0.
-char32_t voiced(char32_t c) {
+}  // namespace
+
+char32_t ShiftJisFolder::full_width(char32_t half_width) {
+  return kFullWidth[half_width - kFirstHalfWidth];
+}
+
+char32_t ShiftJisFolder::voiced(char32_t c) {
   if (c == U'\u30A6') return U'\u30F4';
   // カ to チ alternate with their voiced forms; ツ テ ト are spaced the same way
   // after the small ッ.
@@ -32,30 +34,16 @@ char32_t voiced(char32_t c) {
   return 0;
 }
 
-}  // namespace
+char32_t ShiftJisFolder::semi_voiced(char32_t c) { return is_ha_row(c) ? c + 2 : 0; }
 
 void fold_for_shift_jis(std::u32string* text) {
-  std::size_t out = 0;
-  bool last_from_half_width = false;
-  for (const char32_t c : *text) {
-    if (last_from_half_width && (c == kVoicedMark || c == kSemiVoicedMark)) {
-      char32_t& base = (*text)[out - 1];
-      const char32_t joined =
-          c == kVoicedMark ? voiced(base) : (is_ha_row(base) ? base + 2 : 0);
-      if (joined != 0) {
-        base = joined;
-        last_from_half_width = false;
-        continue;
-      }
-    }
-    last_from_half_width = c >= U'\uFF61' && c <= U'\uFF9F';
-    char32_t folded = c;
-    if (last_from_half_width) folded = kFullWidth[c - U'\uFF61'];
-    else if (c == U'\u00A5') folded = U'\uFFE5';
-    else if (c == U'\u203E') folded = U'\uFFE3';
-    (*text)[out++] = folded;
-  }
-  text->resize(out);
+  std::u32string folded;
+  folded.reserve(text->size());
+  ShiftJisFolder folder;
+  auto emit = [&folded](char32_t c) { folded.push_back(c); };
+  for (const char32_t c : *text) folder.put(c, emit);
+  folder.flush(emit);
+  *text = std::move(folded);
 }
 
 }  // namespace conv

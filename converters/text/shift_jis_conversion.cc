@@ -1,62 +1,225 @@
 #include "text/shift_jis_conversion.h"
 
-#include "text/iconv_codec.h"
-#include "text/nkf_folding.h"
+#include <cstring>
+
+#include "text/utf8_char.h"
 
 namespace conv {
 namespace {
 
 bool is_half_width_kana(unsigned char c) { return c >= 0xA1 && c <= 0xDF; }
 
+// No code gives more than two bytes of Shift-JIS for each byte it takes: a
+// half-width kana of one byte (ISO-2022-JP, Shift-JIS) becomes a full-width one,
+// and a byte that makes no character a geta mark.
+constexpr std::size_t kMostOutPerByte = 2;
+// Room for what is held back between pieces: a cut character of up to four bytes,
+// each of which may yet become a geta mark, and a held kana.
+constexpr std::size_t kHeldRoom = 2 * PieceScanner::kMaxChar + 2 + 16;
+
+}  // namespace
+
+bool ShiftJisConverter::start(const DetectedCode& code, std::string* error) {
+  code_ = code.code;
+  mark_left_ = code.bom_length;
+  if (code_ == TextCode::ascii) return true;
+  if (!cp932_.open(error)) return false;
+  switch (code_) {
+    case TextCode::shift_jis: return true;
+    case TextCode::euc_jp:
+    case TextCode::utf8: return chars_.open(iconv_name(code_), error);
+    default: return decoder_.open(iconv_name(code_), error);
+  }
+}
+
+void ShiftJisConverter::put(char32_t c) {
+  if (folder_.passes(c)) {
+    at_ = cp932_.encode(c, at_);
+    return;
+  }
+  folder_.put(c, [this](char32_t folded) { at_ = cp932_.encode(folded, at_); });
+}
+
+void ShiftJisConverter::flush_folder() {
+  folder_.flush([this](char32_t folded) { at_ = cp932_.encode(folded, at_); });
+}
+
+void ShiftJisConverter::write(const unsigned char* p, std::size_t n) {
+  std::memcpy(at_, p, n);
+  at_ += n;
+}
+
 // Shift-JIS input is already in the code DOCPAK reads: every assigned character
 // keeps its own bytes (CP932 has two codes for some NEC and IBM characters, and a
 // round trip through Unicode would pick one). Only half-width kana are folded,
 // and bytes that make no character become geta marks.
-bool copy_shift_jis(std::string_view in, std::string* out, std::string* error) {
-  const std::bitset<65536>& assigned = cp932_two_byte_codes();
-  out->reserve(in.size());
+std::size_t ShiftJisConverter::shift_jis_step(const unsigned char* p, std::size_t n,
+                                              bool at_end) {
   std::size_t i = 0;
-  while (i < in.size()) {
-    const auto c = static_cast<unsigned char>(in[i]);
+  while (i < n) {
+    const unsigned char c = p[i];
+    if (is_half_width_kana(c)) {
+      put(U'\uFF61' + (c - 0xA1));
+      ++i;
+      continue;
+    }
+    flush_folder();
     if (c < 0x80) {
-      out->push_back(in[i++]);
-    } else if (is_half_width_kana(c)) {
-      std::u32string kana;
-      for (; i < in.size() && is_half_width_kana(static_cast<unsigned char>(in[i])); ++i)
-        kana.push_back(U'\uFF61' + (static_cast<unsigned char>(in[i]) - 0xA1));
-      fold_for_shift_jis(&kana);
-      if (!encode_cp932(kana, out, error)) return false;
-    } else if (i + 1 < in.size() &&
-               assigned[c << 8 | static_cast<unsigned char>(in[i + 1])]) {
-      out->append(in.substr(i, 2));
+      const std::size_t run = ascii_run(p + i, n - i);
+      write(p + i, run);
+      i += run;
+    } else if (i + 1 < n && cp932_.assigns(c, p[i + 1])) {
+      write(p + i, 2);
       i += 2;
+    } else if (i + 1 == n && !at_end) {
+      break;
     } else {
-      out->append(kGetaCp932);
+      write(reinterpret_cast<const unsigned char*>(kGetaCp932.data()), kGetaCp932.size());
       ++i;
     }
   }
-  return true;
+  return i;
 }
 
-}  // namespace
+std::size_t ShiftJisConverter::euc_jp_step(const unsigned char* p, std::size_t n, bool at_end) {
+  std::size_t i = 0;
+  while (i < n) {
+    const std::size_t took =
+        chars_.step(p + i, n - i, at_end, [this](char32_t c) { put(c); });
+    if (took == 0) break;
+    i += took;
+  }
+  return i;
+}
+
+// UTF-8 is decoded here; what is not valid UTF-8 (only after a byte-order mark,
+// which decides without looking further) goes to iconv, to be judged as before.
+std::size_t ShiftJisConverter::utf8_step(const unsigned char* p, std::size_t n, bool at_end) {
+  std::size_t i = 0;
+  while (i < n) {
+    char32_t c;
+    std::size_t took = utf8_char(p + i, n - i, &c);
+    if (took != 0 && took != kUtf8Short) put(c);
+    else took = chars_.step(p + i, n - i, at_end, [this](char32_t d) { put(d); });
+    if (took == 0) break;
+    i += took;
+  }
+  return i;
+}
+
+void ShiftJisConverter::scan(std::string_view piece, bool at_end) {
+  auto step = [this](const unsigned char* p, std::size_t n, bool end) -> std::size_t {
+    switch (code_) {
+      case TextCode::shift_jis: return shift_jis_step(p, n, end);
+      case TextCode::euc_jp: return euc_jp_step(p, n, end);
+      default: return utf8_step(p, n, end);
+    }
+  };
+  if (at_end) scan_.finish(step);
+  else scan_.feed(piece, step);
+}
+
+void ShiftJisConverter::decode(std::string_view piece, bool at_end) {
+  decoded_.clear();
+  if (at_end) decoder_.finish(&decoded_);
+  else decoder_.feed(piece, &decoded_);
+  for (const char32_t c : decoded_) put(c);
+}
+
+void ShiftJisConverter::convert(std::string_view piece, bool at_end, std::string* out) {
+  const std::size_t mark = std::min(mark_left_, piece.size());
+  piece.remove_prefix(mark);
+  mark_left_ -= mark;
+  if (code_ == TextCode::ascii) {
+    out->append(piece);
+    return;
+  }
+  const std::size_t before = out->size();
+  out->resize(before + kMostOutPerByte * piece.size() + kHeldRoom);
+  at_ = out->data() + before;
+  switch (code_) {
+    case TextCode::shift_jis:
+    case TextCode::euc_jp:
+    case TextCode::utf8: scan(piece, at_end); break;
+    default: decode(piece, at_end); break;
+  }
+  if (at_end) flush_folder();
+  out->resize(static_cast<std::size_t>(at_ - out->data()));
+}
+
+void ShiftJisConverter::feed(std::string_view piece, std::string* out) {
+  convert(piece, false, out);
+}
+
+void ShiftJisConverter::finish(std::string* out) { convert({}, true, out); }
 
 bool convert_to_shift_jis(std::string_view input, std::string* out, std::string* error,
                           TextCode* detected) {
   const DetectedCode code = detect_code(input);
   if (detected != nullptr) *detected = code.code;
   out->clear();
-  if (code.code == TextCode::ascii) {
-    out->assign(input);
-    return true;
+  ShiftJisConverter converter;
+  if (!converter.start(code, error)) return false;
+  converter.feed(input, out);
+  converter.finish(out);
+  return true;
+}
+
+namespace {
+
+// Reads the next piece into *piece (resized to what came); *ended when it is the
+// text's last.
+bool read_piece(TextSource& in, std::size_t size, std::string* piece, bool* ended,
+                std::string* error) {
+  piece->resize(size);
+  std::size_t got = 0;
+  if (!in.read(piece->data(), size, &got, error)) return false;
+  piece->resize(got);
+  *ended = got < size;
+  return true;
+}
+
+}  // namespace
+
+bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
+                                 std::string* error, TextCode* detected) {
+  std::string piece, result;
+  bool ended = false;
+  if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
+  CodeDetector detector;
+  detector.look_at(piece);
+  // Unless the first piece settles it, the text is read to its end to judge the
+  // code and then again from its start; nothing but one piece is held.
+  const bool again = !ended && !detector.decided();
+  if (again) {
+    if (!in.keep_for_rereading(piece, error)) return false;
+    while (!ended && !detector.decided()) {
+      if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
+      detector.look_at(piece);
+    }
+    if (detector.wants_second_look()) {
+      if (!in.reread(error)) return false;
+      for (ended = false; !ended;) {
+        if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
+        detector.weigh(piece);
+      }
+    }
+    if (!in.reread(error) || !read_piece(in, piece_size, &piece, &ended, error)) return false;
+  } else if (ended && detector.wants_second_look()) {
+    detector.weigh(piece);
   }
-  if (code.code == TextCode::shift_jis) return copy_shift_jis(input, out, error);
-  std::u32string text;
-  text.reserve(input.size());
-  if (!decode_text(input.substr(code.bom_length), iconv_name(code.code), &text, error))
-    return false;
-  fold_for_shift_jis(&text);
-  out->reserve(input.size());
-  return encode_cp932(text, out, error);
+  const DetectedCode code = detector.verdict();
+  if (detected != nullptr) *detected = code.code;
+  ShiftJisConverter converter;
+  if (!converter.start(code, error)) return false;
+  for (;;) {
+    result.clear();
+    converter.feed(piece, &result);
+    if (ended) converter.finish(&result);
+    if (!result.empty() && !out(result, error)) return false;
+    if (ended) return true;
+    if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
+  }
 }
 
 }  // namespace conv

@@ -1,9 +1,16 @@
 // NKF's work: any Japanese text to Shift-JIS (CP932).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "text/char_decoder.h"
+#include "text/cp932_table.h"
+#include "text/iconv_codec.h"
+#include "text/nkf_folding.h"
+#include "text/piece_scanner.h"
 #include "text/text_code.h"
 
 namespace conv {
@@ -13,5 +20,63 @@ namespace conv {
 // given, receives the code that was found.
 bool convert_to_shift_jis(std::string_view input, std::string* out, std::string* error,
                           TextCode* detected = nullptr);
+
+// Converts a text of a known code that comes in pieces, with every converter
+// opened once for the whole text; the result is the same however the text is cut.
+class ShiftJisConverter {
+ public:
+  bool start(const DetectedCode& code, std::string* error);
+  // Appends the Shift-JIS of the next piece to *out.
+  void feed(std::string_view piece, std::string* out);
+  // The text ends: what was held back for the next piece goes out.
+  void finish(std::string* out);
+
+ private:
+  void convert(std::string_view piece, bool at_end, std::string* out);
+  void scan(std::string_view piece, bool at_end);
+  void decode(std::string_view piece, bool at_end);
+  // Each writes at at_, which has room for two bytes for every byte it reads.
+  void put(char32_t c);
+  void flush_folder();
+  void write(const unsigned char* p, std::size_t n);
+  std::size_t shift_jis_step(const unsigned char* p, std::size_t n, bool at_end);
+  std::size_t euc_jp_step(const unsigned char* p, std::size_t n, bool at_end);
+  std::size_t utf8_step(const unsigned char* p, std::size_t n, bool at_end);
+
+  TextCode code_ = TextCode::ascii;
+  std::size_t mark_left_ = 0;  // bytes of byte-order mark still to drop
+  Cp932Table cp932_;
+  CharDecoder chars_;     // EUC-JP, and UTF-8 that is not valid
+  PieceDecoder decoder_;  // UTF-16 and ISO-2022-JP
+  ShiftJisFolder folder_;
+  PieceScanner scan_;
+  std::u32string decoded_;
+  char* at_ = nullptr;
+};
+
+// Where a streamed conversion reads its text, which it may read twice.
+class TextSource {
+ public:
+  virtual ~TextSource() = default;
+  // Up to n bytes into buffer; fewer only where the text ends. False on a read
+  // error, with *error set.
+  virtual bool read(char* buffer, std::size_t n, std::size_t* got, std::string* error) = 0;
+  // Said once, when the text is going to be read again: so_far is what has been
+  // read until now (a pipe keeps it, and all that follows, aside).
+  virtual bool keep_for_rereading(std::string_view so_far, std::string* error) = 0;
+  // The next read starts again at the beginning of the text.
+  virtual bool reread(std::string* error) = 0;
+};
+
+// Takes each piece of the result; false with *error set when it cannot.
+using TextSink = std::function<bool(std::string_view, std::string* error)>;
+
+// Converts the text from `in` to `out` in pieces of piece_size bytes, so that
+// memory does not grow with the text. When the first piece neither holds the
+// whole text nor decides its code, the text is read once to detect it and again
+// to convert it (a third time, to weigh EUC-JP against Shift-JIS, when it was
+// valid UTF-8 beyond its first piece). The result is that of convert_to_shift_jis.
+bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
+                                 std::string* error, TextCode* detected = nullptr);
 
 }  // namespace conv

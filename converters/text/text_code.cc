@@ -1,55 +1,54 @@
 #include "text/text_code.h"
 
+#include "text/utf8_char.h"
+
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace conv {
 namespace {
 
-using Bytes = std::string_view;
+using Byte = unsigned char;
 
-std::uint8_t at(Bytes t, std::size_t i) { return static_cast<std::uint8_t>(t[i]); }
+constexpr std::size_t kUtf16SampleBytes = 1 << 16;
 
-bool has_high_byte(Bytes t) {
-  return std::any_of(t.begin(), t.end(), [](char c) { return (c & 0x80) != 0; });
+bool has_high_byte(std::string_view t) {
+  return ascii_run(reinterpret_cast<const Byte*>(t.data()), t.size()) < t.size();
 }
 
 // The escapes that switch ISO-2022-JP into a Japanese set: ESC $ @, ESC $ B,
 // ESC $ ( D (JIS X 0212), ESC ( J (Roman) and ESC ( I (half-width kana).
-bool has_jis_escape(Bytes t) {
-  for (std::size_t i = 0; i + 2 < t.size(); ++i) {
-    if (t[i] != '\x1b') continue;
-    const char a = t[i + 1], b = t[i + 2];
-    if (a == '$' && (b == '@' || b == 'B' || b == '(')) return true;
-    if (a == '(' && (b == 'J' || b == 'I')) return true;
+std::size_t escape_step(const Byte* p, std::size_t n, bool at_end, bool* found) {
+  if (p[0] != 0x1B) {
+    const void* next = std::memchr(p, 0x1B, n);
+    return next != nullptr ? static_cast<std::size_t>(static_cast<const Byte*>(next) - p) : n;
   }
-  return false;
+  if (n < 3) return at_end ? n : 0;
+  const Byte a = p[1], b = p[2];
+  if ((a == '$' && (b == '@' || b == 'B' || b == '(')) || (a == '(' && (b == 'J' || b == 'I')))
+    *found = true;
+  return 1;
 }
 
-bool is_valid_utf8(Bytes t) {
+// A character cut off at the end is not valid UTF-8 either.
+std::size_t utf8_step(const Byte* p, std::size_t n, bool at_end, bool* valid) {
   std::size_t i = 0;
-  while (i < t.size()) {
-    const std::uint8_t c = at(t, i);
-    if (c < 0x80) { ++i; continue; }
-    std::size_t n;
-    std::uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) { n = 1; cp = c & 0x1F; }
-    else if (c >= 0xE0 && c <= 0xEF) { n = 2; cp = c & 0x0F; }
-    else if (c >= 0xF0 && c <= 0xF4) { n = 3; cp = c & 0x07; }
-    else return false;
-    if (i + n >= t.size()) return false;
-    for (std::size_t k = 1; k <= n; ++k) {
-      const std::uint8_t d = at(t, i + k);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
+  while (i < n) {
+    if (p[i] < 0x80) {
+      i += ascii_run(p + i, n - i);
+      continue;
     }
-    // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-    if ((n == 2 && cp < 0x800) || (n == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += n + 1;
+    char32_t c;
+    const std::size_t length = utf8_char(p + i, n - i, &c);
+    if (length == kUtf8Short && !at_end) break;
+    if (length == 0 || length == kUtf8Short) {
+      *valid = false;
+      return n;
+    }
+    i += length;
   }
-  return true;
+  return i;
 }
 
 // A UTF-16 code unit that ordinary text is made of.
@@ -61,19 +60,6 @@ bool is_ordinary_unit(std::uint32_t u) {
          (u >= 0xFF00 && u <= 0xFFEF);
 }
 
-// Share of ordinary units when the text is read as UTF-16 in one byte order.
-double utf16_ordinary_share(Bytes t, bool little_endian) {
-  const std::size_t units = t.size() / 2;
-  if (units == 0) return 0;
-  std::size_t ordinary = 0;
-  for (std::size_t i = 0; i + 1 < t.size(); i += 2) {
-    const std::uint32_t u = little_endian ? at(t, i) | (at(t, i + 1) << 8)
-                                          : (at(t, i) << 8) | at(t, i + 1);
-    ordinary += is_ordinary_unit(u);
-  }
-  return static_cast<double>(ordinary) / static_cast<double>(units);
-}
-
 // How unusual the text looks when read in one code: a byte sequence that the
 // code does not allow costs much, a rarely used kind of character costs a little.
 // EUC-JP text read as Shift-JIS turns into runs of half-width kana, and Shift-JIS
@@ -81,49 +67,77 @@ double utf16_ordinary_share(Bytes t, bool little_endian) {
 // almost always the right one.
 constexpr long kInvalidCost = 10;
 
-long shift_jis_cost(Bytes t) {
-  long cost = 0;
+// Each weighs as many characters as it has bytes for, as a PieceScanner step.
+std::size_t shift_jis_step(const Byte* p, std::size_t n, bool at_end, long* cost) {
+  long added = 0;
   std::size_t i = 0;
-  while (i < t.size()) {
-    const std::uint8_t c = at(t, i);
-    if (c < 0x80) { ++i; continue; }
-    if (c >= 0xA1 && c <= 0xDF) { cost += 1; ++i; continue; }
-    const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-    if (lead && i + 1 < t.size()) {
-      const std::uint8_t d = at(t, i + 1);
-      if (d >= 0x40 && d <= 0xFC && d != 0x7F) { i += 2; continue; }
-    }
-    cost += kInvalidCost;
-    ++i;
-  }
-  return cost;
-}
-
-long euc_jp_cost(Bytes t) {
-  auto in_gr = [](std::uint8_t b) { return b >= 0xA1 && b <= 0xFE; };
-  long cost = 0;
-  std::size_t i = 0;
-  while (i < t.size()) {
-    const std::uint8_t c = at(t, i);
-    if (c < 0x80) { ++i; continue; }
-    if (in_gr(c) && i + 1 < t.size() && in_gr(at(t, i + 1))) { i += 2; continue; }
-    if (c == 0x8E && i + 1 < t.size() && at(t, i + 1) >= 0xA1 && at(t, i + 1) <= 0xDF) {
-      cost += 1;  // half-width kana
-      i += 2;
+  while (i < n) {
+    const Byte c = p[i];
+    if (c < 0x80) {
+      ++i;
       continue;
     }
-    if (c == 0x8F && i + 2 < t.size() && in_gr(at(t, i + 1)) && in_gr(at(t, i + 2))) {
-      cost += 1;  // JIS X 0212
-      i += 3;
+    if (c >= 0xA1 && c <= 0xDF) {
+      added += 1;
+      ++i;
       continue;
     }
-    cost += kInvalidCost;
+    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+      if (i + 1 >= n) {
+        if (!at_end) break;
+      } else if (p[i + 1] >= 0x40 && p[i + 1] <= 0xFC && p[i + 1] != 0x7F) {
+        i += 2;
+        continue;
+      }
+    }
+    added += kInvalidCost;
     ++i;
   }
-  return cost;
+  *cost += added;
+  return i;
 }
 
-std::size_t bom_length(Bytes t, TextCode* code) {
+bool in_gr(Byte b) { return b >= 0xA1 && b <= 0xFE; }
+
+std::size_t euc_jp_step(const Byte* p, std::size_t n, bool at_end, long* cost) {
+  long added = 0;
+  std::size_t i = 0;
+  while (i < n) {
+    const Byte c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t left = n - i;
+    if (in_gr(c)) {
+      if (left >= 2 && in_gr(p[i + 1])) {
+        i += 2;
+        continue;
+      }
+      if (left < 2 && !at_end) break;
+    } else if (c == 0x8E) {
+      if (left < 2 && !at_end) break;
+      if (left >= 2 && p[i + 1] >= 0xA1 && p[i + 1] <= 0xDF) {
+        added += 1;  // half-width kana
+        i += 2;
+        continue;
+      }
+    } else if (c == 0x8F) {
+      if (left < 3 && !at_end) break;
+      if (left >= 3 && in_gr(p[i + 1]) && in_gr(p[i + 2])) {
+        added += 1;  // JIS X 0212
+        i += 3;
+        continue;
+      }
+    }
+    added += kInvalidCost;
+    ++i;
+  }
+  *cost += added;
+  return i;
+}
+
+std::size_t bom_length(std::string_view t, TextCode* code) {
   if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") { *code = TextCode::utf8; return 3; }
   if (t.size() >= 2 && t.substr(0, 2) == "\xFF\xFE") { *code = TextCode::utf16le; return 2; }
   if (t.size() >= 2 && t.substr(0, 2) == "\xFE\xFF") { *code = TextCode::utf16be; return 2; }
@@ -132,33 +146,145 @@ std::size_t bom_length(Bytes t, TextCode* code) {
 
 }  // namespace
 
-DetectedCode detect_code(std::string_view text) {
-  DetectedCode found;
-  if ((found.bom_length = bom_length(text, &found.code)) != 0) return found;
+void CodeDetector::look_at_head(std::string_view piece) {
+  head_.append(piece.substr(0, 3 - head_.size()));
+  if (head_.size() < 3 && !ended_) return;
+  head_done_ = true;
+  bom_.bom_length = bom_length(head_, &bom_.code);
+}
 
-  // UTF-16 holds a zero byte in every ASCII character; other Japanese text holds
-  // none. A text padded with zero bytes reads as runs of U+0000 and fails the test.
-  if (text.find('\0') != std::string_view::npos) {
-    const Bytes sample = text.substr(0, 1 << 16);
-    const double le = utf16_ordinary_share(sample, true);
-    const double be = utf16_ordinary_share(sample, false);
-    constexpr double kUtf16Share = 0.9;
-    if (std::max(le, be) >= kUtf16Share) {
-      found.code = le >= be ? TextCode::utf16le : TextCode::utf16be;
-      return found;
+// The first 64 KiB, read as UTF-16 in both byte orders.
+void CodeDetector::sample_utf16(std::string_view piece) {
+  const std::size_t take = std::min(piece.size(), kUtf16SampleBytes - sampled_);
+  for (std::size_t i = 0; i < take; ++i) {
+    const auto b = static_cast<Byte>(piece[i]);
+    if (odd_byte_ < 0) {
+      odd_byte_ = b;
+      continue;
     }
+    const auto first = static_cast<std::uint32_t>(odd_byte_);
+    ordinary_le_ += is_ordinary_unit(first | (b << 8));
+    ordinary_be_ += is_ordinary_unit((first << 8) | b);
+    odd_byte_ = -1;
   }
-  if (!has_high_byte(text)) {
-    found.code = has_jis_escape(text) ? TextCode::iso2022jp : TextCode::ascii;
-    return found;
+  sampled_ += take;
+}
+
+double CodeDetector::utf16_share(bool little_endian) const {
+  const std::size_t units = sampled_ / 2;
+  if (units == 0) return 0;
+  return static_cast<double>(little_endian ? ordinary_le_ : ordinary_be_) /
+         static_cast<double>(units);
+}
+
+// UTF-16 holds a zero byte in every ASCII character; other Japanese text holds
+// none. A text padded with zero bytes reads as runs of U+0000 and fails the test.
+constexpr double kUtf16Share = 0.9;
+
+bool CodeDetector::utf16_settled() const {
+  return sampled_ >= kUtf16SampleBytes || ended_;
+}
+
+bool CodeDetector::decided() const {
+  if (head_done_ && bom_.bom_length != 0) return true;
+  return zero_byte_ && utf16_settled() &&
+         std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
+}
+
+void CodeDetector::start_weighing() {
+  weighing_ = true;
+  euc_cost_ = sjis_cost_ = 0;
+  euc_scan_ = sjis_scan_ = PieceScanner();
+}
+
+void CodeDetector::look_at(std::string_view piece) {
+  if (!head_done_) look_at_head(piece);
+  if (decided()) return;
+  if (!utf16_settled()) sample_utf16(piece);
+  const bool utf16_possible =
+      !utf16_settled() || std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
+  if (utf16_possible && !zero_byte_ && std::memchr(piece.data(), 0, piece.size()) != nullptr)
+    zero_byte_ = true;
+  const bool first_high = !high_byte_ && has_high_byte(piece);
+  if (first_high) high_byte_ = true;
+  if (!high_byte_) {
+    escape_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
+      return escape_step(p, n, end, &jis_escape_);
+    });
+    return;
   }
-  if (is_valid_utf8(text)) {
+  if (utf8_valid_) {
+    utf8_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
+      return utf8_step(p, n, end, &utf8_valid_);
+    });
+    if (utf8_valid_) return;
+    // The pieces before the first high byte weigh nothing; past it, the weighing
+    // has to start from the beginning.
+    if (first_high) start_weighing();
+    else weigh_again_ = true;
+  }
+  if (weighing_) weigh(piece);
+}
+
+bool CodeDetector::wants_second_look() {
+  ended_ = true;
+  if (!head_done_) look_at_head({});
+  if (decided()) return false;
+  if (!high_byte_) {
+    escape_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
+      return escape_step(p, n, end, &jis_escape_);
+    });
+    return false;
+  }
+  if (utf8_valid_) {
+    utf8_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
+      return utf8_step(p, n, end, &utf8_valid_);
+    });
+    if (!utf8_valid_) weigh_again_ = true;
+  }
+  if (!weigh_again_) return false;
+  weigh_again_ = false;
+  start_weighing();
+  return true;
+}
+
+void CodeDetector::weigh(std::string_view piece) {
+  euc_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
+    return euc_jp_step(p, n, end, &euc_cost_);
+  });
+  sjis_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
+    return shift_jis_step(p, n, end, &sjis_cost_);
+  });
+}
+
+DetectedCode CodeDetector::verdict() {
+  if (!ended_) wants_second_look();
+  if (bom_.bom_length != 0) return bom_;
+  DetectedCode found;
+  const double le = utf16_share(true), be = utf16_share(false);
+  if (zero_byte_ && std::max(le, be) >= kUtf16Share) {
+    found.code = le >= be ? TextCode::utf16le : TextCode::utf16be;
+  } else if (!high_byte_) {
+    found.code = jis_escape_ ? TextCode::iso2022jp : TextCode::ascii;
+  } else if (utf8_valid_) {
     found.code = TextCode::utf8;
-    return found;
+  } else {
+    euc_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
+      return euc_jp_step(p, n, end, &euc_cost_);
+    });
+    sjis_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
+      return shift_jis_step(p, n, end, &sjis_cost_);
+    });
+    found.code = euc_cost_ < sjis_cost_ ? TextCode::euc_jp : TextCode::shift_jis;
   }
-  found.code = euc_jp_cost(text) < shift_jis_cost(text) ? TextCode::euc_jp
-                                                         : TextCode::shift_jis;
   return found;
+}
+
+DetectedCode detect_code(std::string_view text) {
+  CodeDetector detector;
+  detector.look_at(text);
+  if (detector.wants_second_look()) detector.weigh(text);
+  return detector.verdict();
 }
 
 const char* iconv_name(TextCode code) {

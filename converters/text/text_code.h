@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "text/piece_scanner.h"
 
 namespace conv {
 
@@ -21,9 +24,48 @@ struct DetectedCode {
   std::size_t bom_length = 0;  // bytes of byte-order mark to skip
 };
 
-// Looks at the whole text: a byte-order mark decides at once; then ISO-2022-JP
-// escapes in 7-bit text, UTF-16 by its pattern of zero bytes, valid UTF-8, and
-// last EUC-JP against Shift-JIS by which reading makes the more ordinary text.
+// Judges the code of a text given piece by piece as it is read: a byte-order mark
+// decides at once; then UTF-16 by its pattern of zero bytes, ISO-2022-JP escapes
+// in 7-bit text, valid UTF-8, and last EUC-JP against Shift-JIS by which reading
+// makes the more ordinary text. Each test stops once its answer is known.
+class CodeDetector {
+ public:
+  void look_at(std::string_view piece);
+  // True once the verdict no longer depends on what follows.
+  bool decided() const;
+  // After the last piece: true when the text has to be given again, from its
+  // start, to weigh() before verdict(). That is when it was valid UTF-8 beyond
+  // the first piece, so that the weighing of EUC-JP against Shift-JIS, which only
+  // a text that is not UTF-8 needs, began late.
+  bool wants_second_look();
+  void weigh(std::string_view piece);
+  DetectedCode verdict();
+
+ private:
+  void look_at_head(std::string_view piece);
+  void sample_utf16(std::string_view piece);
+  double utf16_share(bool little_endian) const;
+  bool utf16_settled() const;
+  void start_weighing();
+
+  std::string head_;  // the first bytes, for the byte-order mark
+  bool head_done_ = false;
+  DetectedCode bom_;
+  std::size_t sampled_ = 0;  // bytes of the UTF-16 sample seen (its first 64 KiB)
+  int odd_byte_ = -1;        // a sample byte waiting for its partner
+  std::size_t ordinary_le_ = 0, ordinary_be_ = 0;
+  bool zero_byte_ = false;
+  bool high_byte_ = false;
+  bool jis_escape_ = false;
+  bool utf8_valid_ = true;
+  bool ended_ = false;
+  bool weighing_ = false;
+  bool weigh_again_ = false;
+  long euc_cost_ = 0, sjis_cost_ = 0;
+  PieceScanner escape_scan_, utf8_scan_, euc_scan_, sjis_scan_;
+};
+
+// The verdict on a whole text at once.
 DetectedCode detect_code(std::string_view text);
 
 // The name iconv knows the code by.

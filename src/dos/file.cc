@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -78,6 +79,13 @@ bool File::write_all(const void* bytes, std::size_t n) {
 
 bool File::seek(std::int64_t offset) {
   return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+std::int64_t File::position() const { return lseek(fd_, 0, SEEK_CUR); }
+
+bool File::is_regular() const {
+  struct stat st;
+  return fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::int64_t File::length() const {
@@ -158,6 +166,24 @@ bool rename_file(std::string_view from, std::string_view to, std::string* error)
   if (rename_no_replace(host_from.c_str(), host_to.c_str()) != 0) {
     return fail(errno == EEXIST ? to : from, error);
   }
+  return true;
+}
+
+bool open_temporary_file(File* file, std::string* error) {
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string dir = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a named one, unlinked at once.
+    std::string name = dir + "/kit-XXXXXX";
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) unlink(name.c_str());
+  }
+  if (fd < 0) {
+    *error = dir + ": cannot make a temporary file: " + std::strerror(errno);
+    return false;
+  }
+  *file = File(fd);
   return true;
 }
 

@@ -37,7 +37,10 @@ class File {
   // All n bytes, or false with errno set.
   bool write_all(const void* bytes, std::size_t n);
   bool seek(std::int64_t offset);
+  std::int64_t position() const;  // -1 on error
   std::int64_t length() const;  // -1 on error
+  // A regular file on disk, which can be read again (not a pipe or a terminal).
+  bool is_regular() const;
   // The permission bits (rwx for user, group and others, with set-id and sticky).
   bool permissions(unsigned* mode) const;
   // Changes nothing on a device (the null device, a terminal).
@@ -60,6 +63,9 @@ bool delete_file(std::string_view dos_path, std::string* error);
 // Renames within the file system; never replaces an existing target.
 bool rename_file(std::string_view from, std::string_view to, std::string* error);
 bool file_length(std::string_view dos_path, std::int64_t* length, std::string* error);
+// A file of no name for a program's own scratch data, in $TMPDIR (else /tmp);
+// it goes when closed.
+bool open_temporary_file(File* file, std::string* error);
 // The whole contents of a file.
 bool read_file(std::string_view dos_path, std::string* contents, std::string* error);
 // Writes a whole file through a ReplacementFile: the target holds either its old

@@ -1,4 +1,5 @@
 // NKF against Debian's nkf on every text and page of the corpus.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -68,6 +69,174 @@ TEST(Nkf, SameAsNkfOnTheCorpus) {
     }
   }
   EXPECT_GT(compared, 60);
+}
+
+// NKF's output on each file of the corpus as it was when NKF held the whole text
+// in memory; reading in pieces changed none of it.
+const std::map<std::string, std::string> kCorpusOutput = {
+    {"text/ambiguous-eucjp-namazu-ja-mac-README.TXT", "18c5436a90aee0d9"},
+    {"text/cp932-cchardet-wikipediaJa_Japan.txt", "287781d74b510d9b"},
+    {"text/cp932-chardet-hardsoft.at.webry.info.xml", "11b450b1431ea798"},
+    {"text/cp932-chardet-www2.chuo-u.ac.jp-suishin.xml", "8a9ac9ca0904566e"},
+    {"text/en-gutenberg-alice29.txt", "fdc9aa73646ec76e"},
+    {"text/en-gutenberg-plrabn12.txt", "0654504f49dd0868"},
+    {"text/en-uchardet-ascii.txt", "5f0935fa3816ff2c"},
+    {"text/en-wuffs-midsummer.txt", "b80e9ca0168a4dc4"},
+    {"text/eucjp-aozora-kojiki-51732.txt", "541733d345d3f4df"},
+    {"text/eucjp-chardet-siesta.co.jp.aozora.xml", "e8e53910a807216f"},
+    {"text/eucjp-chardet-ude_1.txt", "b490b891d56d9b4f"},
+    {"text/eucjp-namazu-README-ja.txt", "3f71778831c80284"},
+    {"text/eucjp-uchardet-ja-euc-jp.txt", "ce0742bd8fa8f01e"},
+    {"text/eucjp-w3m-doc-jp-HISTORY.txt", "1bb33dcf09902bc8"},
+    {"text/eucjp-w3m-doc-jp-README.func.txt", "99f4355118ec50db"},
+    {"text/invalid-sjis-encoding_rs-shift_jis_in.txt", "9dda6032881af552"},
+    {"text/invalid-sjis-encoding_rs-shift_jis_in_ref.utf8.txt", "e70acc399778d7ca"},
+    {"text/iso2022jp-aozora-kojiki-51732.txt", "541733d345d3f4df"},
+    {"text/iso2022jp-chardet-ude_1.txt", "b490b891d56d9b4f"},
+    {"text/iso2022jp-inquisitor-codetable-jisx0212.txt", "c879e234c24bb0fe"},
+    {"text/iso2022jp-mixed-ascii-namazu-ChangeLog.1.txt", "4dddd45311e4128c"},
+    {"text/iso2022jp-namazu-test-mail.txt", "a181d397f29bfb42"},
+    {"text/iso2022jp-namazu-test-plain.txt", "9ab422d748cb5d7a"},
+    {"text/iso2022jp-uchardet-ja-iso-2022-jp.txt", "237b2e6f6b587578"},
+    {"text/mixed-macbinary-sjis-namazu-ja-mac-plain.txt", "703394586e617d82"},
+    {"text/sjis-aozora-kojiki-51732.txt", "541733d345d3f4df"},
+    {"text/sjis-aozora2html-chukiichiran_kinyurei.txt", "78dcff9526ac700b"},
+    {"text/sjis-cchardet-wikipediaJa_One_Thousand_and_One_Nights.txt", "780c217ffd75fa29"},
+    {"text/sjis-chardet-blog.paseri.ne.jp.xml", "055bb8abe9325725"},
+    {"text/sjis-chardet-ude_1-CR.txt", "3289fa2a31d83180"},
+    {"text/sjis-chardet-ude_2.txt", "b490b891d56d9b4f"},
+    {"text/sjis-chardet-ude_4.txt", "9fadfddf0fdae6ab"},
+    {"text/sjis-inquisitor-codetable-with-controls.txt", "cbf36c96d42a0eee"},
+    {"text/sjis-uchardet-ja-shift_jis.txt", "bb8b5fcc43df5edd"},
+    {"text/utf16be-bom-chardet-bom-utf-16-be.srt", "ead294aea75681cc"},
+    {"text/utf16be-nobom-chardet-nobom-utf16be.txt", "027e02d5641be6b6"},
+    {"text/utf16be-nobom-uchardet-ja-utf-16be.txt", "1a5ae7d1a89664d3"},
+    {"text/utf16le-bom-aozora-kojiki-51732.txt", "541733d345d3f4df"},
+    {"text/utf16le-bom-chardet-bom-utf-16-le.srt", "ead294aea75681cc"},
+    {"text/utf16le-nobom-chardet-nobom-utf16le.txt", "027e02d5641be6b6"},
+    {"text/utf16le-nobom-uchardet-ja-utf-16le.txt", "1a5ae7d1a89664d3"},
+    {"text/utf8-aozora-kojiki-51732.txt", "541733d345d3f4df"},
+    {"text/utf8-uchardet-ja-utf-8.txt", "6110bff203b8bf18"},
+    {"text/utf8-w3m-doc-jp-README.txt", "5cc9343c5358a6fc"},
+    {"text/utf8bom-aozora-wagahaiwa_nekodearu.txt", "51f95a114d51cf5d"},
+    {"text/utf8bom-chardet-bom-utf-8.srt", "ead294aea75681cc"},
+    {"text/utf8bom-chardet-ude_4.txt", "b490b891d56d9b4f"},
+    {"html/ascii-chardet_chromium_iso-8859-1_with_no_encoding_specified.html", "8eb756d015b9c69a"},
+    {"html/ascii-namazu-test-en-html.html", "bc296a34174e6863"},
+    {"html/en-readability-005-unescape-html-entities.html", "e5275ea2285751d2"},
+    {"html/en-readability-comment-inside-script-parsing.html", "82f85efc38b903c3"},
+    {"html/en-readability-ietf-1.html", "6ffebb0aed2fd672"},
+    {"html/en-readability-invalid-attributes.html", "7479735337f48e00"},
+    {"html/en-readability-keep-tabular-data.html", "45cfe82491c44f51"},
+    {"html/en-readability-ol.html", "748c42e80c9cbdb2"},
+    {"html/en-readability-reordering-paragraphs.html", "68ad83cb750f3a6d"},
+    {"html/en-readability-simplyfound-1.html", "56bc428985a63bb2"},
+    {"html/en-readability-table-style-attributes.html", "708d3e714f4d1b0c"},
+    {"html/en-w3m-doc-MANUAL.html", "cab34dd0fe229bb6"},
+    {"html/eucjp-chardet_mozilla_bug426271_text-euc-jp.html", "3767abaea33c0f84"},
+    {"html/eucjp-chardet_mozilla_bug431054_text.html", "9645a4235310f403"},
+    {"html/eucjp-chardet_mozilla_bug620106_text.html", "f4ffda0b446c41f8"},
+    {"html/eucjp-namazu-doc-ja-manual.html", "d5e91425f0f054a2"},
+    {"html/eucjp-namazu-doc-ja-tips.html", "75a5099f47226811"},
+    {"html/eucjp-namazu-doc-ja-tutorial.html", "0b0072023ec3f417"},
+    {"html/eucjp-w3m-doc-jp-FAQ.html", "d13ffe70d2851954"},
+    {"html/eucjp-w3m-doc-jp-MANUAL.html", "ec6d21c1034c69b8"},
+    {"html/eucjp-w3m-doc-jp-STORY.html", "1e895197bfe484f9"},
+    {"html/iso2022jp-namazu-test-html.html", "23947e7fd2bb2f64"},
+    {"html/iso2022jp-namazu-test-msg00000.html", "d3c8c832b698c35f"},
+    {"html/nulpadded-chardet_mozilla_bug638318_text.html", "6f178a09387acfb3"},
+    {"html/sjis-aozora2html-chukiichiran_kinyurei.html", "8b4e68e711d2649a"},
+    {"html/sjis-aozora2html-chukiichiran_kinyurei_unicode.html", "0cf7817ce63c0114"},
+    {"html/sjis-chardet-chromium_no_encoding_specified.html", "d41cc6076fa3d6b0"},
+    {"html/sjis-sakura-HLP000001.html", "58bb2a69706319e9"},
+    {"html/sjis-sakura-HLP000004.html", "73fceab5aae2bb83"},
+    {"html/sjis-sakura-HLP000078.html", "c73f3b0e5b8c0a55"},
+    {"html/sjis-sakura-HLP000089.html", "76a31f4d488339c3"},
+    {"html/sjis-sakura-HLP000193.html", "914d04afa1deded3"},
+    {"html/sjis-sakura-HLP000268.html", "0248e6bed860af48"},
+    {"html/sjis-sakura-HLP_LISENCE-GFDL.html", "5ef9e3824fbe8d77"},
+    {"html/sjis-sakura-HLP_UR009.html", "180c0e43ec016cac"},
+    {"html/utf16be-chardet-plane1-utf-16be.html", "fb13515bebf7925f"},
+    {"html/utf16le-chardet-plane1-utf-16le.html", "fb13515bebf7925f"},
+    {"html/utf8-chardet_chromium_UTF-8_with_no_encoding_specified.html", "31417f9d6d56a147"},
+    {"html/utf8-chardet_mozilla_bug306272_text.html", "4aec7e1556744434"},
+    {"html/utf8-chardet_mozilla_bug426271_text-utf-8.html", "83cbc5d89c645f8e"},
+    {"html/utf8-readability-hukumusume.html", "8dc376ed8ad69d49"},
+    {"html/utf8-readability-yahoo-4.html", "020648e710ac4bf0"},
+    {"html/utf8-sakura-HLP000001.html", "50156c5df2c01a6e"},
+    {"html/utf8-sakura-HLP000089.html", "182671b9c3126c91"},
+    {"html/utf8-w3m-doc-jp-MANUAL.html", "ec6d21c1034c69b8"},
+};
+
+TEST(Nkf, SameOutputAsBeforeOnTheCorpus) {
+  KIT_TEST_NEEDS_CORPUS();
+  std::map<std::string, std::string> seen;
+  for (const std::string folder : {"text", "html"}) {
+    for (const std::string& path : corpus_files(folder)) {
+      const Outcome run = run_program({kit_program("NKF")}, input_from(path));
+      ASSERT_EQ(run.status, 0) << path << ": " << run.err;
+      seen[folder + "/" + base_name(path)] = checksum(run.out);
+    }
+  }
+  for (const auto& [name, sum] : kCorpusOutput) {
+    const auto found = seen.find(name);
+    ASSERT_NE(found, seen.end()) << name << " is missing from the corpus";
+    EXPECT_EQ(found->second, sum) << name;
+  }
+}
+
+std::string repeated(const std::string& s, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += s;
+  return out;
+}
+
+// Bytes of every value from a fixed seed.
+std::string scrambled(std::size_t n, std::uint64_t seed) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    out.push_back(static_cast<char>(seed >> 56));
+  }
+  return out;
+}
+
+// Texts of several pieces (NKF reads 64 KiB at a time), whose code is decided
+// early, late or only by the last bytes; each through a file, which NKF reads
+// twice, and through a pipe, which it keeps aside. The checksums are those of
+// NKF's output when it held the whole text in memory.
+TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
+  const std::string utf8 = repeated(
+      "\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBE\x83\xEF\xBD\xB7\xEF\xBD\xBD\xEF\xBE\x84"
+      "\xEF\xBE\x9E \xC2\xA5\xE2\x80\xBE\n",
+      8000);
+  const struct {
+    const char* name;
+    std::string text;
+    const char* sum;
+  } cases[] = {
+      {"EUC-JP with half-width kana",
+       repeated("\xA4\xCB\xA4\xDB\xA4\xF3\x8E\xB6\x8E\xDE\r\n", 20000), "20cbb80978ccf525"},
+      {"Shift-JIS with runs of kana", repeated("\x82\xA0\xB6\xDE\xCA\xDF\xB3\xDE" "abc\r\n", 20000), "9961360bc22a4e45"},
+      {"UTF-8", utf8, "f77f16a92692b325"},
+      {"UTF-8 but for its last bytes", utf8 + "\xA4\xA2", "f28fcd45f3590475"},
+      {"ASCII with a zero byte at the end", repeated("hello world ", 10000) + std::string(1, '\0'), "d0af7b0947c26d00"},
+      {"ASCII with a JIS escape at the end", repeated("hello world\r\n", 10000) + "\x1B$B$\"\x1B(B", "4fa191bd4604460f"},
+      {"UTF-16LE after its mark", "\xFF\xFE" + repeated(std::string("\x42\x30\x0A\x00", 4), 40000), "d57934ed0ce13625"},
+      {"scrambled bytes", scrambled(300000, 7), "57349e17f86e5989"},
+  };
+  dos::ScratchDirectory dir;
+  const std::string path = dir / "in.txt";
+  for (const auto& c : cases) {
+    write_file(path, c.text);
+    const Outcome from_file = run_program({kit_program("NKF")}, input_from(path));
+    const Outcome from_pipe =
+        run_program({"/bin/sh", "-c", "cat \"$0\" | \"$1\"", path, kit_program("NKF")});
+    ASSERT_EQ(from_file.status, 0) << c.name << ": " << from_file.err;
+    ASSERT_EQ(from_pipe.status, 0) << c.name << ": " << from_pipe.err;
+    EXPECT_EQ(checksum(from_file.out), c.sum) << c.name;
+    EXPECT_EQ(checksum(from_pipe.out), c.sum) << c.name << ", through a pipe";
+  }
 }
 
 TEST(Nkf, ArgumentsGiveTheUsageLine) {

@@ -1,0 +1,48 @@
+// CP932 as iconv knows it, asked once per character and remembered, for the
+// converters that write or check Shift-JIS one character at a time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "text/iconv_codec.h"
+
+namespace conv {
+
+class Cp932Table {
+ public:
+  bool open(std::string* error);
+
+  // Writes the CP932 bytes of c at `at` (room for two), or the geta mark when
+  // CP932 lacks it; gives the end of what it wrote.
+  char* encode(char32_t c, char* at) {
+    const std::uint32_t known = c < 0x10000 ? encoded_[c] : 0;
+    const std::uint32_t e = known != 0 ? known : look_up(c);
+    const std::uint32_t length = e >> 16;
+    if (length == 2) *at++ = static_cast<char>(e >> 8 & 0xFF);
+    if (length != kNothing) *at++ = static_cast<char>(e & 0xFF);
+    return at;
+  }
+
+  // Whether CP932 assigns a character to the two bytes lead, trail.
+  bool assigns(unsigned char lead, unsigned char trail) {
+    const unsigned code = lead << 8 | trail;
+    if (pairs_[code] == 0) pairs_[code] = look_up_pair(code) ? 1 : 2;
+    return pairs_[code] == 1;
+  }
+
+ private:
+  // Length in bytes (1 or 2, or kNothing) << 16 | the bytes; the geta mark where
+  // CP932 has no code for c. iconv gives nothing for some characters (the tag
+  // characters of plane 14), and so does this.
+  static constexpr std::uint32_t kNothing = 3;
+  std::uint32_t look_up(char32_t c);
+  bool look_up_pair(unsigned code);
+
+  Iconv to_cp932_, from_cp932_;
+  std::unique_ptr<std::uint32_t[]> encoded_;  // per BMP character; 0 until asked
+  std::unique_ptr<std::uint8_t[]> pairs_;     // per pair: 0 until asked, 1 assigned, 2 not
+};
+
+}  // namespace conv
