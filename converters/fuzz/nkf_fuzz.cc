@@ -7,19 +7,28 @@
 #include <string>
 #include <string_view>
 
-#include "text/iconv_codec.h"
+#include "text/cp932_table.h"
 #include "text/shift_jis_conversion.h"
 
 namespace {
 
+conv::Cp932Table& cp932() {
+  static conv::Cp932Table table;
+  static const bool opened = [] {
+    std::string error;
+    return table.open(&error);
+  }();
+  if (!opened) std::abort();
+  return table;
+}
+
 // Every byte is ASCII, a half-width kana, or the lead of a two-byte code that
 // CP932 assigns.
 bool is_well_formed_cp932(std::string_view text) {
-  const auto& assigned = conv::cp932_two_byte_codes();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;
-    if (i + 1 == text.size() || !assigned[c << 8 | static_cast<unsigned char>(text[i + 1])])
+    if (i + 1 == text.size() || !cp932().assigns(c, static_cast<unsigned char>(text[i + 1])))
       return false;
     ++i;
   }
