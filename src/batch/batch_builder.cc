@@ -1,13 +1,16 @@
 #include "batch/batch_builder.h"
 
 #include <algorithm>
+#include <map>
 
 #include "batch/dispatch.h"
 #include "batch/path_pieces.h"
 #include "batch/recipes.h"
+#include "batch/short_names.h"
 #include "batch/temporary_names.h"
 #include "batch/walk_chain.h"
 #include "common/line_builder.h"
+#include "dos/ascii_case.h"
 #include "dos/path.h"
 #include "dos/signal_cleanup.h"
 
@@ -24,7 +27,45 @@ struct Run {
   std::ostream* err;
   Tally tally;
   bool descent_failed = false;
+  std::map<std::string, Content> contents;                     // by DOS path
+  std::map<std::string, std::vector<FolderDocument>> folders;  // by D
 };
+
+bool identify(Run* run, const std::string& path, Content* content, std::string* error) {
+  const auto known = run->contents.find(path);
+  if (known != run->contents.end()) {
+    *content = known->second;
+    return true;
+  }
+  if (!run->identifier->identify(path, content, error)) return false;
+  run->contents[path] = *content;
+  return true;
+}
+
+// The documents of the folder that share their short name with another file,
+// with the naming of the recipe each would take; made once per folder, and
+// only those files are identified.
+const std::vector<FolderDocument>& folder_documents(Run* run, const std::string& dir) {
+  const auto known = run->folders.find(dir);
+  if (known != run->folders.end()) return known->second;
+  std::vector<std::string> names;
+  for (const std::string& name : run->host->file_names(dir)) names.push_back(dos::ascii_upper(name));
+  std::sort(names.begin(), names.end());
+  std::map<std::string, int> sharing;
+  for (const std::string& name : names) ++sharing[split_argument("", name).short_name];
+  std::vector<FolderDocument>& documents = run->folders[dir];
+  for (const std::string& name : names) {
+    const PathPieces p = split_argument("", name);
+    const RecipeEntry& by_extension = pick_recipe(p.extension);
+    if (sharing[p.short_name] < 2 || by_extension.build == nullptr) continue;
+    Content content;
+    std::string error;
+    if (!identify(run, dir + name, &content, &error)) continue;
+    const Dispatch choice = dispatch(p.extension, content);
+    if (choice.recipe != nullptr) documents.push_back({name, choice.recipe->naming});
+  }
+  return documents;
+}
 
 void descend(Run* run, const PathPieces& p) {
   const std::string dir = p.dir + p.last;
@@ -136,16 +177,18 @@ void handle_file(Run* run, const PathPieces& p) {
   }
   Content content;
   std::string error;
-  if (!run->identifier->identify(p.dir + p.last, &content, &error)) return fail(run, p, error);
+  if (!identify(run, p.dir + p.last, &content, &error)) return fail(run, p, error);
   const Dispatch choice = dispatch(p.extension, content);
   if (choice.recipe == nullptr) {
     *run->err << "skipped: " << p.last << ": " << choice.reason << "\n";
     ++run->tally.skipped[choice.kind];
     return;
   }
+  PathPieces named = p;
+  named.short_name = distinct_short_name(p.last, folder_documents(run, p.dir));
   TemporaryNames names(run->host);
   RecipePlan plan;
-  if (!recipe_commands(*choice.recipe, p, content, &names, &plan, &error)) {
+  if (!recipe_commands(*choice.recipe, named, content, &names, &plan, &error)) {
     *run->err << error << "\n";
     ++run->tally.failed;
     return;
@@ -210,7 +253,7 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     *err << "usage: " << setup.program_path << " filename\n";
     return 1;
   }
-  Run run{setup, host, runner, identifier, err, {}};
+  Run run{setup, host, runner, identifier, err, {}, false, {}, {}};
   for (const std::string& argument : arguments) handle_argument(&run, argument);
   if (setup.top_level) {
     *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";

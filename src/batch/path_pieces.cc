@@ -17,7 +17,22 @@ std::size_t past_last_separator(std::string_view path) {
 
 constexpr std::size_t kShortNameLength = 6;
 
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
+
+std::string short_name(std::string_view base, std::size_t length) {
+  if (base.size() <= length) return std::string(base);
+  std::size_t cut = length;
+  while (cut > 0 && is_utf8_continuation(base[cut])) --cut;
+  return std::string(base.substr(0, cut));
+}
+
+std::string numbered_short_name(std::string_view base, unsigned long k) {
+  const std::string tail = "~" + std::to_string(k);
+  const std::size_t room = tail.size() < kShortNameLength ? kShortNameLength - tail.size() : 0;
+  return short_name(base, room) + tail;
+}
 
 PathPieces split_argument(std::string_view program_path, std::string_view argument) {
   const std::string program = dos::ascii_upper(program_path);
@@ -34,7 +49,7 @@ PathPieces split_argument(std::string_view program_path, std::string_view argume
   } else {
     p.base = p.last;
   }
-  p.short_name = p.base.substr(0, kShortNameLength);
+  p.short_name = short_name(p.base, kShortNameLength);
   return p;
 }
 

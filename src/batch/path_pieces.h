@@ -14,11 +14,17 @@ struct PathPieces {
   std::string last;         // L: the rest of the argument
   std::string base;         // N: L before its first dot
   std::string extension;    // E: L from its first dot on, the dot included
-  std::string short_name;   // S: the first six characters of N
-
-  // L holds no dot: the argument is walked as a directory.
-  bool names_directory() const { return last.find('.') == std::string::npos; }
+  std::string short_name;   // S: the first six bytes of N, no character cut
 };
+
+// The first `length` bytes of base, less the start of a UTF-8 character that
+// would be cut ("日本語" gives "日本" for six).
+std::string short_name(std::string_view base, std::size_t length = 6);
+
+// The k-th short name of a group of documents whose short names agree, in the
+// manner of 8.3 names: as much of the base as leaves room for "~k" in six
+// bytes ("LETTERS1", 1 gives "LETT~1"; 10 gives "LET~10").
+std::string numbered_short_name(std::string_view base, unsigned long k);
 
 // Both '\' and '/' separate; a drive prefix without a separator ("C:MEMO.TXT")
 // stays part of the last component. Both paths are upper-cased first.

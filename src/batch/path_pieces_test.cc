@@ -31,6 +31,11 @@ TEST(SplitArgument, PiecesOfEveryShapeOfArgument) {
       {"a b&c;d.txt", "", "A B&C;D.TXT", "A B&C;D", ".TXT", "A B&C;"},
       // Bytes outside a-z stay as they are: UTF-8 and Shift-JIS names keep their bytes.
       {"caf\xc3\xa9.txt", "", "CAF\xc3\xa9.TXT", "CAF\xc3\xa9", ".TXT", "CAF\xc3\xa9"},
+      // Six bytes, less a UTF-8 character that would be cut: 日本語 gives 日本.
+      {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", "", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT",
+       "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", ".TXT", "\xe6\x97\xa5\xe6\x9c\xac"},
+      {"abcd\xc3\xa9.txt", "", "ABCD\xc3\xa9.TXT", "ABCD\xc3\xa9", ".TXT", "ABCD\xc3\xa9"},
+      {"abcde\xc3\xa9" "f.txt", "", "ABCDE\xc3\xa9" "F.TXT", "ABCDE\xc3\xa9" "F", ".TXT", "ABCDE"},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -40,7 +45,26 @@ TEST(SplitArgument, PiecesOfEveryShapeOfArgument) {
     EXPECT_EQ(p.base, c.base);
     EXPECT_EQ(p.extension, c.extension);
     EXPECT_EQ(p.short_name, c.short_name);
-    EXPECT_EQ(p.names_directory(), std::string(c.last).find('.') == std::string::npos);
+  }
+}
+
+TEST(NumberedShortName, LeavesRoomForTheNumberWithinSixBytes) {
+  const struct {
+    const char* base;
+    unsigned long k;
+    const char* name;
+  } cases[] = {
+      {"LETTERS1", 1, "LETT~1"},
+      {"LETTERS1", 9, "LETT~9"},
+      {"LETTERS1", 10, "LET~10"},
+      {"IMG_0001", 123, "IM~123"},
+      {"AB", 2, "AB~2"},
+      {"\xe6\x97\xa5\xe6\x9c\xac", 1, "\xe6\x97\xa5~1"},
+      {"X", 123456, "~123456"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    EXPECT_EQ(numbered_short_name(c.base, c.k), c.name);
   }
 }
 

@@ -200,12 +200,13 @@ void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLine
 // Every recipe of the kit. The first entry whose key matches the extension is
 // the document's recipe; an extension that matches none takes the fallback.
 const RecipeEntry kRecipes[] = {
-    {"add-in", "an add-in", {"AD"}, {}, false, nullptr},
-    {"bitmap", "a BMP picture", {"BM"}, {"image/bmp", "image/x-ms-bmp"}, true, bitmap},
-    {"GIF", "a GIF picture", {"GI"}, {"image/gif"}, true, gif},
+    {"add-in", "an add-in", {"AD"}, {}, false, nullptr, AddinNames::none},
+    {"bitmap", "a BMP picture", {"BM"}, {"image/bmp", "image/x-ms-bmp"}, true, bitmap,
+     AddinNames::picture},
+    {"GIF", "a GIF picture", {"GI"}, {"image/gif"}, true, gif, AddinNames::picture},
     {"HTML", "an HTML page", {"HT"}, {"text/"}, false, html},
-    {"JPEG", "a JPEG picture", {"JP"}, {"image/jpeg"}, true, jpeg},
-    {"timetable", "a timetable", {"TB"}, {"text/"}, false, timetable},
+    {"JPEG", "a JPEG picture", {"JP"}, {"image/jpeg"}, true, jpeg, AddinNames::picture},
+    {"timetable", "a timetable", {"TB"}, {"text/"}, false, timetable, AddinNames::full_base},
     {"text", "a text", {"TX"}, {"text/", "inode/x-empty"}, false, text},
 };
 

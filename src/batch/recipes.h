@@ -18,6 +18,15 @@ namespace batch {
 
 class RecipeLines;
 
+// How a recipe's add-ins are named, so that documents of one folder whose
+// add-ins would take one name can be told apart.
+enum class AddinNames {
+  none,       // the add-in entry makes nothing
+  full_base,  // N and ".adi" (RAILPAK)
+  text,       // S and a block suffix of two characters or more (DOCPAK)
+  picture,    // S and a block suffix of one character or more (PICPAK)
+};
+
 struct RecipeEntry {
   std::string_view name;  // "text", "GIF": how tests and messages name it
   std::string_view what;  // the skip line's "not a GIF picture" ends with this
@@ -34,6 +43,7 @@ struct RecipeEntry {
   // Adds the command lines; null for the add-in entry, which runs nothing.
   void (*build)(const PathPieces& pieces, const Content& content, TemporaryNames* names,
                 RecipeLines* lines) = nullptr;
+  AddinNames naming = AddinNames::text;
 
   bool takes(const Content& content) const;
 };

@@ -61,6 +61,17 @@ bool SystemHost::same_directory(std::string_view a, std::string_view b) {
 
 bool SystemHost::is_directory(std::string_view dos_path) { return dos::is_directory(dos_path); }
 
+std::vector<std::string> SystemHost::file_names(std::string_view dir) {
+  std::vector<dos::DirectoryEntry> entries;
+  std::string error;
+  std::vector<std::string> names;
+  if (!dos::list_directory(directory_or_current(dir), &entries, &error)) return names;
+  for (const dos::DirectoryEntry& e : entries) {
+    if (!e.is_directory && !e.is_special) names.push_back(e.name);
+  }
+  return names;
+}
+
 void hand_back_tally(const Tally& tally) {
   const char* path = std::getenv(kTallyVariable);
   if (path == nullptr || *path == '\0') return;

@@ -14,6 +14,7 @@ class SystemHost : public BatchHost {
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
   bool is_directory(std::string_view dos_path) override;
+  std::vector<std::string> file_names(std::string_view dir) override;
 
  private:
   // Holds the file the levels below hand their counts back in; made at the

@@ -117,10 +117,13 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
                       "{P}PICPAK {D}HARBOU.MON >NUL",
                       "DEL {D}HARBOU.BMP >NUL",
                       "DEL {D}HARBOU.MON >NUL",
-                      "{P}DOCPAK {D}LETTER.TXT >NUL",
-                      "COPY {D}LETTERS1.TXT {D}LETTER.TX1 >NUL",  // LETTER.TXT is the user's
-                      "{P}DOCPAK {D}LETTER.TX1 >NUL",
-                      "DEL {D}LETTER.TX1 >NUL",
+                      // LETTER.TXT and LETTERS1.TXT share their short name.
+                      "COPY {D}LETTER.TXT {D}LETT~1.TXT >NUL",
+                      "{P}DOCPAK {D}LETT~1.TXT >NUL",
+                      "DEL {D}LETT~1.TXT >NUL",
+                      "COPY {D}LETTERS1.TXT {D}LETT~2.TXT >NUL",
+                      "{P}DOCPAK {D}LETT~2.TXT >NUL",
+                      "DEL {D}LETT~2.TXT >NUL",
                       "{P}NKF <{D}MEMO.T >{D}MEMO.TMP",
                       "{P}DOCPAK /0 {D}MEMO.TMP >NUL",
                       "DEL {D}MEMO.TMP >NUL",
@@ -153,9 +156,9 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
   const std::vector<std::string> after = tree.list();
   EXPECT_THAT(
-      after, IsSupersetOf({"HARBOU0.adi", "LETTER00.adi", "MEMO00.adi", "NOTE00.adi", "NOTES00.adi",
+      after, IsSupersetOf({"HARBOU0.adi", "LETT~100.adi", "LETT~200.adi", "MEMO00.adi", "NOTE00.adi", "NOTES00.adi",
                            "PAGE00.adi", "PIC0.adi", "SUNSET0.adi", "TIMETBL8.adi", "X00.adi"}));
-  for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETTER.TX1", "PIC.MON",
+  for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETT~1.TXT", "PIC.MON",
                            "SUNSET.BMP", "SUNSET.MON", "PAGE.TMP", "NOTES.TMP", "X.TMP"}) {
     EXPECT_THAT(after, Not(::testing::Contains(gone)));
   }
@@ -263,6 +266,36 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
                                              "SJIS.TXT", "SJIS00.adi", "UTF8.TXT", "UTF800.adi"}));
 }
 
+// Documents of one folder whose short names agree each get add-ins of their
+// own; a short name never cuts a UTF-8 character; a document alone in its
+// short name keeps it.
+TEST(FolmaEndToEnd, NoAddInReplacesAnother) {
+  REQUIRE_TREE(tree, all_programs());
+  for (int n = 1; n <= 5; ++n) {
+    ASSERT_TRUE(tree.add_file("IMG_000" + std::to_string(n) + ".JPG", sample("harbour.jpg")));
+  }
+  ASSERT_TRUE(tree.add_file("notes-monday.txt", "Monday\r\n"));
+  ASSERT_TRUE(tree.add_file("notes-tuesday.txt", "Tuesday\r\n"));
+  ASSERT_TRUE(tree.add_file("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2.txt",
+                            "memo\r\n"));  // 日本語のメモ.txt
+  ASSERT_TRUE(tree.add_file("shopping.txt", "milk\r\n"));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> addins;
+  for (const std::string& name : tree.list()) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
+  }
+  EXPECT_THAT(addins, ElementsAreArray({"IMG_~10.adi", "IMG_~20.adi", "IMG_~30.adi", "IMG_~40.adi",
+                                        "IMG_~50.adi", "NOTE~100.adi", "NOTE~200.adi",
+                                        "SHOPPI00.adi", "\xE6\x97\xA5\xE6\x9C\xAC" "00.adi"}));
+  std::string monday, tuesday;
+  ASSERT_TRUE(tree.read("NOTE~100.adi", &monday));
+  ASSERT_TRUE(tree.read("NOTE~200.adi", &tuesday));
+  EXPECT_NE(monday.find("Monday"), std::string::npos);
+  EXPECT_NE(tuesday.find("Tuesday"), std::string::npos);
+}
+
 TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
   for (const char* name : {"my notes.txt", "a&b.txt", "x>y.txt", "semi;colon.txt"}) {
@@ -322,9 +355,10 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
-                      "COPY {G}LETTERS1.TXT {G}LETTER.TX1 >NUL",
-                      "{P}DOCPAK {G}LETTER.TX1 >NUL",
-                      "DEL {G}LETTER.TX1 >NUL",
+                      // The user's LETTER.TXT shares the short name.
+                      "COPY {G}LETTERS1.TXT {G}LETT~2.TXT >NUL",
+                      "{P}DOCPAK {G}LETT~2.TXT >NUL",
+                      "DEL {G}LETT~2.TXT >NUL",
                       "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
                       "{P}PICLODE {G}PHOTO~1.GIF >NUL",
                       "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
@@ -340,9 +374,10 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
                       "DEL {G}SNAP.BM1 >NUL",
                       "DEL {G}SNAP.MON >NUL",
                       "DEL {G}SNAP~1.JPG >NUL",
-                      "{P}NKF <{G}MEMO.XYZ >{G}MEMO.TM1",
-                      "{P}DOCPAK /0 {G}MEMO.TM1 >NUL",
-                      "DEL {G}MEMO.TM1 >NUL",
+                      // So does MEMO.MON, a text.
+                      "{P}NKF <{G}MEMO.XYZ >{G}MEMO~2.TMP",
+                      "{P}DOCPAK /0 {G}MEMO~2.TMP >NUL",
+                      "DEL {G}MEMO~2.TMP >NUL",
                       "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
                       "{P}PICPAK {G}MEMO.MO1 >NUL",
                       "DEL {G}MEMO.MO1 >NUL",
@@ -363,7 +398,7 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_EQ(now, html_tmp);
 
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
-  std::vector<std::string> expected = {"LETTER00.adi", "PHOTO0.adi", "SNAP0.adi",    "MEMO00.adi",
+  std::vector<std::string> expected = {"LETT~200.adi", "PHOTO0.adi", "SNAP0.adi",   "MEMO~200.adi",
                                        "MEMO0.adi",    "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
                                        "SNAP.JPG",     "MEMO.XYZ",   "MEMO.BMP",     "PAGE.HTM"};
   for (const auto& [name, contents] : users) expected.push_back(name);

@@ -66,6 +66,17 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   bool in_use(std::string_view dos_path) override {
     return files.count(dos::ascii_upper(dos_path)) > 0 || directories.count(dos::ascii_upper(dos_path)) > 0;
   }
+  std::vector<std::string> file_names(std::string_view dir) override {
+    std::vector<std::string> names;
+    const std::string d = dos::ascii_upper(dir);
+    for (const std::string& f : files) {
+      if (f.size() > d.size() && f.compare(0, d.size(), d) == 0 &&
+          f.find_first_of("\\/", d.size()) == std::string::npos) {
+        names.push_back(f.substr(d.size()));
+      }
+    }
+    return names;
+  }
   bool is_directory(std::string_view dos_path) override {
     return directories.count(dos::ascii_upper(dos_path)) > 0;
   }

@@ -1,0 +1,25 @@
+// Distinct add-in names for the documents of one folder. A document's add-ins
+// are named after its short name S; documents whose short names agree (and
+// whose add-ins are named alike) would give add-ins of one name, the later
+// replacing the earlier. Each of them takes a numbered short name instead, in
+// byte order of their names; a document alone in its short name keeps it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/recipes.h"
+
+namespace batch {
+
+struct FolderDocument {
+  std::string last;  // its last component, upper-cased as the pieces are
+  AddinNames naming;
+};
+
+// The short name for the document `last` (one of `documents`, which lists the
+// documents of its folder that are converted, in byte order).
+std::string distinct_short_name(std::string_view last, const std::vector<FolderDocument>& documents);
+
+}  // namespace batch

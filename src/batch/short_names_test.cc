@@ -1,0 +1,40 @@
+#include "batch/short_names.h"
+
+#include <gtest/gtest.h>
+
+namespace batch {
+namespace {
+
+TEST(DistinctShortName, DocumentsSharingTheirShortNameAreNumbered) {
+  const std::vector<FolderDocument> folder = {
+      {"CHUO-LINE.TBL", AddinNames::full_base}, {"CHUO-LINE2.TBL", AddinNames::full_base},
+      {"IMG_0001.JPG", AddinNames::picture},    {"IMG_0002.JPG", AddinNames::picture},
+      {"IMG_0003.GIF", AddinNames::picture},    {"IMG_0004.TXT", AddinNames::text},
+      {"LETT~1.TXT", AddinNames::text},         {"LETTERS1.TXT", AddinNames::text},
+      {"LETTERS2.TXT", AddinNames::text},       {"MEMO.TXT", AddinNames::text},
+      {"NOTES-MONDAY.TXT", AddinNames::text},   {"NOTES-TUESDAY.MD", AddinNames::text},
+  };
+  const struct {
+    const char* last;
+    const char* short_name;
+  } cases[] = {
+      {"IMG_0001.JPG", "IMG_~1"}, {"IMG_0002.JPG", "IMG_~2"}, {"IMG_0003.GIF", "IMG_~3"},
+      // A text and a picture of one short name give add-ins of different names.
+      {"IMG_0004.TXT", "IMG_00"},
+      // LETT~1 is a document's own short name: the group takes the next numbers.
+      {"LETTERS1.TXT", "LETT~2"}, {"LETTERS2.TXT", "LETT~3"}, {"LETT~1.TXT", "LETT~1"},
+      {"MEMO.TXT", "MEMO"},       {"NOTES-MONDAY.TXT", "NOTE~1"},
+      {"NOTES-TUESDAY.MD", "NOTE~2"},
+      // Timetables are named after their whole base.
+      {"CHUO-LINE.TBL", "CHUO-L"},
+      // Not among the documents (skipped, or a lone file): its own short name.
+      {"UNLISTED.TXT", "UNLIST"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    EXPECT_EQ(distinct_short_name(c.last, folder), c.short_name);
+  }
+}
+
+}  // namespace
+}  // namespace batch
