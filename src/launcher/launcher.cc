@@ -42,11 +42,20 @@ bool kit_pieces(std::string_view program_directory, std::string_view scratch_dir
          common::LineBuilder().name(p + "TELSOP").finish(&kit->uploader, error);
 }
 
+// TELSOP takes every word that begins with "-" for an option, and without a
+// file it shows its usage and ends with 0, as if it had sent something. So a
+// file is never handed to it in a form it could take for an option, and an
+// empty name is not handed on at all.
 bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::string* error) {
+  if (file.empty()) {
+    *error = "empty argument: names no file; not sent";
+    return false;
+  }
+  const std::string handed = file.front() == '-' ? ".\\" + std::string(file) : std::string(file);
   if (!common::LineBuilder()
            .text(kit.uploader)
            .text(" ")
-           .name(file)
+           .name(handed)
            .finish(&cycle->upload, error)) {
     return false;
   }

@@ -88,6 +88,17 @@ TEST_F(LauncherTest, WritesConfigurationOnceAndRunsOneCyclePerFileInOrder) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A file whose name begins with "-" reaches TELSOP with the current folder in
+// front, so that it is never read as an option; an empty name is not sent.
+TEST_F(LauncherTest, FileIsNeverHandedOnAsAnOption) {
+  EXPECT_EQ(run_launcher({"-hello.adi", "-h", "", "docs/-x.adi"}, host_), kUploadFailed);
+  const std::vector<std::string> uploads = {commands_[1], commands_[4], commands_[7]};
+  EXPECT_EQ(uploads, (std::vector<std::string>{p() + "TELSOP .\\-hello.adi", p() + "TELSOP .\\-h",
+                                                p() + "TELSOP docs/-x.adi"}));
+  EXPECT_EQ(commands_.size(), 9u);
+  EXPECT_EQ(messages_, std::vector<std::string>{"empty argument: names no file; not sent"});
+}
+
 // The pattern reaches TELSOP as it is: quoted, so that TELSOP does not expand
 // it a second time.
 TEST_F(LauncherTest, UnmatchedPatternIsOneCycleWithThePatternItself) {

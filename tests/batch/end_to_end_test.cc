@@ -497,15 +497,16 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
 
   ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
+  // A name TELSOP would take for an option: sent all the same, from here.
+  ASSERT_TRUE(tree.add_file("-HELLO.ADI", "hello"));
   const KitRun run =
-      tree.run("FOLMA&TX",
-               {tree.docs() + "/OLD00.ADI", tree.docs() + "/OLD01.ADI", tree.docs() + "/MEMO.TXT"},
+      tree.run_in("docs", "FOLMA&TX", {"OLD00.ADI", "OLD01.ADI", "-HELLO.ADI", "MEMO.TXT"},
                {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
-                  std::vector<std::string>{"{P}TELSO {G}OLD00.ADI", "{P}TELSO {G}OLD01.ADI",
-                                           "{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}MEMO00.adi",
-                                           "DEL {G}MEMO00.adi >NUL"},
+                  std::vector<std::string>{"{P}TELSO OLD00.ADI", "{P}TELSO OLD01.ADI",
+                                           "{P}TELSO -HELLO.ADI", "{P}DOCPAK MEMO.TXT >NUL",
+                                           "{P}TELSO MEMO00.adi", "DEL MEMO00.adi >NUL"},
                   tree)));
   std::vector<std::string> received;
   for (int n = 1; n <= 8; ++n) {
@@ -515,10 +516,11 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
       received.push_back(contents);
     }
   }
-  ASSERT_EQ(received.size(), 3u) << run.err;
+  ASSERT_EQ(received.size(), 4u) << run.err;
   EXPECT_EQ(received[0], first);
   EXPECT_EQ(received[1], second);
-  EXPECT_THAT(tree.list(), ElementsAreArray({"MEMO.TXT", "OLD00.ADI", "OLD01.ADI"}));
+  EXPECT_EQ(received[2], "hello");
+  EXPECT_THAT(tree.list(), ElementsAreArray({"-HELLO.ADI", "MEMO.TXT", "OLD00.ADI", "OLD01.ADI"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, Not(HasSubstr("kept")));
 }
