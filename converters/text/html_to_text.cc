@@ -21,6 +21,11 @@ bool utf8_to_cp932(std::string_view utf8, std::string* out, std::string* error) 
 }  // namespace
 
 bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error) {
+  PageText laid_out;
+  return lay_out_page(page, &laid_out, error) && page_to_shift_jis(laid_out, columns, out, error);
+}
+
+bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error) {
   const DetectedCode code = detect_code(page);
   std::u32string text;
   if (!decode_text(page.substr(code.bom_length), iconv_name(code.code), &text, error)) return false;
@@ -35,8 +40,11 @@ bool html_to_text(std::string_view page, std::size_t columns, std::string* out, 
              " bytes; at most 2 GiB)";
     return false;
   }
-  const PageText laid_out = page_text(utf8);
+  *laid_out = page_text(utf8);
+  return true;
+}
 
+bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error) {
   std::string title;
   if (!utf8_to_cp932(laid_out.title, &title, error)) return false;
   out->assign(kTitlePrefix);

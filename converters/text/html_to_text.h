@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/page_text.h"
+
 namespace conv {
 
 // What the first line holds before the title; the HTML recipe has DOCPAK read its
@@ -19,5 +21,12 @@ inline constexpr std::size_t kMaxTitleBytes = 119;
 // with CR LF line ends: the title line, an empty line, then the page's text
 // wrapped at `columns` (0: not wrapped).
 bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error);
+
+// html_to_text's two halves, for documents made of several pages or titled
+// from elsewhere. The first recognises the page's code and lays it out (UTF-8,
+// with NKF's folding); the second writes the title line, the empty line and the
+// wrapped text, in CP932 with CR LF line ends.
+bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error);
+bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error);
 
 }  // namespace conv

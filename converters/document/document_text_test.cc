@@ -1,0 +1,172 @@
+#include "document/document_text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/document_layout.h"
+#include "document/epub_text.h"
+#include "testing/document_fixtures.h"
+
+namespace conv {
+namespace {
+
+namespace fx = conv_fixtures;
+
+// The text DOCTOX writes for the file, unwrapped, with "\n" for CR LF.
+std::string text_of(const std::string& file) {
+  DocumentText document;
+  std::string text, error;
+  if (!read_document(file, &document, &error)) return "refused: " + error;
+  if (!document_to_text(document, "FILE.DOC", 0, &text, &error)) return "failed: " + error;
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) lines += text[i];
+  return lines;
+}
+
+std::string w_p(const std::string& text, const std::string& properties = "") {
+  return "<w:p>" + properties + "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
+}
+
+TEST(ReadDocument, Docx) {
+  const std::string list = "<w:pPr><w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr></w:pPr>";
+  const struct {
+    const char* name;
+    std::string file;
+    const char* text;
+  } cases[] = {
+      {"paragraphs under the core title",
+       fx::make_docx("Trip  plan", w_p("Day one:  the   station.") + w_p("Day two.")),
+       "Title:  Trip plan\n\nDay one: the station.\n\nDay two.\n"},
+      {"runs, tabs and breaks",
+       fx::make_docx("T", "<w:p><w:r><w:t>Ki</w:t></w:r><w:r><w:t>ckoff</w:t><w:tab/><w:t>at 9</w:t><w:br/>"
+                          "<w:t>sharp</w:t></w:r></w:p>"),
+       "Title:  T\n\nKickoff at 9\nsharp\n"},
+      {"list paragraphs become items",
+       fx::make_docx("T", w_p("Pack:") + w_p("socks", list) + w_p("map", list) + w_p("Done.")),
+       "Title:  T\n\nPack:\n\n- socks\n- map\n\nDone.\n"},
+      {"a table's cells share their row's line",
+       fx::make_docx("T", "<w:tbl><w:tr><w:tc>" + w_p("Tokyo") + "</w:tc><w:tc>" + w_p("9:00") +
+                              "</w:tc></w:tr><w:tr><w:tc>" + w_p("Osaka") + "</w:tc><w:tc>" + w_p("11:30") +
+                              "</w:tc></w:tr></w:tbl>"),
+       "Title:  T\n\nTokyo  9:00\nOsaka  11:30\n"},
+      {"deleted text and drawing fallbacks are left out",
+       fx::make_docx("T", "<w:p><w:r><w:t>kept</w:t></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
+                          "<mc:AlternateContent><mc:Choice><w:r><w:t> once</w:t></w:r></mc:Choice>"
+                          "<mc:Fallback><w:r><w:t> twice</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>"),
+       "Title:  T\n\nkept once\n"},
+      {"no core title: the file's name", fx::make_docx("", w_p("x")), "Title:  FILE.DOC\n\nx\n"},
+      {"Japanese text and title", fx::make_docx("旅程", w_p("東京駅")),
+       "Title:  \x97\xb7\x92\xf6\n\n\x93\x8c\x8b\x9e\x89\x77\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_of(c.file), c.text) << c.name;
+}
+
+TEST(ReadDocument, Odt) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* text;
+  } cases[] = {
+      {"headings and paragraphs",
+       fx::make_odt("Minutes", "<text:h>Agenda</text:h><text:p>Budget <text:span>and</text:span> staff.</text:p>"),
+       "Title:  Minutes\n\nAgenda\n\nBudget and staff.\n"},
+      {"lists, spaces, tabs and line breaks",
+       fx::make_odt("T", "<text:list><text:list-item><text:p>one</text:p></text:list-item><text:list-item>"
+                         "<text:p>two<text:s/>a<text:tab/>b<text:line-break/>c</text:p></text:list-item></text:list>"),
+       "Title:  T\n\n- one\n- two a b\nc\n"},
+      {"tables", fx::make_odt("T", "<table:table><table:table-row><table:table-cell><text:p>A</text:p></table:table-cell>"
+                                   "<table:table-cell><text:p>B</text:p></table:table-cell></table:table-row></table:table>"),
+       "Title:  T\n\nA  B\n"},
+      {"notes and annotations stay out of the sentence",
+       fx::make_odt("T", "<text:p>Word<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                         "<text:p>note</text:p></text:note-body></text:note> end<office:annotation><text:p>why"
+                         "</text:p></office:annotation>.</text:p>"),
+       "Title:  T\n\nWord end.\n"},
+      {"no meta title: the file's name", fx::make_odt("", "<text:p>x</text:p>"), "Title:  FILE.DOC\n\nx\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text_of(c.file), c.text) << c.name;
+}
+
+TEST(ReadDocument, EpubChaptersInSpineOrder) {
+  const std::vector<fx::Chapter> chapters = {
+      {"c1", "text/one.xhtml", "OEBPS/text/one.xhtml", fx::chapter_page("One", "First &amp; foremost.")},
+      {"c2", "text/two%20b.xhtml", "OEBPS/text/two b.xhtml", fx::chapter_page("Two", "Second.")},
+      {"notes", "notes.xhtml", "OEBPS/notes.xhtml", fx::chapter_page("Notes", "Aside.")},
+  };
+  EXPECT_EQ(text_of(fx::make_epub("The Book", chapters, {"c2", "notes!", "c1"})),
+            "Title:  The Book\n\nTwo\n\nSecond.\n\nOne\n\nFirst & foremost.\n");
+}
+
+TEST(ReadDocument, Pdf) {
+  EXPECT_EQ(text_of(fx::make_pdf("(Timetable)", {{"Tokyo 9:00", "Osaka 11:30"}, {"Back at six."}})),
+            "Title:  Timetable\n\nTokyo 9:00\nOsaka 11:30\n\nBack at six.\n");
+  // A title in UTF-16 with its byte-order mark, as PDF writers store non-ASCII text.
+  EXPECT_EQ(text_of(fx::make_pdf("<FEFF65C5 7A0B>", {{"x"}})), "Title:  \x97\xb7\x92\xf6\n\nx\n");
+  EXPECT_EQ(text_of(fx::make_pdf("", {{"x"}})), "Title:  FILE.DOC\n\nx\n");
+}
+
+// Where the data of a member begins: after its local header, name and extra field.
+std::size_t member_data(const std::string& zip, const std::string& name) {
+  auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8; };
+  for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos; at = zip.find("PK\3\4", at + 4)) {
+    const std::size_t name_length = u16(at + 26), extra_length = u16(at + 28);
+    if (zip.compare(at + 30, name_length, name) == 0) return at + 30 + name_length + extra_length;
+  }
+  return std::string::npos;
+}
+
+TEST(ReadDocument, RefusesWhatIsNoReadableDocument) {
+  const std::string docx = fx::make_docx("T", w_p("some text to make the member longer than a few bytes"));
+  std::string damaged = docx;
+  damaged[member_data(damaged, "word/document.xml") + 5] ^= 0x5A;
+  const std::vector<fx::Chapter> one = {{"c1", "one.xhtml", "OEBPS/one.xhtml", fx::chapter_page("One", "x")}};
+  const struct {
+    const char* name;
+    std::string file;
+    const char* error;
+  } cases[] = {
+      {"plain text", "just a memo", "not a PDF, DOCX, ODT or EPUB file"},
+      {"a zip of other things", fx::make_zip({{"a.txt", "hello"}}), "zip archive, not a PDF, DOCX, ODT or EPUB file"},
+      {"a zip cut short", docx.substr(0, docx.size() / 2), "damaged zip archive"},
+      {"a damaged member", damaged, "word/document.xml: "},
+      {"a main part that is no XML", fx::make_zip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document"}}),
+       "word/document.xml: not well-formed XML"},
+      {"an ODT without content", fx::make_zip({{"mimetype", "application/vnd.oasis.opendocument.text"}}),
+       "content.xml is missing from the archive"},
+      {"an EPUB whose spine names no manifest item", fx::make_epub("B", one, {"c1", "c9"}),
+       "OEBPS/content.opf: the spine names c9, which the manifest lacks"},
+      {"an EPUB whose chapter is missing",
+       fx::make_epub("B", {{"c1", "one.xhtml", "OEBPS/elsewhere.xhtml", "x"}}, {"c1"}),
+       "OEBPS/one.xhtml is missing from the archive"},
+      {"an EPUB chapter outside the book", fx::make_epub("B", {{"c1", "../../x.xhtml", "x.xhtml", "x"}}, {"c1"}),
+       "lies outside the book"},
+      {"a PDF cut to its header", "%PDF-1.4\n", "damaged PDF file"},
+  };
+  for (const auto& c : cases) {
+    const std::string result = text_of(c.file);
+    EXPECT_EQ(result.rfind("refused: ", 0), 0u) << c.name << ": " << result;
+    EXPECT_NE(result.find(c.error), std::string::npos) << c.name << ": " << result;
+  }
+}
+
+TEST(EpubMemberName, ResolvesAgainstThePackageFolder) {
+  const struct {
+    const char* package;
+    const char* href;
+    const char* member;
+  } cases[] = {
+      {"OEBPS/content.opf", "ch1.xhtml", "OEBPS/ch1.xhtml"},
+      {"OEBPS/content.opf", "text/ch1.xhtml#part2", "OEBPS/text/ch1.xhtml"},
+      {"OEBPS/content.opf", "../ch1.xhtml", "ch1.xhtml"},
+      {"OEBPS/content.opf", "./a/../b%20c.xhtml", "OEBPS/b c.xhtml"},
+      {"content.opf", "ch1.xhtml", "ch1.xhtml"},
+      {"content.opf", "../ch1.xhtml", ""},
+      {"OEBPS/content.opf", "%E7%AB%A0.xhtml", "OEBPS/\xE7\xAB\xA0.xhtml"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(epub_member_name(c.package, c.href), c.member) << c.href;
+}
+
+}  // namespace
+}  // namespace conv

@@ -1,0 +1,17 @@
+// OpenDocument texts (ODT): the body's paragraphs, headings, lists and tables,
+// and the title of the document's metadata.
+#pragma once
+
+#include <string>
+
+#include "document/document_text.h"
+#include "document/zip_archive.h"
+
+namespace conv {
+
+// The mimetype member an OpenDocument text (or text template) names itself by.
+bool is_odt(const ZipArchive& archive);
+
+bool read_odt(const ZipArchive& archive, DocumentText* document, std::string* error);
+
+}  // namespace conv

@@ -1,0 +1,42 @@
+// XML parts of documents, through libxml2: parsed without the network, without
+// loading or expanding outside entities, with errors kept quiet.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <libxml/tree.h>
+
+namespace conv {
+
+struct XmlDocFree {
+  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
+
+// False with "<part>: not well-formed XML" when libxml2 cannot parse it.
+bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::string* error);
+
+// Whether the node is an element of that namespace and local name.
+bool is_element(const xmlNode* node, const char* ns, const char* name);
+
+// The first child element of that namespace and name, or null.
+const xmlNode* child_element(const xmlNode* node, const char* ns, const char* name);
+
+// The first element of that namespace and name in the tree below node (node
+// itself included), or null.
+const xmlNode* find_element(const xmlNode* node, const char* ns, const char* name);
+
+// The attribute of that local name (in the namespace, or without one when ns
+// is null); empty when it is not there.
+std::string attribute(const xmlNode* node, const char* name, const char* ns = nullptr);
+
+// All text below the node, joined, white space runs collapsed to one blank and
+// trimmed.
+std::string collapsed_text_of(const xmlNode* node);
+
+// Text with &, < and > written as HTML entities.
+std::string html_escaped(std::string_view text);
+
+}  // namespace conv

@@ -1,0 +1,42 @@
+// A zip archive held in memory, read through libzip: the container of DOCX,
+// ODT and EPUB documents.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace conv {
+
+// The largest member a document may hold; its size is checked before memory is
+// taken for it, so a damaged or hostile archive that claims more costs nothing.
+inline constexpr std::size_t kMaxZipMemberBytes = std::size_t{128} << 20;
+
+// Whether the bytes begin as a zip archive does (a local file header).
+bool looks_like_zip(std::string_view bytes);
+
+class ZipArchive {
+ public:
+  ZipArchive() = default;
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+  ~ZipArchive();
+
+  // Opens the archive in `bytes`, which must outlive this object. False with
+  // libzip's reason when the bytes are no zip archive or a damaged one.
+  bool open(std::string_view bytes, std::string* error);
+
+  // Whether a member of exactly that name is there.
+  bool has(std::string_view name) const;
+
+  // The whole member, checked against its CRC. False, with the reason, when it
+  // is missing, encrypted, damaged, or larger than kMaxZipMemberBytes.
+  bool read(std::string_view name, std::string* contents, std::string* error) const;
+
+ private:
+  zip* archive_ = nullptr;
+};
+
+}  // namespace conv
