@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/help_texts.h"
 #include "document/document_layout.h"
 #include "document/document_text.h"
 #include "dos/file.h"
@@ -10,6 +11,8 @@
 #include "programs/text_command_line.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::doctox))
+    return *status;
   std::size_t columns = 0;
   std::string input;
   if (!conv::parse_text_command_line(argc, argv, &columns, &input)) {

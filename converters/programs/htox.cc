@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "common/help_texts.h"
 #include "dos/file.h"
 #include "programs/text_command_line.h"
 #include "text/html_to_text.h"
 
 int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox))
+    return *status;
   std::size_t columns = 0;
   std::string input;
   if (!conv::parse_text_command_line(argc, argv, &columns, &input)) {

@@ -159,6 +159,15 @@ const ProgramHelp imglode{
     "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
     ""};
 
+const ProgramHelp doctox{
+    "DOCTOX",
+    "DOCTOX [/Cnn] FILE",
+    "Writes the PDF, DOCX, ODT or EPUB document FILE as Shift-JIS text for the text\n"
+    "reader on standard output: its title first (the file's name when it has\n"
+    "none), then its text. The kind is told by the file's contents.\n",
+    "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
+    "             wrapped\n"};
+
 const ProgramHelp adi_inspect{
     "adi-inspect",
     "adi-inspect FILE.adi [--png PAGE.png]",

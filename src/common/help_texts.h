@@ -23,6 +23,7 @@ extern const ProgramHelp monocut;
 extern const ProgramHelp piclode;
 extern const ProgramHelp pholode;
 extern const ProgramHelp imglode;
+extern const ProgramHelp doctox;
 extern const ProgramHelp adi_inspect;
 
 }  // namespace common::help

@@ -23,7 +23,7 @@ std::vector<Program> programs() {
   std::vector<Program> list;
   for (const char* name : {"TELSOD", "TELSOP", "DOCPAK", "RAILPAK", "PICPAK", "FOLMA", "FOLMA&TX",
                            "TELSO", "COMMAND", "ADDDRV", "DELDRV", "KOMDRV.EXE", "NKF", "HTOX",
-                           "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE"}) {
+                           "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX"}) {
     list.push_back({name, kit + name});
   }
   list.push_back({"orgsim", HELP_ORGSIM});
