@@ -39,6 +39,22 @@ void read_bytes(png_structp png, png_bytep out, png_size_t n) {
 // colour profile chunk is dropped by libpng).
 void on_warning(png_structp, png_const_charp) {}
 
+// libpng takes a buffer of a chunk's stated length before it reads the chunk;
+// every stated length is checked against the bytes the file holds first, so a
+// damaged length cannot make it take more memory than the file's size.
+bool chunks_fit(std::string_view file, std::string* error) {
+  std::size_t at = 8;
+  while (at + 8 <= file.size()) {
+    const auto* b = reinterpret_cast<const unsigned char*>(file.data() + at);
+    const std::uint64_t length = std::uint64_t{b[0]} << 24 | b[1] << 16 | b[2] << 8 | b[3];
+    if (length + 12 > file.size() - at) break;
+    if (file.substr(at + 4, 4) == "IEND") return true;
+    at += static_cast<std::size_t>(length) + 12;
+  }
+  *error = "file cut short";
+  return false;
+}
+
 int orientation_of(png_structp png, png_infop info) {
   png_uint_32 size = 0;
   png_bytep exif = nullptr;
@@ -105,6 +121,10 @@ bool decode(Reader* reader, OrientedPicture* out, bool* over_budget, std::string
 bool read_png(std::string_view file, OrientedPicture* png, std::string* error) {
   if (file.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(file.data()), 0, 8) != 0) {
     *error = "not a PNG file";
+    return false;
+  }
+  if (!chunks_fit(file, error)) {
+    *png = OrientedPicture();
     return false;
   }
   Reader reader;
