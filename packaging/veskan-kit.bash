@@ -73,6 +73,10 @@ _veskan_kit() {
     PICLODE) _veskan_files gif ;;
     PHOLODE) _veskan_files jpg jpeg ;;
     IMGLODE) _veskan_files png tif tiff webp heic heif avif ;;
+    DOCTOX)
+      [[ $cur == /* && ${#cur} -le 2 ]] && _veskan_words /C
+      _veskan_files pdf docx odt epub
+      ;;
     ADDDRV) _veskan_files sys ;;
     COMMAND) [ "$COMP_CWORD" -eq 1 ] && _veskan_words /C ;;
     adi-inspect)
@@ -111,4 +115,4 @@ _veskan_kit() {
 }
 
 complete -F _veskan_kit TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA 'FOLMA&TX' FOLMA_TX \
-  COMMAND ADDDRV DELDRV KOMDRV.EXE NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE orgsim adi-inspect
+  COMMAND ADDDRV DELDRV KOMDRV.EXE NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX orgsim adi-inspect

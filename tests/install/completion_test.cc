@@ -41,7 +41,7 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
   for (const char* name : {"memo.txt", "NOTE.TXT", "Mixed.Txt", "tokyo.tbl", "MAP.BMP", "map.mon",
-                           "cat.gif", "photo.JPEG", "shot.jpg", "scan.TIFF", "page.htm", "MEMO00.adi",
+                           "cat.gif", "photo.JPEG", "shot.jpg", "scan.TIFF", "Trip.epub", "page.htm", "MEMO00.adi",
                            "TELSO.SYS", "two words.txt", "notes.txt.bak"}) {
     ASSERT_TRUE(dir.add_file(name, ""));
   }
@@ -65,6 +65,8 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
       {{"PHOLODE", "s"}, {"shot.jpg"}},
       {{"HTOX", "p"}, {"page.htm"}},
       {{"IMGLODE", "s"}, {"scan.TIFF"}},
+      {{"DOCTOX", "T"}, {"Trip.epub"}},
+      {{"DOCTOX", "/C"}, {"/C"}},
       {{"HTOX", "/C"}, {"/C"}},
       {{"MONOCUT", "/H"}, {"/H"}},
       {{"ADDDRV", "T"}, {"TELSO.SYS"}},

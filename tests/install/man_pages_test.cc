@@ -31,7 +31,7 @@ TEST(ManPages, EveryProgramHasOne) {
   for (const char* page : {"TELSOD.1", "TELSOP.1", "DOCPAK.1", "RAILPAK.1", "PICPAK.1", "FOLMA.1",
                            "FOLMA_TX.1", "TELSO.1", "COMMAND.1", "ADDDRV.1", "DELDRV.1",
                            "KOMDRV.EXE.1", "NKF.1", "HTOX.1", "MONOCUT.1", "PICLODE.1",
-                           "PHOLODE.1", "IMGLODE.1", "orgsim.1", "adi-inspect.1"}) {
+                           "PHOLODE.1", "IMGLODE.1", "DOCTOX.1", "orgsim.1", "adi-inspect.1"}) {
     EXPECT_EQ(pages().count(page), 1u) << page;
   }
 }
