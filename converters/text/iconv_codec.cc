@@ -112,15 +112,16 @@ bool Iconv::open(const char* to, const char* from, std::string* error) {
 }
 
 bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
-                 std::string* error) {
+                 std::string* error, char32_t replacement) {
   PieceDecoder decoder;
-  if (!decoder.open(code, error)) return false;
+  if (!decoder.open(code, error, replacement)) return false;
   decoder.feed(bytes, out);
   decoder.finish(out);
   return true;
 }
 
-bool PieceDecoder::open(const char* code, std::string* error) {
+bool PieceDecoder::open(const char* code, std::string* error, char32_t replacement) {
+  replacement_ = replacement;
   skip_ = std::strncmp(code, "UTF-16", 6) == 0 ? 2 : 1;
   return cd_.open(kUtf32, code, error);
 }
@@ -130,17 +131,17 @@ void PieceDecoder::feed(std::string_view piece, std::u32string* out) {
     carry_.append(piece);
     const std::string joined = std::move(carry_);
     const std::size_t left = convert_all<char32_t>(
-        cd_.get(), joined, skip_, std::u32string_view(&kGeta, 1), out, false);
+        cd_.get(), joined, skip_, std::u32string_view(&replacement_, 1), out, false);
     carry_ = joined.substr(joined.size() - left);
     return;
   }
   const std::size_t left = convert_all<char32_t>(
-      cd_.get(), piece, skip_, std::u32string_view(&kGeta, 1), out, false);
+      cd_.get(), piece, skip_, std::u32string_view(&replacement_, 1), out, false);
   carry_ = piece.substr(piece.size() - left);
 }
 
 void PieceDecoder::finish(std::u32string* out) {
-  convert_all<char32_t>(cd_.get(), carry_, skip_, std::u32string_view(&kGeta, 1), out, true);
+  convert_all<char32_t>(cd_.get(), carry_, skip_, std::u32string_view(&replacement_, 1), out, true);
   carry_.clear();
 }
 

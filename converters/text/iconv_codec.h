@@ -36,22 +36,23 @@ inline constexpr char32_t kGeta = U'\u3013';
 
 // Decodes bytes written in the iconv code `code` and appends the characters to
 // *out. A byte that does not belong to a character of that code, and a character
-// cut off at the end, each become one geta mark. False only when iconv does not
-// know the code.
+// cut off at the end, each become one `replacement` (the geta mark unless told).
+// False only when iconv does not know the code.
 bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
-                 std::string* error);
+                 std::string* error, char32_t replacement = kGeta);
 
 // The same decoding for a text that comes in pieces, through one descriptor: a
 // character cut by the end of a piece waits for the next one.
 class PieceDecoder {
  public:
-  bool open(const char* code, std::string* error);
+  bool open(const char* code, std::string* error, char32_t replacement = kGeta);
   void feed(std::string_view piece, std::u32string* out);
-  // The text ends: a character still cut off becomes one geta mark.
+  // The text ends: a character still cut off becomes one replacement.
   void finish(std::u32string* out);
 
  private:
   Iconv cd_;
+  char32_t replacement_ = kGeta;
   std::size_t skip_ = 1;  // bytes to move on past one that makes no character
   std::string carry_;
 };

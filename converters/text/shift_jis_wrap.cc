@@ -1,10 +1,14 @@
 #include "text/shift_jis_wrap.h"
 
+#include <cstdint>
+
+#include "common/shift_jis.h"
+
 namespace conv {
 namespace {
 
 std::size_t char_length(std::string_view s, std::size_t i) {
-  return is_shift_jis_lead(static_cast<unsigned char>(s[i])) && i + 1 < s.size() ? 2 : 1;
+  return common::is_shift_jis_lead(static_cast<std::uint8_t>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
 // Cuts a piece that has no blanks to mind into full-width lines; the last,

@@ -16,11 +16,6 @@ namespace conv {
 // columns below 2 leave the line whole.
 std::vector<std::string> wrap_shift_jis(std::string_view line, std::size_t columns, bool keep_blanks);
 
-// Whether the byte begins a two-byte Shift-JIS character.
-inline bool is_shift_jis_lead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // The longest start of `text` of at most max_bytes bytes that ends on a character
 // boundary.
 std::string_view shift_jis_prefix(std::string_view text, std::size_t max_bytes);

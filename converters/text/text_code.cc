@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/shift_jis.h"
+
 namespace conv {
 namespace {
 
@@ -82,7 +84,7 @@ std::size_t shift_jis_step(const Byte* p, std::size_t n, bool at_end, long* cost
       ++i;
       continue;
     }
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (common::is_shift_jis_lead(c)) {
       if (i + 1 >= n) {
         if (!at_end) break;
       } else if (p[i + 1] >= 0x40 && p[i + 1] <= 0xFC && p[i + 1] != 0x7F) {

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
+#include "common/shift_jis.h"
 #include "creators/assembly.h"
 #include "creators/base36.h"
 #include "creators/frame.h"
 #include "creators/read_fully.h"
-#include "creators/shift_jis.h"
 
 namespace creators::docpak {
 namespace {
@@ -90,7 +90,7 @@ int run(std::span<const std::string> args, const Context& env) {
     std::int64_t advance = kBlockSize;
     // A two-byte character never straddles blocks: a lead byte at the end is
     // also read again as the first byte of the next block.
-    if (!last && is_lead_byte(block.back())) {
+    if (!last && common::is_shift_jis_lead(block.back())) {
       --advance;
       ++remaining;
     }

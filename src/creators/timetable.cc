@@ -1,6 +1,6 @@
 #include "creators/timetable.h"
 
-#include "creators/shift_jis.h"
+#include "common/shift_jis.h"
 
 namespace creators::railpak {
 namespace {
@@ -22,7 +22,7 @@ void write_cells(std::string_view text, std::uint8_t* cells, std::size_t max_cel
     const auto b = static_cast<std::uint8_t>(text[i]);
     if (is_control(b) || b == ';') break;
     std::uint8_t* cell = cells + 2 * filled;
-    if (is_lead_byte(b)) {
+    if (common::is_shift_jis_lead(b)) {
       // The byte after a lead byte completes the character, whatever it is.
       cell[0] = b;
       cell[1] = i + 1 < text.size() ? static_cast<std::uint8_t>(text[i + 1]) : 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/shift_jis.h"
 #include "converter_support.h"
 
 namespace conv_test {
@@ -24,8 +25,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 // True when the line holds whole Shift-JIS characters only.
 bool whole_characters(const std::string& line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto c = static_cast<unsigned char>(line[i]);
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (common::is_shift_jis_lead(static_cast<std::uint8_t>(line[i]))) {
       if (++i == line.size()) return false;
     }
   }
