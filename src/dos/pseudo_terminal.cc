@@ -10,25 +10,11 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/line_speed.h"
 #include "dos/nonblocking_io.h"
 
 namespace dos {
 namespace {
-
-std::uint32_t rate_of(speed_t code) {
-  struct Rate {
-    speed_t code;
-    std::uint32_t bits_per_second;
-  };
-  static constexpr Rate kRates[] = {
-      {B1200, 1200},   {B2400, 2400},   {B4800, 4800},     {B9600, 9600},
-      {B19200, 19200}, {B38400, 38400}, {B57600, 57600}, {B115200, 115200},
-  };
-  for (const Rate& rate : kRates) {
-    if (rate.code == code) return rate.bits_per_second;
-  }
-  return 0;
-}
 
 bool same_settings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
@@ -99,7 +85,7 @@ bool PseudoTerminal::peer_settings(LineSettings* settings) {
                   (t.c_iflag & (ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF)) == 0 &&
                   (t.c_oflag & OPOST) == 0;
   settings->eight_n_one = (t.c_cflag & CSIZE) == CS8 && (t.c_cflag & (PARENB | CSTOPB)) == 0;
-  settings->speed = rate_of(cfgetospeed(&t));
+  settings->speed = bits_per_second(cfgetospeed(&t));
   return true;
 }
 

@@ -15,22 +15,11 @@
 #include <cstring>
 #include <utility>
 
+#include "dos/line_speed.h"
 #include "dos/nonblocking_io.h"
 
 namespace dos {
 namespace {
-
-struct Rate {
-  std::uint32_t bits_per_second;
-  speed_t code;
-};
-
-constexpr Rate kRates[] = {
-    {50, B50},       {75, B75},       {110, B110},     {134, B134},       {150, B150},
-    {200, B200},     {300, B300},     {600, B600},     {1200, B1200},     {1800, B1800},
-    {2400, B2400},   {4800, B4800},   {9600, B9600},   {19200, B19200},   {38400, B38400},
-    {57600, B57600}, {115200, B115200}, {230400, B230400},
-};
 
 std::string failure(std::string_view path, std::string_view reason) {
   std::string line(path);
@@ -168,18 +157,18 @@ bool check_serial_port(std::string_view path, std::string* error) {
 }
 
 bool SerialPort::set_speed(std::uint32_t bits_per_second, std::string* error) {
-  for (const Rate& rate : kRates) {
-    if (rate.bits_per_second != bits_per_second) continue;
-    struct termios t;
-    if (tcgetattr(fd_, &t) != 0 || cfsetispeed(&t, rate.code) != 0 ||
-        cfsetospeed(&t, rate.code) != 0 || tcsetattr(fd_, TCSADRAIN, &t) != 0) {
-      *error = failure(path_, std::strerror(errno));
-      return false;
-    }
-    return true;
+  speed_t code;
+  if (!speed_code(bits_per_second, &code)) {
+    *error = failure(path_, "unsupported speed " + std::to_string(bits_per_second));
+    return false;
   }
-  *error = failure(path_, "unsupported speed " + std::to_string(bits_per_second));
-  return false;
+  struct termios t;
+  if (tcgetattr(fd_, &t) != 0 || cfsetispeed(&t, code) != 0 || cfsetospeed(&t, code) != 0 ||
+      tcsetattr(fd_, TCSADRAIN, &t) != 0) {
+    *error = failure(path_, std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 bool SerialPort::set_modem_lines(bool dtr, bool rts) {
