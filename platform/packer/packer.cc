@@ -16,34 +16,12 @@ bool read_line(std::istream& in, std::string* line) {
   return true;
 }
 
-bool read_file(const std::string& name, std::vector<std::uint8_t>* bytes, std::string* error) {
-  dos::File file;
-  if (!dos::open_file(name, dos::OpenMode::read, &file, error)) return false;
-  std::int64_t length = file.length();
-  if (length < 0) {
-    *error = name + ": cannot tell its length";
-    return false;
-  }
-  bytes->resize(static_cast<std::size_t>(length));
-  std::size_t got = 0;
-  while (got < bytes->size()) {
-    std::ptrdiff_t r = file.read(bytes->data() + got, bytes->size() - got);
-    if (r <= 0) {
-      *error = name + ": cannot be read whole";
-      return false;
-    }
-    got += static_cast<std::size_t>(r);
-  }
-  return true;
-}
-
 // Made as a new file that takes the add-in's name only once it is written
 // whole: a killed packer leaves no partial add-in, and a link of that name is
 // replaced, never written through.
 bool write_addin(const std::string& name, std::span<const std::uint8_t> bytes,
                  std::string* error) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (dos::write_file(name, text, error)) return true;
+  if (dos::write_file(name, bytes, error)) return true;
   *error = name + ": cannot be written";
   return false;
 }
@@ -85,7 +63,7 @@ int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
   const std::string& image_name = args[0];
   std::string error;
   std::vector<std::uint8_t> image;
-  if (!read_file(image_name, &image, &error)) {
+  if (!dos::read_file(image_name, &image, &error)) {
     err << "packer: " << error << '\n';
     return 1;
   }

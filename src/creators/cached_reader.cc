@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "creators/read_fully.h"
-
 namespace creators {
 
 CachedReader::CachedReader(dos::File* file, std::size_t window) : file_(file), window_(window) {}
@@ -15,12 +13,13 @@ bool CachedReader::load(std::uint64_t offset) {
   const std::uint64_t half = window_.size() / 2;
   start_ = offset > half ? offset - half : 0;
   size_ = 0;
-  if (!file_->seek(static_cast<std::int64_t>(start_)) ||
-      !read_fully(*file_, window_.data(), window_.size(), &size_)) {
+  const std::ptrdiff_t got =
+      file_->seek(static_cast<std::int64_t>(start_)) ? file_->read_full(window_.data(), window_.size()) : -1;
+  if (got < 0) {
     failed_ = true;
-    size_ = 0;
     return false;
   }
+  size_ = static_cast<std::size_t>(got);
   return true;
 }
 

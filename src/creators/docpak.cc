@@ -8,7 +8,6 @@
 #include "creators/assembly.h"
 #include "creators/base36.h"
 #include "creators/frame.h"
-#include "creators/read_fully.h"
 
 namespace creators::docpak {
 namespace {
@@ -80,10 +79,9 @@ int run(std::span<const std::string> args, const Context& env) {
     // The last block is padded with end-of-text bytes.
     if (last) std::fill(block.begin(), block.end(), kEndOfText);
     std::size_t want = last ? static_cast<std::size_t>(remaining) : kBlockSize;
-    std::size_t got = 0;
     // A file that shrank while it was read gives fewer bytes than its length
     // promised: a block made of them would repeat an earlier one.
-    if (!input.seek(position) || !read_fully(input, block.data(), want, &got) || got != want) {
+    if (!input.seek(position) || input.read_full(block.data(), want) != static_cast<std::ptrdiff_t>(want)) {
       *env.err << input_name << ":Can't read.\n";
       return kStatusFailed;
     }

@@ -7,7 +7,6 @@
 #include "creators/bitmap.h"
 #include "creators/cached_reader.h"
 #include "creators/frame.h"
-#include "creators/read_fully.h"
 
 namespace creators::picpak {
 namespace {
@@ -39,14 +38,14 @@ int run(std::span<const std::string> args, const Context& env) {
   if (!open_input(env, kPicpak, args[0], &input_name, &input)) return kStatusFailed;
 
   std::array<std::uint8_t, kHeaderSize> header{};
-  std::size_t got = 0;
   const std::int64_t length = input.length();
-  if (!read_fully(input, header.data(), header.size(), &got) || length < 0) {
+  const std::ptrdiff_t got = input.read_full(header.data(), header.size());
+  if (got < 0 || length < 0) {
     *env.err << input_name << ":Can't read.\n";
     return kStatusFailed;
   }
   Bitmap bitmap;
-  if (!header_accepted(read_header({header.data(), got}, static_cast<std::uint64_t>(length),
+  if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)}, static_cast<std::uint64_t>(length),
                                    &bitmap),
                        args[0], *env.err)) {
     return kStatusFailed;

@@ -63,6 +63,18 @@ std::ptrdiff_t File::read(void* buffer, std::size_t n) {
   }
 }
 
+std::ptrdiff_t File::read_full(void* buffer, std::size_t n) {
+  char* bytes = static_cast<char*>(buffer);
+  std::size_t got = 0;
+  while (got < n) {
+    const std::ptrdiff_t r = read(bytes + got, n - got);
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<std::ptrdiff_t>(got);
+}
+
 bool File::write_all(const void* bytes, std::size_t n) {
   const char* p = static_cast<const char*>(bytes);
   while (n > 0) {
@@ -187,7 +199,10 @@ bool open_temporary_file(File* file, std::string* error) {
   return true;
 }
 
-bool read_file(std::string_view dos_path, std::string* contents, std::string* error) {
+namespace {
+
+template <typename Bytes>
+bool read_whole(std::string_view dos_path, Bytes* contents, std::string* error) {
   File file;
   if (!open_file(dos_path, OpenMode::read, &file, error)) return false;
   contents->clear();
@@ -196,8 +211,18 @@ bool read_file(std::string_view dos_path, std::string* contents, std::string* er
     const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
     if (got < 0) return fail(dos_path, error);
     if (got == 0) return true;
-    contents->append(buffer, static_cast<std::size_t>(got));
+    contents->insert(contents->end(), buffer, buffer + got);
   }
+}
+
+}  // namespace
+
+bool read_file(std::string_view dos_path, std::string* contents, std::string* error) {
+  return read_whole(dos_path, contents, error);
+}
+
+bool read_file(std::string_view dos_path, std::vector<std::uint8_t>* contents, std::string* error) {
+  return read_whole(dos_path, contents, error);
 }
 
 bool write_file(std::string_view dos_path, std::string_view contents, std::string* error) {
@@ -205,6 +230,11 @@ bool write_file(std::string_view dos_path, std::string_view contents, std::strin
   if (!out.open(dos_path, error)) return false;
   if (!out.file().write_all(contents.data(), contents.size())) return fail(dos_path, error);
   return out.commit(error);
+}
+
+bool write_file(std::string_view dos_path, std::span<const std::uint8_t> contents, std::string* error) {
+  return write_file(dos_path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),
+                    error);
 }
 
 bool file_length(std::string_view dos_path, std::int64_t* length, std::string* error) {

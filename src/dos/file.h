@@ -4,8 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/signal_cleanup.h"
 
@@ -34,6 +36,8 @@ class File {
 
   // Up to n bytes; 0 at end of file, -1 on error (errno set).
   std::ptrdiff_t read(void* buffer, std::size_t n);
+  // n bytes, or fewer only where the file ends; -1 on error (errno set).
+  std::ptrdiff_t read_full(void* buffer, std::size_t n);
   // All n bytes, or false with errno set.
   bool write_all(const void* bytes, std::size_t n);
   bool seek(std::int64_t offset);
@@ -68,9 +72,11 @@ bool file_length(std::string_view dos_path, std::int64_t* length, std::string* e
 bool open_temporary_file(File* file, std::string* error);
 // The whole contents of a file.
 bool read_file(std::string_view dos_path, std::string* contents, std::string* error);
+bool read_file(std::string_view dos_path, std::vector<std::uint8_t>* contents, std::string* error);
 // Writes a whole file through a ReplacementFile: the target holds either its old
 // contents or all of the new ones.
 bool write_file(std::string_view dos_path, std::string_view contents, std::string* error);
+bool write_file(std::string_view dos_path, std::span<const std::uint8_t> contents, std::string* error);
 
 // True when anything at all lies under that name (found case-blind): a file, a
 // folder, a device, or a link, dangling or not. A name is free for a new file

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "dos/directory.h"
 #include "dos/scratch_directory.h"
@@ -54,6 +59,39 @@ TEST(FileTest, AppendReadWriteAndSeek) {
   EXPECT_EQ(file.length(), 7);
   file.close();
   EXPECT_EQ(contents_of(dir / "a"), "1x34567");
+}
+
+// A pipe hands over what was written in pieces; read_full waits for them all
+// and stops short only where the writer ends.
+TEST(FileTest, ReadFullGathersPiecesUpToTheEnd) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  File in(ends[0]);
+  std::thread writer([out = ends[1]] {
+    File file(out);
+    for (const char* piece : {"ab", "cd", "e"}) {
+      file.write_all(piece, std::strlen(piece));
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  char buffer[8] = {};
+  EXPECT_EQ(in.read_full(buffer, 4), 4);
+  EXPECT_EQ(in.read_full(buffer + 4, 4), 1);
+  EXPECT_EQ(in.read_full(buffer + 5, 4), 0);
+  writer.join();
+  EXPECT_STREQ(buffer, "abcde");
+}
+
+TEST(FileTest, WholeFilesAsBytes) {
+  ScratchDirectory dir;
+  std::string error;
+  const std::vector<std::uint8_t> bytes = {0, 0xFF, 'x', 0x1A};
+  ASSERT_TRUE(write_file(dir / "b.bin", bytes, &error)) << error;
+  std::vector<std::uint8_t> back = {9};
+  ASSERT_TRUE(read_file(dir / "B.BIN", &back, &error)) << error;
+  EXPECT_EQ(back, bytes);
+  EXPECT_FALSE(read_file(dir / "none", &back, &error));
+  EXPECT_EQ(error.rfind(dir / "none", 0), 0u) << error;
 }
 
 TEST(FileTest, FailuresNameTheFile) {

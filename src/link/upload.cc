@@ -35,18 +35,6 @@ bool send_com_acknowledged(PacketLink& link, std::string_view code,
   return link.wait_ack();
 }
 
-// Reads up to n bytes, stopping short only at the end of the file; -1 on error.
-std::ptrdiff_t read_block(dos::File& file, std::uint8_t* buffer, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    const std::ptrdiff_t r = file.read(buffer + got, n - got);
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<std::ptrdiff_t>(got);
-}
-
 std::string seconds_text(int milliseconds) {
   return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000)
                                   : format("%.1f", milliseconds / 1000.0);
@@ -115,7 +103,7 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
   std::int32_t byte_count = 0;
   int following = 0;
   for (;;) {
-    const std::ptrdiff_t got = read_block(file, block, sizeof block);
+    const std::ptrdiff_t got = file.read_full(block, sizeof block);
     if (got < 0) {
       // A read error is not the end of the file: going on would hand the
       // organiser a cut file as if it were whole.

@@ -12,37 +12,6 @@
 #include "render.h"
 #include "sjis_text.h"
 
-namespace {
-
-bool read_whole(const std::string& name, std::vector<std::uint8_t>* bytes, std::string* error) {
-  dos::File file;
-  if (!dos::open_file(name, dos::OpenMode::read, &file, error)) return false;
-  const std::int64_t length = file.length();
-  bytes->resize(length < 0 ? 0 : static_cast<std::size_t>(length));
-  std::size_t got = 0;
-  while (got < bytes->size()) {
-    std::ptrdiff_t r = file.read(bytes->data() + got, bytes->size() - got);
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  if (length < 0 || got != bytes->size()) {
-    *error = name + ": cannot be read whole";
-    return false;
-  }
-  return true;
-}
-
-bool write_whole(const std::string& name, const std::vector<std::uint8_t>& bytes, std::string* error) {
-  dos::File file;
-  if (!dos::open_file(name, dos::OpenMode::create, &file, error)) return false;
-  if (file.write_all(bytes.data(), bytes.size()) && file.close()) return true;
-  *error = name + ": cannot be written";
-  dos::delete_file(name, error);
-  return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::adi_inspect))
     return *status;
@@ -55,7 +24,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!read_whole(args[0], &bytes, &error)) {
+  if (!dos::read_file(args[0], &bytes, &error)) {
     std::cerr << "adi-inspect: " << error << '\n';
     return 1;
   }
@@ -93,7 +62,7 @@ int main(int argc, char** argv) {
     if (!png_name.empty()) {
       std::vector<std::uint8_t> png;
       if (!inspector::render_page_png(region(0), &png, &error) ||
-          !write_whole(png_name, png, &error)) {
+          !dos::write_file(png_name, png, &error)) {
         std::cerr << "adi-inspect: " << error << '\n';
         return 1;
       }
