@@ -1,5 +1,6 @@
 #include "picture/bmp_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -32,19 +33,22 @@ struct Header {
   std::uint64_t data_offset = 0;
 };
 
+// The file's bytes, or only its first ones (with the size of the whole file).
 class Reader {
  public:
-  explicit Reader(std::string_view file) : f_(file) {}
+  explicit Reader(std::string_view file) : f_(file), size_(file.size()) {}
+  Reader(std::string_view head, std::uint64_t file_size) : f_(head), size_(file_size) {}
   bool has(std::uint64_t at, std::uint64_t n) const { return at <= f_.size() && n <= f_.size() - at; }
   std::uint8_t u8(std::uint64_t at) const { return static_cast<std::uint8_t>(f_[at]); }
   std::uint16_t u16(std::uint64_t at) const { return u8(at) | u8(at + 1) << 8; }
   std::uint32_t u32(std::uint64_t at) const {
     return u16(at) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
   }
-  std::uint64_t size() const { return f_.size(); }
+  std::uint64_t size() const { return size_; }
 
  private:
   std::string_view f_;
+  std::uint64_t size_;
 };
 
 bool fail(std::string* error, std::string message) {
@@ -294,6 +298,21 @@ bool decode_rle(const Reader& r, const Header& h, GreyPicture* out, std::string*
 }
 
 }  // namespace
+
+bool bmp_bytes_needed(std::string_view head, std::uint64_t file_size, std::uint64_t* needed,
+                      std::string* error) {
+  const Reader r(head, file_size);
+  Header h;
+  if (!parse_header(r, &h, error)) return false;
+  const bool rle = h.compression == kRle4 || h.compression == kRle8 || (h.os2 && h.compression == kJpeg);
+  const std::uint64_t pixels = std::uint64_t{h.width} * h.height;
+  // Run-length data takes at most a little over 3 bytes a pixel (OS/2 RLE24 in
+  // runs of one), and two for each line's end.
+  const std::uint64_t data = rle ? 4 * pixels + 4 * std::uint64_t{h.height} + 65536
+                                 : (std::uint64_t{h.width} * h.bits + 31) / 32 * 4 * h.height;
+  *needed = std::min(file_size, h.data_offset + data);
+  return true;
+}
 
 bool read_bmp_grey(std::string_view file, GreyPicture* picture, std::string* error) {
   const Reader r(file);

@@ -4,6 +4,8 @@
 // the first bitmap of an OS/2 bitmap array.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,15 @@ namespace conv {
 // support (Huffman, embedded JPEG or PNG, 64 bits), or is larger than the pixel
 // budget; the budget is checked before the pixels take memory.
 bool read_bmp_grey(std::string_view file, GreyPicture* picture, std::string* error);
+
+// The first bytes of a bitmap hold all that tells how much of it a decoding takes.
+inline constexpr std::size_t kBmpHeadBytes = 1 << 16;
+
+// From the first kBmpHeadBytes of a file (all of a shorter one) and its size:
+// how many bytes from its start read_bmp_grey needs (header, colour table, pixel
+// data, and no more). False with read_bmp_grey's message when the header already
+// shows the file unusable, so that the rest need not be read.
+bool bmp_bytes_needed(std::string_view head, std::uint64_t file_size, std::uint64_t* needed,
+                      std::string* error);
 
 }  // namespace conv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include <gif_lib.h>
 
@@ -10,23 +11,36 @@
 namespace conv {
 namespace {
 
-struct MemoryInput {
-  std::string_view data;
-  std::size_t at = 0;
+// giflib's reader asks for a few bytes at a time; they are taken from the source
+// 64 KiB at a time.
+struct Input {
+  ByteSource* source;
+  char buffer[1 << 16];
+  std::size_t at = 0, end = 0;
 };
 
-int read_memory(GifFileType* gif, GifByteType* buffer, int n) {
-  auto* in = static_cast<MemoryInput*>(gif->UserData);
-  const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(n), in->data.size() - in->at);
-  std::memcpy(buffer, in->data.data() + in->at, count);
-  in->at += count;
-  return static_cast<int>(count);
+int read_input(GifFileType* gif, GifByteType* buffer, int n) {
+  auto* in = static_cast<Input*>(gif->UserData);
+  int count = 0;
+  while (count < n) {
+    if (in->at == in->end) {
+      const std::ptrdiff_t got = in->source->read(in->buffer, sizeof in->buffer);
+      if (got <= 0) break;
+      in->at = 0;
+      in->end = static_cast<std::size_t>(got);
+    }
+    const std::size_t take = std::min<std::size_t>(static_cast<std::size_t>(n - count), in->end - in->at);
+    std::memcpy(buffer + count, in->buffer + in->at, take);
+    in->at += take;
+    count += static_cast<int>(take);
+  }
+  return count;
 }
 
 // Owns the giflib decoder.
 class GifFile {
  public:
-  GifFile(MemoryInput* input, int* error) : gif_(DGifOpen(input, read_memory, error)) {}
+  GifFile(Input* input, int* error) : gif_(DGifOpen(input, read_input, error)) {}
   ~GifFile() {
     int ignored;
     if (gif_ != nullptr) DGifCloseFile(gif_, &ignored);
@@ -72,10 +86,11 @@ bool find_first_image(GifFileType* gif, int* transparent, std::string* error) {
 
 }  // namespace
 
-bool read_gif_first_frame(std::string_view file, Picture* picture, std::string* error) {
-  MemoryInput input{file};
+bool read_gif_first_frame(ByteSource& in, Picture* picture, std::string* error) {
+  const auto input = std::make_unique<Input>();
+  input->source = &in;
   int open_error = 0;
-  GifFile owner(&input, &open_error);
+  GifFile owner(input.get(), &open_error);
   GifFileType* gif = owner.get();
   if (gif == nullptr) return fail(error, "not a GIF file", open_error);
 
@@ -132,6 +147,11 @@ bool read_gif_first_frame(std::string_view file, Picture* picture, std::string* 
       if (!read_row(row)) return fail(error, "file cut short or damaged", gif->Error);
   }
   return true;
+}
+
+bool read_gif_first_frame(std::string_view file, Picture* picture, std::string* error) {
+  MemorySource in(file);
+  return read_gif_first_frame(in, picture, error);
 }
 
 }  // namespace conv

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture/byte_source.h"
 #include "picture/picture.h"
 
 namespace conv {
@@ -14,7 +15,9 @@ namespace conv {
 // Interlaced frames come out in picture order. The frame's transparent colour,
 // and the canvas outside the frame, are white. False with a message for a file
 // that is no GIF, is cut short or damaged, holds no frame, or exceeds the pixel
-// budget; the budget is checked before the canvas takes memory.
+// budget; the budget is checked before the canvas takes memory. The file is read
+// as the decoding goes, so one that is no GIF is refused on its first bytes.
+bool read_gif_first_frame(ByteSource& in, Picture* picture, std::string* error);
 bool read_gif_first_frame(std::string_view file, Picture* picture, std::string* error);
 
 }  // namespace conv

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -42,6 +43,60 @@ void on_message(j_common_ptr cinfo, int level) {
   }
 }
 
+// libjpeg's data source over a ByteSource, read 64 KiB at a time, as its stdio
+// source reads a FILE: an empty file is an error, and the end of a file cut short
+// gives a warning (which ends the decoding here) and a made-up end marker.
+struct Source {
+  jpeg_source_mgr manager;
+  ByteSource* in;
+  JOCTET buffer[1 << 16];
+  bool started;
+};
+
+void init_source(j_decompress_ptr) {}
+void term_source(j_decompress_ptr) {}
+
+boolean fill_input_buffer(j_decompress_ptr cinfo) {
+  auto* src = reinterpret_cast<Source*>(cinfo->src);
+  std::ptrdiff_t got = src->in->read(src->buffer, sizeof src->buffer);
+  if (got < 0) ERREXIT(cinfo, JERR_FILE_READ);
+  if (got == 0) {
+    if (!src->started) ERREXIT(cinfo, JERR_INPUT_EMPTY);
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    src->buffer[0] = 0xFF;
+    src->buffer[1] = JPEG_EOI;
+    got = 2;
+  }
+  src->started = true;
+  src->manager.next_input_byte = src->buffer;
+  src->manager.bytes_in_buffer = static_cast<std::size_t>(got);
+  return TRUE;
+}
+
+void skip_input_data(j_decompress_ptr cinfo, long count) {
+  jpeg_source_mgr* src = cinfo->src;
+  if (count <= 0) return;
+  while (count > static_cast<long>(src->bytes_in_buffer)) {
+    count -= static_cast<long>(src->bytes_in_buffer);
+    fill_input_buffer(cinfo);
+  }
+  src->next_input_byte += count;
+  src->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void use_source(j_decompress_ptr cinfo, Source* src, ByteSource* in) {
+  src->manager.init_source = init_source;
+  src->manager.fill_input_buffer = fill_input_buffer;
+  src->manager.skip_input_data = skip_input_data;
+  src->manager.resync_to_restart = jpeg_resync_to_restart;
+  src->manager.term_source = term_source;
+  src->manager.bytes_in_buffer = 0;
+  src->manager.next_input_byte = nullptr;
+  src->in = in;
+  src->started = false;
+  cinfo->src = &src->manager;
+}
+
 int orientation_of(j_decompress_ptr cinfo) {
   for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
     if (m->marker != JPEG_APP0 + 1) continue;
@@ -70,7 +125,7 @@ void cmyk_to_bgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool 
 // Everything between setjmp and the end lives in libjpeg's structures or in
 // *jpeg, which outlives this frame, so a longjmp out of libjpeg skips no
 // destructor and reads no local that changed after setjmp.
-bool decode(std::string_view file, JpegPicture* jpeg, ErrorManager* err, bool* over_budget,
+bool decode(Source* src, JpegPicture* jpeg, ErrorManager* err, bool* over_budget,
             std::string* error) {
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&err->manager);
@@ -81,8 +136,7 @@ bool decode(std::string_view file, JpegPicture* jpeg, ErrorManager* err, bool* o
     return false;
   }
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(file.data()),
-               static_cast<unsigned long>(file.size()));
+  use_source(&cinfo, src, src->in);
   jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&cinfo, TRUE);
   if (!check_pixel_budget(cinfo.image_width, cinfo.image_height, error)) {
@@ -121,13 +175,20 @@ bool decode(std::string_view file, JpegPicture* jpeg, ErrorManager* err, bool* o
 
 }  // namespace
 
-bool read_jpeg(std::string_view file, JpegPicture* jpeg, std::string* error) {
+bool read_jpeg(ByteSource& in, JpegPicture* jpeg, std::string* error) {
   ErrorManager err{};
   bool over_budget = false;
-  if (decode(file, jpeg, &err, &over_budget, error)) return true;
+  const auto src = std::make_unique<Source>();
+  src->in = &in;
+  if (decode(src.get(), jpeg, &err, &over_budget, error)) return true;
   if (!over_budget) *error = err.message[0] != '\0' ? err.message : "damaged JPEG file";
   jpeg->picture = Picture();
   return false;
+}
+
+bool read_jpeg(std::string_view file, JpegPicture* jpeg, std::string* error) {
+  MemorySource in(file);
+  return read_jpeg(in, jpeg, error);
 }
 
 }  // namespace conv

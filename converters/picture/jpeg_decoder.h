@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "picture/byte_source.h"
 #include "picture/picture.h"
 
 namespace conv {
@@ -17,7 +18,9 @@ struct JpegPicture {
 // RGB, CMYK and YCCK, with libjpeg-turbo's default (accurate) settings, so the
 // pixels are those djpeg gives. A file cut short or with damaged coded data is
 // refused, not filled in with grey. The pixel budget is checked on the header,
-// before any memory is taken for pixels.
+// before any memory is taken for pixels, and a file that is no JPEG is refused
+// on its first bytes: the file is read as the decoding goes, 64 KiB at a time.
+bool read_jpeg(ByteSource& in, JpegPicture* jpeg, std::string* error);
 bool read_jpeg(std::string_view file, JpegPicture* jpeg, std::string* error);
 
 }  // namespace conv

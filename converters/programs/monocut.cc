@@ -1,10 +1,12 @@
 // MONOCUT: any bitmap to the one-bit bitmap that PICPAK takes.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/help_texts.h"
 #include "dos/file.h"
+#include "io/file_source.h"
 #include "io/write_output.h"
 #include "picture/bmp_reader.h"
 #include "picture/bmp_writer.h"
@@ -22,11 +24,25 @@ int main(int argc, char** argv) {
   }
   std::string file, error;
   conv::GreyPicture picture;
-  if (!dos::read_file(command.input, &file, &error)) {
+  dos::File opened;
+  if (!dos::open_file(command.input, dos::OpenMode::read, &opened, &error)) {
     std::fprintf(stderr, "MONOCUT: %s\n", error.c_str());
     return 1;
   }
-  if (!conv::read_bmp_grey(file, &picture, &error)) {
+  // The header first: a file that is no usable bitmap is refused before the rest
+  // is read, and of one that is, no more is read than its pixels take.
+  conv::FileSource source(&opened);
+  const std::int64_t length = opened.length();
+  std::uint64_t needed = 0;
+  bool usable = length >= 0 && conv::read_up_to(source, conv::kBmpHeadBytes, &file) &&
+                conv::bmp_bytes_needed(file, static_cast<std::uint64_t>(length), &needed, &error);
+  usable = usable && conv::read_up_to(source, static_cast<std::size_t>(needed), &file) &&
+           conv::read_bmp_grey(file, &picture, &error);
+  if (source.failure() != 0) {
+    std::fprintf(stderr, "MONOCUT: %s: %s\n", command.input.c_str(), std::strerror(source.failure()));
+    return 1;
+  }
+  if (!usable) {
     std::fprintf(stderr, "MONOCUT: %s: %s\n", command.input.c_str(), error.c_str());
     return 1;
   }

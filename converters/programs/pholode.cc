@@ -9,9 +9,10 @@ int main(int argc, char** argv) {
     return *status;
   const conv::PictureToBmp pholode{
       "PHOLODE", "usage: PHOLODE FILE.JPG",
-      [](std::string_view file, conv::ByteSink* sink, std::string* error) {
+      {},
+      [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
         conv::JpegPicture jpeg;
-        return conv::read_jpeg(file, &jpeg, error) &&
+        return conv::read_jpeg(in, &jpeg, error) &&
                conv::write_oriented_bmp(jpeg.picture, jpeg.orientation, sink);
       }};
   return conv::run_picture_to_bmp(pholode, argc, argv);

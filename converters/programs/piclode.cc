@@ -9,9 +9,10 @@ int main(int argc, char** argv) {
     return *status;
   const conv::PictureToBmp piclode{
       "PICLODE", "usage: PICLODE FILE.GIF",
-      [](std::string_view file, conv::ByteSink* sink, std::string* error) {
+      {},
+      [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
         conv::Picture picture;
-        return conv::read_gif_first_frame(file, &picture, error) &&
+        return conv::read_gif_first_frame(in, &picture, error) &&
                conv::write_picture_bmp(picture, sink);
       }};
   return conv::run_picture_to_bmp(piclode, argc, argv);

@@ -1,9 +1,11 @@
 #include "programs/picture_to_bmp.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "dos/file.h"
 #include "io/file_names.h"
+#include "io/file_source.h"
 #include "io/write_output.h"
 
 namespace conv {
@@ -16,7 +18,9 @@ int run_picture_to_bmp(const PictureToBmp& program, int argc, char** argv) {
   const std::string input = argv[1];
   const std::string output = with_extension(input, ".BMP");
   std::string file, error;
-  if (!dos::read_file(input, &file, &error)) {
+  dos::File opened;
+  if (program.convert_stream ? !dos::open_file(input, dos::OpenMode::read, &opened, &error)
+                             : !dos::read_file(input, &file, &error)) {
     std::fprintf(stderr, "%s: %s\n", program.program, error.c_str());
     return 1;
   }
@@ -25,11 +29,17 @@ int run_picture_to_bmp(const PictureToBmp& program, int argc, char** argv) {
                  input.c_str());
     return 1;
   }
+  FileSource source(&opened);
   const bool written = write_output(
-      output, [&](ByteSink* sink, std::string* why) { return program.convert(file, sink, why); },
+      output,
+      [&](ByteSink* sink, std::string* why) {
+        return program.convert_stream ? program.convert_stream(source, sink, why)
+                                      : program.convert(file, sink, why);
+      },
       &error);
   if (!written) {
-    std::fprintf(stderr, "%s: %s: %s\n", program.program, input.c_str(), error.c_str());
+    const char* why = source.failure() != 0 ? std::strerror(source.failure()) : error.c_str();
+    std::fprintf(stderr, "%s: %s: %s\n", program.program, input.c_str(), why);
     return 1;
   }
   return 0;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "picture/byte_sink.h"
+#include "picture/byte_source.h"
 
 namespace conv {
 
@@ -14,6 +15,9 @@ struct PictureToBmp {
   const char* usage;    // the usage line
   // Decodes the file's bytes and writes the bitmap; false with a message.
   std::function<bool(std::string_view file, ByteSink* sink, std::string* error)> convert;
+  // The same for a decoder that reads the file as it goes (and so refuses a
+  // file that is no picture on its first bytes); used in place of convert when set.
+  std::function<bool(ByteSource& in, ByteSink* sink, std::string* error)> convert_stream = {};
 };
 
 // Runs the program on its arguments: exactly one file name. The bitmap takes the

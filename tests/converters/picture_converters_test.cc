@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,53 @@ TEST(PictureConverters, ABitmapNeverReplacesItsOwnInput) {
   const Outcome run = run_program({kit_program("PHOLODE"), dir / "pic.bmp"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read_file(dir / "PIC.BMP"), "not a jpeg");
+}
+
+// A 2 x 2 bitmap of 24 bits, black, white / white, black.
+std::string small_bmp() {
+  const std::string rows = std::string("\0\0\0\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\xFF\xFF\0\0\0\0\0", 8);
+  std::string bmp = "BM";
+  auto u32 = [&bmp](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto u16 = [&bmp](std::uint16_t v) {
+    bmp.push_back(static_cast<char>(v));
+    bmp.push_back(static_cast<char>(v >> 8));
+  };
+  u32(54 + 16), u32(0), u32(54);
+  u32(40), u32(2), u32(2), u16(1), u16(24), u32(0), u32(16), u32(2835), u32(2835), u32(0), u32(0);
+  return bmp + rows;
+}
+
+// The converters read a file as they decode it: one of 300 MB (sparse, so the
+// test writes little) that is no picture is refused on its first bytes, and of a
+// bitmap followed by junk only the bitmap is read, in memory far below the size
+// of the file (which a converter that read it whole would need).
+TEST(PictureConverters, AHugeFileIsReadOnlyAsFarAsThePictureGoes) {
+  constexpr std::uintmax_t kHuge = 300u << 20;
+  dos::ScratchDirectory dir;
+  const struct {
+    const char* program;
+    std::string start;  // the file's first bytes; zero bytes follow
+    int status;
+  } cases[] = {
+      {"PHOLODE", "", 1},
+      {"PICLODE", "", 1},
+      {"MONOCUT", "", 1},
+      {"MONOCUT", small_bmp(), 0},
+  };
+  for (const auto& c : cases) {
+    const std::string path = dir / "HUGE.DAT";
+    write_file(path, c.start);
+    fs::resize_file(path, kHuge);
+    std::vector<std::string> argv = {kit_program(c.program), path};
+    if (std::string(c.program) == "MONOCUT") argv.insert(argv.end(), {"/O", dir / "OUT.BMP"});
+    const Outcome run = run_program(argv);
+    EXPECT_EQ(run.status, c.status) << c.program << ": " << run.err;
+  }
+  rusage children{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+  EXPECT_LT(children.ru_maxrss, 150 * 1024) << "peak resident set of a converter, KiB";
 }
 
 }  // namespace
