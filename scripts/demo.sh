@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the kit and runs it on the documents of samples/: first FOLMA, which
-# leaves the add-ins beside the documents; then the whole chain, FOLMA&TX,
-# which sends each add-in to the organiser simulator through TELSO, ADDDRV,
-# TELSOP and DELDRV, as it would to a JW360 on /dev/ttyUSB0. Then it shows what
-# the organiser received, each add-in as the simulator verified it.
+# leaves the add-ins beside the documents, and a preview page of them; then
+# the whole chain, FOLMA_TX, which sends each add-in to the organiser
+# simulator through TELSO, ADDDRV, TELSOP and DELDRV, as it would to a JW360
+# on /dev/ttyUSB0. Last it shows what the organiser received, each add-in as
+# the simulator verified it.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -12,6 +13,8 @@ cmake -S . -B build >/dev/null
 cmake --build build -j "$jobs" >/dev/null
 kit="$PWD/build/kit"
 orgsim="$PWD/build/tools/orgsim"
+inspect="$PWD/build/tools/inspector/adi-inspect"
+preview="$PWD/build/demo/samples.html"
 
 work=$(mktemp -d)
 sim=
@@ -21,17 +24,67 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The programs make their add-ins beside the documents (and FOLMA&TX deletes
-# them once sent): they work on copies, so samples/ stays as it is.
-cp -R samples "$work/folma"
-cp -R samples "$work/samples"
+# The programs make their add-ins beside the documents (and FOLMA_TX deletes
+# them once sent): each run works on a copy of samples/ of its own, under the
+# same name, so that every path reads as it would for the user.
+mkdir "$work/folma" "$work/chain"
+cp -R samples "$work/folma/samples"
+cp -R samples "$work/chain/samples"
+
+# The batch builders spell a path as DOS does, SAMPLES\TRIPS\ITINERARY.TXT;
+# the account shows it as the user gave it, samples/trips/itinerary.txt: each
+# folder, and a document that is on disk, in its own spelling. $2 is the folder
+# the run was started in.
+as_given() {
+  local path=${1//\\//} done='' part entry name found
+  local IFS=/
+  for part in $path; do
+    found=$part
+    if [ ! -e "$2/$done$part" ]; then
+      for entry in "$2/$done"*; do
+        name=${entry##*/}
+        if [ "${name,,}" = "${part,,}" ]; then
+          found=$name
+          break
+        fi
+      done
+    fi
+    done+=$found/
+  done
+  printf '%s\n' "${done%/}"
+}
+
+# One line for each thing that happened: a document read, an add-in sent,
+# a message; the programs' banners, blank lines and progress are left out. $1
+# is the folder the run was started in.
+account() {
+  local line
+  while IFS= read -r line; do
+    line=${line%$'\r'}
+    line=${line##*$'\r'}
+    case $line in
+      '' | *'creator for VESKAN' | 'Ready to Send' | 'Sending: '* | 'tarvo: waiting for the organiser'*) ;;
+      'read '*) echo "    read $(as_given "${line#read }" "$1")" ;;
+      'Sending done: '*) echo "    sent $(as_given "${line#Sending done: }" "$1")" ;;
+      sent:* | Sent:*) ;;
+      *) echo "    $line" ;;
+    esac
+  done
+}
 
 echo "\$ FOLMA samples"
-"$kit/FOLMA" "$work/folma" 2>&1 | grep '^read ' | sed "s|$work/folma|SAMPLES|I; s/^/    /"
+(cd "$work/folma" && "$kit/FOLMA" samples 2>&1) | account "$work/folma"
 echo
 echo "The add-ins it made beside them:"
-(cd "$work/folma" && find . -iname '*.adi' | LC_ALL=C sort | sed 's|^\./|    |')
+(cd "$work/folma" && find samples -iname '*.adi' | LC_ALL=C sort | sed 's/^/    /')
+if "$inspect" --help | grep -q -- '--html'; then
+  mkdir -p "${preview%/*}"
+  "$inspect" --html "$work/folma/samples" >"$preview"
+  echo
+  echo "What the organiser will show of them: $preview"
+fi
 echo
+
 # A device registry of the demo's own, so that a driver the user has loaded is
 # not touched.
 export KIT_DEVICE_REGISTRY="$work/devices"
@@ -54,17 +107,10 @@ fi
 
 echo "The organiser simulator waits on $port, where the cable would be."
 echo
-echo "\$ KOMDRV_PORT=$port FOLMA&TX samples"
+echo "\$ KOMDRV_PORT=$port FOLMA_TX samples"
 set +e
-if [ -t 1 ]; then
-  KOMDRV_PORT="$port" "$kit/FOLMA&TX" "$work/samples"
-  status=$?
-else
-  # In a log, the progress line that overwrites itself on a terminal would be
-  # a run of counts: it is left out.
-  KOMDRV_PORT="$port" "$kit/FOLMA&TX" "$work/samples" 2>&1 | tr '\r' '\n' | grep -v '^sent: '
-  status=${PIPESTATUS[0]}
-fi
+(cd "$work/chain" && KOMDRV_PORT="$port" "$kit/FOLMA_TX" samples 2>&1) | account "$work/chain"
+status=${PIPESTATUS[0]}
 set -e
 
 kill "$sim" 2>/dev/null || true
@@ -74,7 +120,7 @@ sim=
 echo
 echo "What the organiser received, as the simulator checked it:"
 echo
-printf '  %-15s %-9s %7s  %-10s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
+printf '    %-15s %-9s %7s  %-11s %s\n' FILE VIEWER BYTES CHECKSUM TITLE
 log="$work/organiser.log"
 # The simulator's line for each file it stored: a sound add-in's goes on with
 # its viewer, checksum and title; for any other file a fault line says why.
@@ -82,12 +128,12 @@ stored='^orgsim: upload [0-9]*: stored \([^:]*\): \([0-9]*\) bytes in [0-9]* blo
 sound='; add-in for \([^,]*\), checksum \([0-9a-f]*\) holds, title "\(.*\)"$'
 sed -n "s/$stored$sound/\1|\3|\2|\4|\5/p" "$log" |
   while IFS='|' read -r file viewer bytes checksum title; do
-    printf '  %-15s %-9s %7s  %-10s %s\n' "$file" "$viewer" "$bytes" "$checksum ok" "$title"
+    printf '    %-15s %-9s %7s  %-11s %s\n' "$file" "$viewer" "$bytes" "$checksum ok" "$title"
   done
-sed -n 's/^orgsim: upload [0-9]*: fault: \(.*\) is not a sound add-in: /  \1  BAD: /p' "$log"
+sed -n 's/^orgsim: upload [0-9]*: fault: \(.*\) is not a sound add-in: /    \1  BAD: /p' "$log"
 received=$(grep -c "$stored" "$log" || true)
 verified=$(grep -c "$stored$sound" "$log" || true)
-left=$(find "$work/samples" -iname '*.adi' | wc -l)
+left=$(find "$work/chain/samples" -iname '*.adi' | wc -l)
 echo
 echo "$received add-ins arrived, $verified of them sound; $left left behind in samples/;" \
-  "FOLMA&TX ended with status $status."
+  "FOLMA_TX ended with status $status."
