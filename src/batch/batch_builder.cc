@@ -29,6 +29,8 @@ struct Run {
   bool descent_failed = false;
   std::map<std::string, Content> contents;                     // by DOS path
   std::map<std::string, std::vector<FolderDocument>> folders;  // by D
+  long documents = 0;  // among the arguments, when they are counted
+  long documents_read = 0;
 };
 
 bool identify(Run* run, const std::string& path, Content* content, std::string* error) {
@@ -167,7 +169,11 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
 }
 
 void handle_file(Run* run, const PathPieces& p) {
-  *run->err << "\nread " << p.dir << p.base << p.extension << "\n";
+  *run->err << "\nread " << p.dir << p.base << p.extension;
+  if (run->setup.count_documents) {
+    *run->err << " (" << ++run->documents_read << " of " << run->documents << ")";
+  }
+  *run->err << "\n";
   ++run->tally.read;
   const bool uploads = run->setup.variant == Variant::folma_tx;
   const RecipeEntry& by_extension = pick_recipe(p.extension);
@@ -221,25 +227,43 @@ bool is_empty_directory_pattern(const BuilderSetup& setup, std::string_view argu
   return !setup.walk.empty() && argument == setup.walk.back() + "\\*.*";
 }
 
+enum class ArgumentKind { refused, directory, document, nothing };
+
+// Split like any other, an empty argument would be walked as "\*.*", the
+// root of the whole disk, which no one asks for that way.
+ArgumentKind kind_of(Run* run, const std::string& argument, PathPieces* pieces) {
+  if (argument.empty() || listed_name_holds_backslash(run->setup, argument)) {
+    return ArgumentKind::refused;
+  }
+  *pieces = split_argument(run->setup.program_path, argument);
+  if (pieces->last.empty() || run->host->is_directory(pieces->dir + pieces->last)) {
+    return ArgumentKind::directory;
+  }
+  if (is_empty_directory_pattern(run->setup, pieces->dir + pieces->last) &&
+      !run->host->in_use(pieces->dir + pieces->last)) {
+    return ArgumentKind::nothing;
+  }
+  return ArgumentKind::document;
+}
+
 void handle_argument(Run* run, const std::string& argument) {
-  // Split like any other, an empty argument would be walked as "\*.*", the
-  // root of the whole disk, which no one asks for that way.
-  if (argument.empty()) {
-    *run->err << "empty argument: names no file or folder; skipped\n";
-    return;
-  }
-  if (listed_name_holds_backslash(run->setup, argument)) {
-    *run->err << argument.substr(run->setup.walk.back().size() + 1)
-              << ": cannot use a name holding a backslash in a command; skipped\n";
-    ++run->tally.failed;
-    return;
-  }
-  const PathPieces pieces = split_argument(run->setup.program_path, argument);
-  if (pieces.last.empty() || run->host->is_directory(pieces.dir + pieces.last)) {
-    descend(run, pieces);
-  } else if (!(is_empty_directory_pattern(run->setup, pieces.dir + pieces.last) &&
-               !run->host->in_use(pieces.dir + pieces.last))) {
-    handle_file(run, pieces);
+  PathPieces pieces;
+  switch (kind_of(run, argument, &pieces)) {
+    case ArgumentKind::refused:
+      if (argument.empty()) {
+        *run->err << "empty argument: names no file or folder; skipped\n";
+      } else {
+        *run->err << argument.substr(run->setup.walk.back().size() + 1)
+                  << ": cannot use a name holding a backslash in a command; skipped\n";
+        ++run->tally.failed;
+      }
+      return;
+    case ArgumentKind::directory:
+      return descend(run, pieces);
+    case ArgumentKind::document:
+      return handle_file(run, pieces);
+    case ArgumentKind::nothing:
+      return;
   }
 }
 
@@ -254,6 +278,12 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     return 1;
   }
   Run run{setup, host, runner, identifier, err, {}, false, {}, {}};
+  if (setup.count_documents) {
+    PathPieces pieces;
+    for (const std::string& argument : arguments) {
+      if (kind_of(&run, argument, &pieces) == ArgumentKind::document) ++run.documents;
+    }
+  }
   for (const std::string& argument : arguments) handle_argument(&run, argument);
   if (setup.top_level) {
     *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";

@@ -47,6 +47,9 @@ struct BuilderSetup {
   std::string program_path;       // the program's own full path
   std::vector<std::string> walk;  // directories being walked above this process
   bool top_level = true;          // prints the summary line; a descent level does not
+  // On a terminal: each read line ends in "(K of N)", N the documents among
+  // this level's arguments.
+  bool count_documents = false;
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and

@@ -26,9 +26,11 @@ struct Outcome {
 // The run of the builder; every document makes the add-in of its short name
 // unless the test says otherwise.
 Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& args,
-              std::vector<std::string> walk = {}, FakeIdentifier* identifier = nullptr) {
+              std::vector<std::string> walk = {}, FakeIdentifier* identifier = nullptr,
+              bool count_documents = false) {
   BuilderSetup setup;
   setup.variant = variant;
+  setup.count_documents = count_documents;
   setup.program_path = "C:\\kit\\FOLMA.EXE";
   setup.walk = std::move(walk);
   std::ostringstream err;
@@ -63,6 +65,18 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\n\nread X.ADI\n");
   EXPECT_EQ(r.summary, "2 documents read, 1 add-in made, 0 skipped, 0 failed");
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"));
+}
+
+// On a terminal each read line says how far the level is: its folders and
+// refused arguments are not documents.
+TEST(BatchBuilder, OnATerminalDocumentsDoneOfDocumentsFound) {
+  FakeHost host;
+  host.directories.insert("C:\\DOC\\OLD");
+  const Outcome r = build(&host, Variant::folma,
+                          {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"}, {}, nullptr,
+                          true);
+  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT (1 of 2)\n"));
+  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\X.ADI (2 of 2)\n"));
 }
 
 // A folder is what is a folder on disk, whatever its name holds; a file

@@ -37,13 +37,15 @@ class Simulator {
   std::optional<kit_test::Process> process_;
 };
 
-// Runs argv with its standard output on a terminal; what the terminal showed.
+// Runs argv with its standard output on a terminal (its standard error too
+// when err_path is empty); what the terminal showed.
 std::string run_on_terminal(const std::vector<std::string>& argv, const std::string& err_path,
                             const std::vector<std::string>& env = {}) {
   dos::PseudoTerminal terminal;
   std::string error;
   EXPECT_TRUE(dos::open_pseudo_terminal(&terminal, &error)) << error;
-  kit_test::Process program(argv, terminal.peer_path(), err_path, env);
+  kit_test::Process program(argv, terminal.peer_path(),
+                            err_path.empty() ? terminal.peer_path() : err_path, env);
   std::string shown;
   char buffer[4096];
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -146,6 +148,26 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("add-in"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\rsent: 3000 \n"), std::string::npos) << run.out;
+}
+
+// FOLMA on a terminal: each document read says how many of the folder's are done.
+TEST(Progress, FolmaCountsTheDocumentsOfAFolder) {
+  dos::ScratchDirectory dir;
+  ASSERT_FALSE(dir.path().empty());
+  ASSERT_TRUE(dir.add_directory("docs"));
+  for (const char* name : {"docs/a.txt", "docs/b.txt", "docs/c.txt"}) {
+    ASSERT_TRUE(dir.add_file(name, "A line of text.\r\n"));
+  }
+  ASSERT_TRUE(dir.add_directory("docs/sub"));
+  const std::string shown = run_on_terminal({kKit + "/FOLMA", dir / "docs"}, "");
+  for (const char* count : {"A.TXT (1 of 3)", "B.TXT (2 of 3)", "C.TXT (3 of 3)"}) {
+    EXPECT_NE(shown.find(count), std::string::npos) << count << "\n" << shown;
+  }
+  kit_test::RunOptions options;
+  const kit_test::Outcome run = kit_test::run_program({kKit + "/FOLMA", dir / "docs"}, options);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("A.TXT\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find(" of 3)"), std::string::npos) << run.err;
 }
 
 }  // namespace
