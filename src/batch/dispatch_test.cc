@@ -21,6 +21,15 @@ TEST(PickRecipe, FirstTwoCharactersAfterTheDotDecide) {
       {".AX", "fallback"},     {".BX", "fallback"},     {".GX", "fallback"},
       {".HX", "fallback"},     {".JX", "fallback"},     {".TZ", "fallback"},
       {".MON", "fallback"},    {".TAR.GZ", "fallback"},
+      // Today's formats by their whole extension; what only begins like one
+      // keeps the fallback it always had.
+      {".PNG", "PNG"},         {".png", "PNG"},         {".TIF", "TIFF"},
+      {".TIFF", "TIFF"},       {".WEBP", "WebP"},       {".HEIC", "HEIF"},
+      {".heif", "HEIF"},       {".AVIF", "HEIF"},       {".PDF", "PDF"},
+      {".DOCX", "DOCX"},       {".ODT", "ODT"},         {".EPUB", "EPUB"},
+      {".PN", "fallback"},     {".PNGS", "fallback"},   {".HEX", "fallback"},
+      {".EPS", "fallback"},    {".ODS", "fallback"},    {".AVI", "fallback"},
+      {".WEB", "fallback"},    {".TI", "fallback"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extension);
@@ -61,7 +70,22 @@ TEST(Dispatch, ContentConfirmsOrOverrulesTheExtension) {
       {".DB", "application/vnd.sqlite3", "", "database (SQLite), not a document"},
       {".BIN", "application/octet-stream", "", "data (unknown kind), not a document"},
       {".XLS", "application/vnd.ms-excel", "", "binary data (MS-EXCEL), not a document"},
-      {".PNG", "image/png", "", "picture (PNG), not a kind the kit converts"},
+      {".PNG", "image/png", "PNG", ""},
+      {"", "image/png", "PNG", ""},
+      {".SHOT", "image/webp", "WebP", ""},
+      {".HEIC", "image/heic", "HEIF", ""},
+      {".AVIF", "image/avif", "HEIF", ""},
+      {".TIF", "image/tiff", "TIFF", ""},
+      {".PDF", "application/pdf", "PDF", ""},
+      {".DOCX", "application/vnd.openxmlformats-officedocument.wordprocessingml.document", "DOCX", ""},
+      {".ODT", "application/vnd.oasis.opendocument.text", "ODT", ""},
+      {"", "application/epub+zip", "EPUB", ""},
+      {".PNG", "application/octet-stream", "PNG", ""},  // IMGLODE checks it
+      {".PDF", "text/plain", "", "text, not a PDF document"},
+      {".DOCX", "application/zip", "", "archive (ZIP), not a document"},
+      {".DOC", "application/msword", "", "document (DOC), not a kind the kit converts"},
+      {".DOC", "text/plain", "fallback", ""},
+      {".AVI", "video/x-msvideo", "", "video (MSVIDEO), not a document"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.extension) + " " + c.mime);

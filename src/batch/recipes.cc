@@ -178,7 +178,11 @@ void gif(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
 }
 
-void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+// A converter that leaves its bitmap beside the input (PHOLODE, IMGLODE): the
+// bitmap moves to the short name and is made one-bit into a separate ".MON"
+// file, with MONOCUT's `option` (" /H" for photos, nothing for the threshold).
+void through_bitmap(const PathPieces& p, TemporaryNames* names, RecipeLines* lines,
+                    std::string_view converter, std::string_view option) {
   const ConverterInput in = converter_input(p, names, lines);
   // With a short base and no copy the renaming keeps the converter's own file.
   const std::string bitmap =
@@ -188,13 +192,41 @@ void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLine
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(bitmap);
   lines->temporary(mono);
-  lines->add(program(p, "PHOLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
+  lines->add(program(p, converter).text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
   lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap));
-  lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(" /H"));
+  lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(option));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(bitmap));
   lines->add(del(mono));
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
+}
+
+void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  through_bitmap(p, names, lines, "PHOLODE", " /H");
+}
+
+// PNG and TIFF hold screenshots, drawings and scans: made one-bit at the
+// threshold, as a BMP is.
+void drawing(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  through_bitmap(p, names, lines, "IMGLODE", "");
+}
+
+// WebP, HEIC and AVIF hold photos: dithered, as a JPEG is.
+void photo(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  through_bitmap(p, names, lines, "IMGLODE", " /H");
+}
+
+// PDF, DOCX, ODT and EPUB: DOCTOX writes the text under the document's own
+// title, which DOCPAK reads from byte 8, as in the HTML recipe.
+void document(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  const std::string input = cat(p.dir, p.base, p.extension);
+  names->reserve(p.dir, p.base + p.extension);
+  const std::string tmp =
+      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  lines->temporary(tmp);
+  lines->add(program(p, "DOCTOX").text(" /C48 ").name(input).text(" >").name(tmp));
+  lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
+  lines->add(del(tmp));
 }
 
 // Every recipe of the kit. The first entry whose key matches the extension is
@@ -208,6 +240,16 @@ const RecipeEntry kRecipes[] = {
     {"JPEG", "a JPEG picture", {"JP"}, {"image/jpeg"}, true, jpeg, AddinNames::picture},
     {"timetable", "a timetable", {"TB"}, {"text/"}, false, timetable, AddinNames::full_base},
     {"text", "a text", {"TX"}, {"text/", "inode/x-empty"}, false, text},
+    {"PNG", "a PNG picture", {"PNG"}, {"image/png"}, true, drawing},
+    {"TIFF", "a TIFF picture", {"TIF", "TIFF"}, {"image/tiff"}, true, drawing},
+    {"WebP", "a WebP picture", {"WEBP"}, {"image/webp"}, true, photo},
+    {"HEIF", "a HEIC or AVIF picture", {"HEIC", "HEIF", "AVIF"},
+     {"image/heic", "image/heif", "image/avif"}, true, photo},
+    {"PDF", "a PDF document", {"PDF"}, {"application/pdf"}, true, document},
+    {"DOCX", "a DOCX document", {"DOCX"},
+     {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}, true, document},
+    {"ODT", "an ODT document", {"ODT"}, {"application/vnd.oasis.opendocument.text"}, true, document},
+    {"EPUB", "an EPUB book", {"EPUB"}, {"application/epub+zip"}, true, document},
 };
 
 const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false,
@@ -230,9 +272,10 @@ bool RecipeEntry::takes(const Content& content) const {
 const RecipeEntry& pick_recipe(std::string_view extension) {
   if (extension.size() < 3 || extension[0] != '.') return kFallback;
   const std::string key = dos::ascii_upper(extension.substr(1, 2));
+  const std::string whole = dos::ascii_upper(extension.substr(1));
   for (const RecipeEntry& recipe : kRecipes) {
     for (std::string_view k : recipe.extensions) {
-      if (k == key) return recipe;
+      if (!k.empty() && k == (k.size() == 2 ? key : whole)) return recipe;
     }
   }
   return kFallback;

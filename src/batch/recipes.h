@@ -30,8 +30,11 @@ enum class AddinNames {
 struct RecipeEntry {
   std::string_view name;  // "text", "GIF": how tests and messages name it
   std::string_view what;  // the skip line's "not a GIF picture" ends with this
-  // The dispatch keys: the first two characters after the extension's dot,
-  // upper case. The fallback recipe has none; the add-in entry "AD".
+  // The dispatch keys, upper case: two characters match the first two after
+  // the extension's dot (the kit's own table); a longer key matches the whole
+  // extension, so that today's formats (".PNG", ".DOCX") take no extension
+  // that began as text (".HEX", ".DOC" stay with the fallback). The fallback
+  // recipe has none; the add-in entry "AD".
   std::array<std::string_view, 4> extensions;
   // The contents it converts: MIME types, or top-level types ending in "/".
   // A document of its extension whose content is none of these, and not
@@ -56,8 +59,9 @@ struct RecipePlan {
   std::vector<std::string> cleanup;
 };
 
-// The recipe the extension selects: the entry whose key is its first two
-// characters after the dot, in either case; the fallback recipe otherwise.
+// The recipe the extension selects: the entry whose two-character key is its
+// first two characters after the dot, or whose longer key is the whole of it,
+// in either case; the fallback recipe otherwise.
 const RecipeEntry& pick_recipe(std::string_view extension);
 
 // The recipe for every extension that the table does not name.

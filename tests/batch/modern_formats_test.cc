@@ -1,0 +1,170 @@
+// FOLMA on today's pictures and documents, from end to end: IMGLODE and DOCTOX
+// through their recipes, the creators after them, and every add-in read back.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dos/ascii_case.h"
+#include "kit_tree.h"
+#include "packer/addin_format.h"
+#include "packer/viewer_image.h"
+#include "picture/png_decoder.h"
+#include "render.h"
+#include "testing/document_fixtures.h"
+#include "testing/picture_fixtures.h"
+
+namespace batch_test {
+namespace {
+
+namespace fx = conv_fixtures;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+
+const std::vector<std::string> kPrograms = {"FOLMA",  "COMMAND",  "IMGLODE",      "DOCTOX",       "MONOCUT",
+                                            "PICPAK", "DOCPAK",   "BASE.DAT",     "DOCTT040.DAT", "PICTT030.DAT"};
+
+std::string fill(std::string text, const KitTree& tree) {
+  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{P}", tree.kit_piece()},
+                                   {"{D}", tree.walked_piece()}}) {
+    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+#define REQUIRE_TREE(tree, ...)         \
+  KitTree tree;                         \
+  if (tree.has_programs(__VA_ARGS__)) { \
+  } else                                \
+    GTEST_SKIP() << tree.problem()
+
+// An add-in as the organiser's viewer would get it: title, viewer, and the page
+// or text of its first region.
+struct ReadBack {
+  bool ok = false;
+  std::string title;
+  std::string viewer;
+  std::string text;              // txtread: the block as UTF-8
+  conv::OrientedPicture page;    // bmpview: the page as the inspector draws it
+};
+
+ReadBack read_back(const KitTree& tree, const std::string& name) {
+  ReadBack r;
+  std::string bytes, error;
+  if (!tree.read(name, &bytes)) return r;
+  const std::vector<std::uint8_t> file(bytes.begin(), bytes.end());
+  addin::AddIn a;
+  addin::ViewerImage image;
+  if (!addin::verify_addin(file, &a, &error) || !addin::read_viewer_image(a.payload, &image, &error) ||
+      image.regions.empty()) {
+    ADD_FAILURE() << name << ": " << error;
+    return r;
+  }
+  r.title = a.title;
+  r.viewer = a.viewer;
+  const auto block = inspector::region(a.payload, image, 0);
+  if (a.viewer == "txtread") {
+    r.text = inspector::render_text(block);
+  } else {
+    std::vector<std::uint8_t> png;
+    if (!inspector::render_page_png(block, &png, &error) ||
+        !conv::read_png({reinterpret_cast<const char*>(png.data()), png.size()}, &r.page, &error)) {
+      ADD_FAILURE() << name << ": " << error;
+      return r;
+    }
+  }
+  r.ok = true;
+  return r;
+}
+
+// The mean grey of an 8 x 8 square of the page at (x, y).
+double grey_at(const conv::Picture& page, std::uint32_t x, std::uint32_t y) {
+  double sum = 0;
+  for (std::uint32_t dy = 0; dy < 8; ++dy)
+    for (std::uint32_t dx = 0; dx < 8; ++dx) {
+      const std::size_t at = (std::size_t{y + dy} * page.width + x + dx) * page.bytes_per_pixel();
+      sum += page.pixels[at];
+    }
+  return sum / 64;
+}
+
+// Each of today's formats takes its recipe and gives the add-in a person
+// expects: a picture page that shows the picture (its light top-left block
+// light, its dark blocks dark; photos dithered), or the document's text under
+// its own title.
+TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
+  REQUIRE_TREE(tree, kPrograms);
+  const fx::Rgba picture = fx::blocks(64, 32);
+  ASSERT_TRUE(tree.add_file("SHOT.PNG", fx::make_png(picture, {2, 8})));
+  ASSERT_TRUE(tree.add_file("SCAN.TIF", fx::make_tiff(picture, {false, false, 1, 5})));
+  ASSERT_TRUE(tree.add_file("PHOTO.WEBP", fx::make_webp(picture, {false})));
+  ASSERT_TRUE(tree.add_file("PHONE.HEIC", fx::make_heif(picture, {false})));
+  ASSERT_TRUE(tree.add_file("CAMERA.AVIF", fx::make_heif(picture, {true})));
+  const std::string body = "The night train leaves Tokyo at ten.";
+  ASSERT_TRUE(tree.add_file("REPORT.PDF", fx::make_pdf("(Night train)", {{body}})));
+  ASSERT_TRUE(tree.add_file("LETTER.DOCX", fx::make_docx("Night train", "<w:p><w:r><w:t>" + body + "</w:t></w:r></w:p>")));
+  ASSERT_TRUE(tree.add_file("MINUTE.ODT", fx::make_odt("Night train", "<text:p>" + body + "</text:p>")));
+  ASSERT_TRUE(tree.add_file("NOVEL.EPUB",
+                            fx::make_epub("Night train", {{"c", "c.xhtml", "OEBPS/c.xhtml", fx::chapter_page("One", body)}},
+                                          {"c"})));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("9 documents read, 9 add-ins made"));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+              IsSupersetOf(std::vector<std::string>{
+                  fill("{P}IMGLODE {D}SHOT.PNG >NUL", tree), fill("REN {D}SHOT.BMP SHOT.BMP >NUL", tree),
+                  fill("{P}MONOCUT {D}SHOT.BMP /O {D}SHOT.MON", tree), fill("{P}PICPAK {D}SHOT.MON >NUL", tree),
+                  fill("{P}IMGLODE {D}PHOTO.WEBP >NUL", tree),
+                  fill("{P}MONOCUT {D}PHOTO.BMP /O {D}PHOTO.MON /H", tree),
+                  fill("{P}DOCTOX /C48 {D}REPORT.PDF >{D}REPORT.TMP", tree),
+                  fill("{P}DOCPAK /8 {D}REPORT.TMP >NUL", tree), fill("DEL {D}REPORT.TMP >NUL", tree)}));
+
+  for (const char* name : {"SHOT0.adi", "SCAN0.adi", "PHOTO0.adi", "PHONE0.adi", "CAMERA0.adi"}) {
+    SCOPED_TRACE(name);
+    const ReadBack r = read_back(tree, name);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.viewer, "bmpview");
+    ASSERT_GE(r.page.picture.width, 64u);
+    ASSERT_GE(r.page.picture.height, 32u);
+    EXPECT_GT(grey_at(r.page.picture, 12, 6), 200);   // the light block
+    EXPECT_LT(grey_at(r.page.picture, 44, 6), 60);    // the dark one
+    EXPECT_LT(grey_at(r.page.picture, 12, 22), 128);  // red: grey 88, dithered or black
+  }
+  for (const char* name : {"REPORT00.adi", "LETTER00.adi", "MINUTE00.adi", "NOVEL00.adi"}) {
+    SCOPED_TRACE(name);
+    const ReadBack r = read_back(tree, name);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.viewer, "txtread");
+    EXPECT_EQ(r.title, "Night train -00");
+    EXPECT_THAT(r.text, HasSubstr(body));
+  }
+  for (const std::string& left : tree.list()) {
+    EXPECT_EQ(left.find(".BMP"), std::string::npos) << left;
+    EXPECT_EQ(left.find(".MON"), std::string::npos) << left;
+    EXPECT_EQ(left.find(".TMP"), std::string::npos) << left;
+  }
+}
+
+// A file of a new kind that its converter cannot read fails alone, with one
+// line, and leaves nothing; one whose content contradicts its extension is
+// skipped.
+TEST(ModernFormatsEndToEnd, BrokenAndMislabelledFilesAreToldApart) {
+  REQUIRE_TREE(tree, kPrograms);
+  const std::string png = fx::make_png(fx::blocks(64, 32), {2, 8});
+  ASSERT_TRUE(tree.add_file("CUT.PNG", png.substr(0, png.size() - 40)));
+  ASSERT_TRUE(tree.add_file("TEXT.PDF", "just a memo\n"));
+  ASSERT_TRUE(tree.add_file("GOOD.PDF", fx::make_pdf("(Fine)", {{"fine"}})));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("\nfailed: CUT.PNG: IMGLODE ended with status 1"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: TEXT.PDF: text, not a PDF document\n"));
+  EXPECT_THAT(tree.list(), ElementsAreArray({"CUT.PNG", "GOOD.PDF", "GOOD00.adi", "TEXT.PDF"}));
+}
+
+}  // namespace
+}  // namespace batch_test
