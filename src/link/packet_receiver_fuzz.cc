@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "link/fake_driver.h"
+#include "link/function_codes.h"
 #include "link/packet_link.h"
 
 namespace {
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   uplink::PacketLink link(std::make_unique<uplink::LinkDevice>("aux", std::move(driver),
                                                                uplink::testing::test_host(&clock)),
                           console);
-  for (int i = 0; i < (mode >> 3) % 4; ++i) link.send_ack(), link.send_can("0100");
+  for (int i = 0; i < (mode >> 3) % 4; ++i) link.send_ack(), link.send_can(uplink::codes::kLeaveTaking);
   // The fake line hangs up once its bytes are used up, which ends the loop.
   try {
     for (;;) {

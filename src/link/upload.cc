@@ -35,6 +35,34 @@ bool send_com_acknowledged(PacketLink& link, std::string_view code,
   return link.wait_ack();
 }
 
+// The file in 512-byte blocks, read from it 64 KiB at a time: one system call
+// for 128 blocks instead of one for each. The buffer holds whole blocks and
+// every read but the last fills it, so no block lies across two reads.
+class BlockReader {
+ public:
+  explicit BlockReader(dos::File& file) : file_(file) {}
+
+  // Up to n bytes (n divides the buffer's size), short only at the end of the
+  // file; -1 on a read error.
+  std::ptrdiff_t read(std::uint8_t* out, std::size_t n) {
+    if (begin_ == end_) {
+      const std::ptrdiff_t r = file_.read_full(buffer_.data(), buffer_.size());
+      if (r < 0) return -1;
+      begin_ = 0;
+      end_ = static_cast<std::size_t>(r);
+    }
+    const std::size_t k = std::min(n, end_ - begin_);
+    std::copy_n(buffer_.data() + begin_, k, out);
+    begin_ += k;
+    return static_cast<std::ptrdiff_t>(k);
+  }
+
+ private:
+  dos::File& file_;
+  std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(128 * kFileBlock);
+  std::size_t begin_ = 0, end_ = 0;
+};
+
 std::string seconds_text(int milliseconds) {
   return milliseconds % 1000 == 0 ? std::to_string(milliseconds / 1000)
                                   : format("%.1f", milliseconds / 1000.0);
@@ -102,8 +130,9 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
   std::uint8_t coded[2 * kFileBlock];
   std::int32_t byte_count = 0;
   int following = 0;
+  BlockReader reader(file);
   for (;;) {
-    const std::ptrdiff_t got = file.read_full(block, sizeof block);
+    const std::ptrdiff_t got = reader.read(block, sizeof block);
     if (got < 0) {
       // A read error is not the end of the file: going on would hand the
       // organiser a cut file as if it were whole.

@@ -300,4 +300,26 @@ TEST_F(CableTest, TheWaitForTheCallAndTheSignalsThatEndIt) {
   }
 }
 
+// Uploads back to back, as TELSO starts one TELSOP per file, against one
+// simulator serving until it is stopped: each next uploader is called, even
+// when it takes the line before the simulator has seen the last one go.
+TEST_F(CableTest, BackToBackUploadsNeverWaitOnEachOther) {
+  kit_test::Process simulator({ORGSIM, "--raw", "--uploads=0", "--out=" + dir("")},
+                              dir("sim.out"), dir("sim.err"));
+  const std::string line = kit_test::wait_for_line(dir("sim.out"), "orgsim: line ", 10);
+  ASSERT_FALSE(line.empty());
+  constexpr int kUploads = 6;
+  for (int n = 1; n <= kUploads; ++n) {
+    SCOPED_TRACE(n);
+    const std::string file = random_bytes(600 + n, static_cast<unsigned>(n));
+    kit_test::write_file(dir("IN.ADI"), file);
+    kit_test::Process telsop({kTelsop, "-d" + line, kLimit, dir("IN.ADI")}, dir("o"), dir("e"));
+    const kit_test::Finished f = telsop.wait(kHung);
+    ASSERT_TRUE(f.exited) << "hung";
+    EXPECT_EQ(f.status, 0) << kit_test::read_file(dir("e"));
+    EXPECT_TRUE(kit_test::read_file(dir("received-" + std::to_string(n) + ".adi")) == file);
+  }
+  EXPECT_TRUE(simulator.running()) << kit_test::read_file(dir("sim.err"));
+}
+
 }  // namespace

@@ -10,7 +10,7 @@ namespace orgsim {
 bool CableFaults::any() const {
   return !lose.empty() || !noise.empty() || !flip.empty() || lose_rate > 0 || noise_rate > 0 ||
          flip_rate > 0 || silent_from >= 0 || hang_up_at >= 0 || hang_up_after_reading >= 0 ||
-         speed != 0 || miss_switch;
+         speed != 0 || miss_switch || both_ways;
 }
 
 std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint32_t from,
@@ -72,11 +72,34 @@ bool CableLine::wait_readable(int timeout_ms) {
   return !pending_.empty() || line_.wait_readable(timeout_ms);
 }
 
+std::size_t CableLine::strike(std::uint8_t* bytes, std::size_t n, std::size_t room) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (drawn(faults_.noise_rate)) out.push_back(static_cast<std::uint8_t>(random_()));
+    if (drawn(faults_.lose_rate)) continue;
+    std::uint8_t b = bytes[i];
+    if (drawn(faults_.flip_rate)) b ^= static_cast<std::uint8_t>(1u << (random_() % 8));
+    out.push_back(b);
+  }
+  // Added bytes beyond the room are dropped: a rare loss more.
+  const std::size_t k = std::min(out.size(), room);
+  std::memcpy(bytes, out.data(), k);
+  return k;
+}
+
 std::ptrdiff_t CableLine::read_some(void* buffer, std::size_t n) {
   std::ptrdiff_t given;
   if (organiser_speed_ == uploader_speed_ && pending_.empty()) {
-    given = line_.read_some(buffer, n);
-    if (given > 0) read_ += static_cast<std::size_t>(given);
+    // Room is left for the noise that the rates may add.
+    const std::size_t ask = faults_.both_ways ? std::max<std::size_t>(1, n - n / 8) : n;
+    given = line_.read_some(buffer, ask);
+    if (given > 0) {
+      read_ += static_cast<std::size_t>(given);
+      if (faults_.both_ways) {
+        given = static_cast<std::ptrdiff_t>(
+            strike(static_cast<std::uint8_t*>(buffer), static_cast<std::size_t>(given), n));
+      }
+    }
   } else {
     std::uint8_t raw[512];
     const std::ptrdiff_t got = line_.read_some(raw, sizeof raw);

@@ -28,6 +28,7 @@ struct CableFaults {
                                     // many of the uploader's bytes
   std::uint32_t speed = 0;         // the organiser's end runs at this speed from the start
   bool miss_switch = false;        // the organiser's end stays at its first speed
+  bool both_ways = false;          // the rates strike the uploader's bytes too
 
   bool any() const;
 };
@@ -70,6 +71,8 @@ class CableLine : public Line {
  private:
   bool drawn(double rate_percent);
   bool at(const std::vector<std::size_t>& positions) const;
+  // The uploader's bytes in place, as the rates change them; the new count.
+  std::size_t strike(std::uint8_t* bytes, std::size_t n, std::size_t room);
 
   Line& line_;
   const CableFaults& faults_;

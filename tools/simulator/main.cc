@@ -16,6 +16,7 @@
 #include "dos/pseudo_terminal.h"
 #include "dos/serial_port.h"
 #include "link/console.h"
+#include "link/function_codes.h"
 #include "organiser.h"
 
 namespace {
@@ -28,7 +29,7 @@ constexpr char kUsage[] =
     "  --uploads=N            serve N uploads, then end; 0: until interrupted (default 1)\n"
     "  --pace                 hold bytes to the line speed, 10 bits a byte, both ways\n"
     "  --call-delay=MS        wait MS milliseconds on the line before calling\n"
-    "  --recall=S             call again after S seconds without an answer; 0: never (default 5)\n"
+    "  --recall=S             call again after S seconds unanswered; 0: never (default 5)\n"
     "  --timeout=S            give up when the uploader is silent S seconds (default: never)\n"
     "  --record=FILE          keep every byte the uploader sent in FILE\n"
     "faults, each at a point named by a function code (see docs/link.md):\n"
@@ -40,7 +41,7 @@ constexpr char kUsage[] =
     "  --com-call             a COM packet instead of the CAN call\n"
     "  --closing=CODE         the closing answer (default 8811)\n"
     "  --silent-farewell      do not acknowledge the leave-taking CAN\n"
-    "the cable, at positions N of the organiser's bytes in an upload, from 0 (lists: N,N,...):\n"
+    "the cable, at positions N of the organiser's bytes in an upload, from 0:\n"
     "  --lose=N,...           these bytes never arrive\n"
     "  --noise=N,...          a stray byte arrives before each of these\n"
     "  --flip=N,...           these arrive with one bit changed\n"
@@ -51,7 +52,8 @@ constexpr char kUsage[] =
     "  --hang-up-at=N         the line hangs up instead of carrying this byte\n"
     "  --hang-up-after=N      the line hangs up once N of the uploader's bytes arrived\n"
     "  --speed=BPS            the organiser's end runs at this speed from the start\n"
-    "  --miss-switch          the organiser's end stays at its first speed\n";
+    "  --miss-switch          the organiser's end stays at its first speed\n"
+    "  --both-ways            the rates strike the uploader's bytes too\n";
 
 // --help shows the option list of the usage text.
 constexpr std::string_view kUsageLine = "usage: orgsim [options]\n";
@@ -88,16 +90,23 @@ bool valid_code(const std::string& code) {
 // The points where each fault can be put. A fault named at a point it cannot
 // reach would leave the upload as it is, yet count the uploader's leaving as
 // the fault's doing.
-constexpr std::string_view kOrganiserComs[] = {"8110", "8111", "8112", "8100", "8811"};
-constexpr std::string_view kUploaderPackets[] = {"8910", "8911", "8912", "0900", "0010",
-                                                 "0200", "0202", "8201", "0100"};
+namespace codes = uplink::codes;
+constexpr std::string_view kOrganiserComs[] = {codes::kGreeting, codes::kRecordRequest,
+                                               codes::kSpeedRequest, codes::kSwitchRequest,
+                                               codes::kStored};
+constexpr std::string_view kUploaderPackets[] = {
+    codes::kGreetingAnswer, codes::kRecordAnswer, codes::kSpeedAnswer,
+    codes::kSwitchAnswer,   codes::kDesignation,  codes::kStart,
+    codes::kLap,            codes::kEnd,          codes::kLeaveTaking};
 
 bool among(std::string_view code, std::span<const std::string_view> points) {
   return std::find(points.begin(), points.end(), code) != points.end();
 }
 
 bool reachable(const orgsim::Faults& f) {
-  auto organiser_packet = [](const std::string& c) { return c == "0000" || among(c, kOrganiserComs); };
+  auto organiser_packet = [](const std::string& c) {
+    return c == codes::kCall || among(c, kOrganiserComs);
+  };
   return (f.garbage_before.empty() || organiser_packet(f.garbage_before) ||
           among(f.garbage_before, kUploaderPackets)) &&
          (f.bad_checksum.empty() || among(f.bad_checksum, kOrganiserComs)) &&
@@ -141,6 +150,7 @@ bool cable_option(std::string_view arg, orgsim::CableFaults* c, bool* known) {
   std::string value;
   *known = true;
   if (arg == "--miss-switch") return c->miss_switch = true;
+  if (arg == "--both-ways") return c->both_ways = true;
   if (take(arg, "--lose", &value)) return positions(value, &c->lose);
   if (take(arg, "--noise", &value)) return positions(value, &c->noise);
   if (take(arg, "--flip", &value)) return positions(value, &c->flip);

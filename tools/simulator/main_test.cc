@@ -14,7 +14,11 @@ TEST(OrgsimCommandLine, BadOptionsEndWithStatusTwo) {
                              // points the fault cannot reach
                              "--drop-ack=8110", "--wrong-ack=1234", "--bad-checksum=0000",
                              "--bad-checksum=8910", "--repeat-sequence=0200",
-                             "--repeat-sequence=0000", "--garbage=9999"}) {
+                             "--repeat-sequence=0000", "--garbage=9999",
+                             // the cable's
+                             "--lose=", "--lose=1,,2", "--lose=x", "--lose-rate=101",
+                             "--noise-rate=-1", "--speed=1200", "--seed=", "--hang-up-at=-3",
+                             "--recall=x"}) {
     SCOPED_TRACE(option);
     const kit_test::Outcome r = kit_test::run_program({ORGSIM, option});
     EXPECT_EQ(r.status, 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cable.h"
+#include "link/function_codes.h"
 #include "wire.h"
 
 namespace orgsim {
@@ -25,7 +26,7 @@ struct Faults {
   std::string wrong_ack;        // the ACK names the packet after the right one
   std::string drop_ack;         // no ACK: the organiser hangs up instead
   bool com_call = false;        // a COM "8110" instead of the CAN call
-  std::string closing = "8811";
+  std::string closing = std::string(uplink::codes::kStored);
   bool farewell_ack = true;     // answer the leave-taking CAN with an ACK
   CableFaults cable;
 
