@@ -14,6 +14,7 @@
 #include "dos/path.h"
 #include "dos/program_path.h"
 #include "dos/serial_port.h"
+#include "dos/serial_ports.h"
 #include "driver_loader.h"
 #include "komdrv_options.h"
 #include "serial_adapter.h"
@@ -81,10 +82,16 @@ int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::komdrv))
     return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.size() == 1 && words.front() == "--list") {
+    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(),
+               stdout);
+    return 0;
+  }
   if (!words.empty() && words.front() == drivers::kInstallMode) {
     return install(std::vector<std::string>(words.begin() + 1, words.end()));
   }
   if (words.empty()) return show_state();
-  std::fprintf(stderr, "usage: KOMDRV.EXE (ADDDRV loads it: DEVICE=KOMDRV.EXE /b9600 /fr)\n");
+  std::fprintf(stderr,
+               "usage: KOMDRV.EXE [--list] (ADDDRV loads it: DEVICE=KOMDRV.EXE /b9600 /fr)\n");
   return 1;
 }

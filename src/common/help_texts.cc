@@ -1,5 +1,7 @@
 #include "common/help_texts.h"
 
+#include <string>
+
 namespace common::help {
 namespace {
 
@@ -13,16 +15,23 @@ constexpr std::string_view kUploaderOptions =
     "             wait until Ctrl-C); or set TELSO_CALL_TIMEOUT\n"
     "  -h, -v     show the usage text and end\n";
 
+constexpr std::string_view kListOption =
+    "  --list     list the serial ports a cable could be on: the adapters plugged in,\n"
+    "             with their device, vendor, product and serial number, and the\n"
+    "             on-board ports (only as the first argument)\n";
+
+const std::string kTelsodOptions = std::string(kUploaderOptions) + std::string(kListOption);
+
 }  // namespace
 
 const ProgramHelp telsod{
     "TELSOD",
-    "TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE",
+    "TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE\nTELSOD --list",
     "Sends FILE, an add-in, to the VESKAN JW360 organiser over a serial link.\n"
     "Without FILE it shows its usage text. It ends with status 0 when the file was\n"
     "delivered, 3 when the upload failed (its messages tell why), 1 after a wrong\n"
     "option.\n",
-    kUploaderOptions};
+    kTelsodOptions};
 
 const ProgramHelp telsop{
     "TELSOP",
@@ -107,12 +116,12 @@ const ProgramHelp deldrv{
 
 const ProgramHelp komdrv{
     "KOMDRV.EXE",
-    "KOMDRV.EXE",
+    "KOMDRV.EXE [--list]",
     "The serial link driver: while ADDDRV has it loaded (DEVICE=KOMDRV.EXE /b9600\n"
     "/fr) it provides the link device aux on the serial port that KOMDRV_PORT names,\n"
     "or on the one serial adapter plugged in. Run without arguments it tells\n"
-    "whether aux is loaded and on which port.\n",
-    ""};
+    "whether aux is loaded and on which port; with --list, which ports there are.\n",
+    kListOption};
 
 const ProgramHelp nkf{
     "NKF",

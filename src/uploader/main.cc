@@ -1,7 +1,11 @@
 // TELSOD [-dDEVICE] [-sSPEED] FILE: sends FILE to the VESKAN JW360 organiser.
 
+#include <cstdio>
+#include <string_view>
+
 #include "common/argument_expansion.h"
 #include "common/help_texts.h"
+#include "dos/serial_ports.h"
 #include "link/progress_console.h"
 #include "link/run_uploader.h"
 #include "uploader/telsod.h"
@@ -9,6 +13,13 @@
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod))
     return *status;
+  // "--list" lists the ports only as the one argument; anywhere else it stays an
+  // unknown option, as every other word that begins with "-" does.
+  if (argc == 2 && std::string_view(argv[1]) == "--list") {
+    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(),
+               stdout);
+    return telsod::kDone;
+  }
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {

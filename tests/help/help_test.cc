@@ -80,7 +80,8 @@ TEST(Help, NamesTheOptionsEachProgramReads) {
     std::string program;
     std::vector<std::string> options;
   } cases[] = {
-      {"TELSOD", {"-dDEVICE", "-sSPEED", "-tSECONDS", "-wSECONDS", "-h", "-v"}},
+      {"TELSOD", {"-dDEVICE", "-sSPEED", "-tSECONDS", "-wSECONDS", "-h", "-v", "--list"}},
+      {"KOMDRV.EXE", {"--list"}},
       {"TELSOP", {"-dDEVICE", "-sSPEED", "-tSECONDS", "-wSECONDS", "-h", "-v"}},
       {"DOCPAK", {"/N"}},
       {"COMMAND", {"/C"}},
