@@ -179,10 +179,15 @@ const ProgramHelp doctox{
 
 const ProgramHelp adi_inspect{
     "adi-inspect",
-    "adi-inspect FILE.adi [--png PAGE.png]",
+    "adi-inspect FILE.adi [--png PAGE.png]\nadi-inspect --html FOLDER [PAGE.html]",
     "Shows an add-in's header (title, viewer, sizes), checks its checksum, and shows\n"
     "what it holds: its text, its timetable or its picture page. It ends with\n"
-    "status 1 when the add-in is not sound.\n",
-    "  --png PAGE.png  also write a picture page as a PNG image\n"};
+    "status 1 when the add-in is not sound. With --html it writes one HTML page of\n"
+    "every add-in in FOLDER and the folders in it, as the organiser will show them,\n"
+    "with the time each takes to send at 38400 bit/s.\n",
+    "  --png PAGE.png  also write a picture page as a PNG image\n"
+    "  --html FOLDER [PAGE.html]\n"
+    "                  write the page of FOLDER's add-ins to PAGE.html (whole or not\n"
+    "                  at all), or to standard output\n"};
 
 }  // namespace common::help

@@ -87,7 +87,7 @@ TEST(Help, NamesTheOptionsEachProgramReads) {
       {"COMMAND", {"/C"}},
       {"HTOX", {"/Cnn"}},
       {"MONOCUT", {"/O", "/nnn", "/H"}},
-      {"adi-inspect", {"--png"}},
+      {"adi-inspect", {"--png", "--html"}},
   };
   for (const auto& c : cases) {
     for (const Program& p : programs()) {

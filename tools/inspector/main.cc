@@ -1,25 +1,101 @@
 // adi-inspect: shows an add-in's header, checks its checksum and shows what it
-// holds. Usage: adi-inspect FILE.adi [--png PAGE.png]
+// holds; or writes one HTML page of all the add-ins of a folder.
+// Usage: adi-inspect FILE.adi [--png PAGE.png] | adi-inspect --html FOLDER [PAGE.html]
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/help_texts.h"
+#include "dos/ascii_case.h"
+#include "dos/directory.h"
 #include "dos/file.h"
+#include "html_page.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
 #include "render.h"
 #include "sjis_text.h"
 
+namespace {
+
+// Far more than any add-in the kit makes (a text block is 28000 bytes).
+constexpr std::int64_t kLargestAddIn = 1 << 20;
+
+bool read_addin(const std::string& path, std::vector<std::uint8_t>* bytes, std::string* error) {
+  std::int64_t length = 0;
+  if (!dos::file_length(path, &length, error)) return false;
+  if (length > kLargestAddIn) {
+    *error = path + ": too large to be an add-in (" + std::to_string(length) + " bytes)";
+    return false;
+  }
+  return dos::read_file(path, bytes, error);
+}
+
+bool is_addin_name(std::string_view name) {
+  return name.size() >= 4 && dos::same_ignoring_case(name.substr(name.size() - 4), ".adi");
+}
+
+// The add-ins of `folder` and of the folders in it, in byte order, named
+// relative to `folder`. A folder nested deeper than any real tree (a link that
+// leads back up, for one) ends the walk there.
+bool collect_addins(const std::string& folder, const std::string& relative, int depth,
+                    std::vector<inspector::AddInFile>* files, std::string* error) {
+  std::vector<dos::DirectoryEntry> entries;
+  if (!dos::list_directory(folder, &entries, error)) return false;
+  for (const dos::DirectoryEntry& entry : entries) {
+    const std::string path = folder + "/" + entry.name;
+    const std::string shown = relative.empty() ? entry.name : relative + "/" + entry.name;
+    if (entry.is_directory) {
+      if (depth < 16 && !collect_addins(path, shown, depth + 1, files, error)) return false;
+    } else if (!entry.is_special && is_addin_name(entry.name)) {
+      inspector::AddInFile file{shown, {}};
+      if (!read_addin(path, &file.bytes, error)) return false;
+      files->push_back(std::move(file));
+    }
+  }
+  return true;
+}
+
+// The page of the folder's add-ins, into `page_name` (whole or not at all), or
+// on standard output when it is empty.
+int write_html(const std::string& folder, const std::string& page_name) {
+  std::vector<inspector::AddInFile> files;
+  std::string error;
+  if (!collect_addins(folder, "", 0, &files, &error)) {
+    std::cerr << "adi-inspect: " << error << '\n';
+    return 1;
+  }
+  const std::string page = inspector::html_page(folder, files);
+  if (page_name.empty()) {
+    std::cout << page;
+    std::cout.flush();
+    if (std::cout) return 0;
+    std::cerr << "adi-inspect: cannot write standard output\n";
+    return 1;
+  }
+  if (!dos::write_file(page_name, std::string_view(page), &error)) {
+    std::cerr << "adi-inspect: " << error << '\n';
+    return 1;
+  }
+  std::cout << files.size() << (files.size() == 1 ? " add-in" : " add-ins") << " shown in "
+            << page_name << '\n';
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::adi_inspect))
     return *status;
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "--html" && (args.size() == 2 || args.size() == 3)) {
+    return write_html(args[1], args.size() == 3 ? args[2] : "");
+  }
   std::string png_name;
   if (args.size() == 3 && args[1] == "--png") png_name = args[2];
   if (args.size() != 1 && png_name.empty()) {
-    std::cerr << "usage: adi-inspect FILE.adi [--png PAGE.png]\n";
+    std::cerr << "usage: adi-inspect FILE.adi [--png PAGE.png]\n"
+                 "       adi-inspect --html FOLDER [PAGE.html]\n";
     return 2;
   }
   std::vector<std::uint8_t> bytes;

@@ -120,4 +120,43 @@ TEST(AdiInspect, APageIsRenderedOnlyWhenThereIsOne) {
   }
 }
 
+// The page of a folder takes the add-ins of its sub-folders too, and nothing
+// else; a folder that cannot be read, or a file too large to be an add-in,
+// leaves no page.
+TEST(AdiInspect, HtmlPageOfAFolder) {
+  const dos::ScratchDirectory folder;
+  ASSERT_TRUE(folder.add_directory("sub"));
+  ASSERT_TRUE(folder.add_file("A00.adi", add_in("txtread", image("txtread", 100, 'a'))));
+  ASSERT_TRUE(folder.add_file("sub/B0.ADI", add_in("bmpview", image("bmpview", 100, 0))));
+  ASSERT_TRUE(folder.add_file("notes.txt", "not an add-in"));
+  const std::string page = own_file(".html");
+  const kit_test::Outcome r = kit_test::run_program({ADI_INSPECT, "--html", folder.path(), page});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "2 add-ins shown in " + page + "\n");
+  const std::string html = kit_test::read_file(page);
+  EXPECT_NE(html.find("A00.adi · viewer txtread"), std::string::npos);
+  EXPECT_NE(html.find("sub/B0.ADI · viewer bmpview"), std::string::npos);
+  EXPECT_EQ(html.find("notes.txt"), std::string::npos);
+  const kit_test::Outcome to_stdout = kit_test::run_program({ADI_INSPECT, "--html", folder.path()});
+  EXPECT_EQ(to_stdout.status, 0);
+  EXPECT_EQ(to_stdout.out, html);
+
+  const dos::ScratchDirectory large;
+  ASSERT_TRUE(large.add_file("HUGE.adi", std::string((1 << 20) + 1, 'x')));
+  const struct {
+    std::string folder;
+    std::string err;
+  } failing[] = {
+      {folder / "absent", "adi-inspect: "},
+      {large.path(), "adi-inspect: " + large.path() + "/HUGE.adi: too large to be an add-in"},
+  };
+  for (const auto& f : failing) {
+    const std::string none = own_file(".none.html");
+    const kit_test::Outcome bad = kit_test::run_program({ADI_INSPECT, "--html", f.folder, none});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err.rfind(f.err, 0), 0u) << bad.err;
+    EXPECT_FALSE(kit_test::exists(none));
+  }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "common/little_endian.h"
 #include "sjis_text.h"
+#include "text/shift_jis_wrap.h"
 
 namespace inspector {
 namespace {
@@ -28,13 +29,23 @@ std::string cells_to_sjis(std::span<const std::uint8_t> cells) {
   return out;
 }
 
-std::string marks_of(std::uint8_t value) {
+// The Shift-JIS text of a txtread block, up to its 0x1A padding, without CRs.
+std::string block_text(std::span<const std::uint8_t> block) {
+  auto end = std::find(block.begin(), block.end(), 0x1A);
+  std::string sjis;
+  for (auto it = block.begin(); it != end; ++it) {
+    if (*it != '\r') sjis += static_cast<char>(*it);
+  }
+  return sjis;
+}
+
+}  // namespace
+
+std::string marks_label(std::uint8_t value) {
   if (value == 0) return "";
   if (value < 16) return "[" + std::to_string(value) + "]";
   return "[" + std::to_string(value >> 4) + "," + std::to_string(value & 15) + "]";
 }
-
-}  // namespace
 
 std::span<const std::uint8_t> region(std::span<const std::uint8_t> image,
                                      const addin::ViewerImage& header, std::size_t i) {
@@ -42,44 +53,72 @@ std::span<const std::uint8_t> region(std::span<const std::uint8_t> image,
 }
 
 std::string render_text(std::span<const std::uint8_t> block) {
-  auto end = std::find(block.begin(), block.end(), 0x1A);
-  std::string sjis;
-  for (auto it = block.begin(); it != end; ++it) {
-    if (*it != '\r') sjis += static_cast<char>(*it);
+  return sjis_to_utf8(block_text(block));
+}
+
+std::vector<std::string> screen_lines(std::span<const std::uint8_t> block, std::size_t columns) {
+  const std::string sjis = block_text(block);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < sjis.size()) {
+    std::size_t end = sjis.find('\n', start);
+    if (end == std::string::npos) end = sjis.size();
+    const std::string_view line(sjis.data() + start, end - start);
+    for (const std::string& piece : conv::wrap_shift_jis(line, columns, true)) {
+      lines.push_back(sjis_to_utf8(piece));
+    }
+    start = end + 1;
   }
-  return sjis_to_utf8(sjis);
+  return lines;
+}
+
+Timetable read_timetable(std::span<const std::uint8_t> section_names,
+                         std::span<const std::uint8_t> mark_names,
+                         std::span<const std::uint8_t> tables) {
+  Timetable timetable;
+  for (std::size_t m = 0; m < 15 && 26 * (m + 1) <= mark_names.size(); ++m) {
+    const std::string name = cells_to_sjis(mark_names.subspan(26 * m, 26));
+    if (!name.empty()) timetable.marks.emplace_back(static_cast<int>(m + 1), sjis_to_utf8(name));
+  }
+  for (std::size_t s = 0; s < 3 && 54 * (s + 1) <= section_names.size(); ++s) {
+    Timetable::Section& section = timetable.sections.emplace_back();
+    section.name = sjis_to_utf8(cells_to_sjis(section_names.subspan(54 * s, 54)));
+    if (tables.size() < kMinutesPerDay * (s + 1)) break;
+    section.has_table = true;
+    const auto table = tables.subspan(kMinutesPerDay * s, kMinutesPerDay);
+    for (int hour = 0; hour < 24; ++hour) {
+      for (int minute = 0; minute < 60; ++minute) {
+        const std::uint8_t value = table[hour * 60 + minute];
+        if (value != 0xFF) section.hours[hour].push_back({minute, value});
+      }
+    }
+  }
+  return timetable;
 }
 
 std::string render_timetable(std::span<const std::uint8_t> section_names,
                              std::span<const std::uint8_t> mark_names,
                              std::span<const std::uint8_t> tables) {
+  const Timetable timetable = read_timetable(section_names, mark_names, tables);
   std::ostringstream out;
   out << "marks:\n";
-  for (std::size_t m = 0; m < 15 && 26 * (m + 1) <= mark_names.size(); ++m) {
-    const std::string name = cells_to_sjis(mark_names.subspan(26 * m, 26));
-    if (!name.empty()) out << "  " << m + 1 << "  " << sjis_to_utf8(name) << '\n';
-  }
-  for (std::size_t s = 0; s < 3 && 54 * (s + 1) <= section_names.size(); ++s) {
-    out << "section " << s << ": " << sjis_to_utf8(cells_to_sjis(section_names.subspan(54 * s, 54)))
-        << '\n';
-    if (tables.size() < kMinutesPerDay * (s + 1)) break;
-    const auto table = tables.subspan(kMinutesPerDay * s, kMinutesPerDay);
+  for (const auto& [number, name] : timetable.marks) out << "  " << number << "  " << name << '\n';
+  for (std::size_t s = 0; s < timetable.sections.size(); ++s) {
+    const Timetable::Section& section = timetable.sections[s];
+    out << "section " << s << ": " << section.name << '\n';
+    if (!section.has_table) break;
     int departures = 0;
     for (int hour = 0; hour < 24; ++hour) {
-      std::string line;
-      for (int minute = 0; minute < 60; ++minute) {
-        const std::uint8_t value = table[hour * 60 + minute];
-        if (value == 0xFF) continue;
-        char text[8];
-        std::snprintf(text, sizeof text, " %02d", minute);
-        line += text + marks_of(value);
+      if (section.hours[hour].empty()) continue;
+      char text[8];
+      std::snprintf(text, sizeof text, "  %02d:", hour);
+      out << text;
+      for (const Timetable::Departure& d : section.hours[hour]) {
+        std::snprintf(text, sizeof text, " %02d", d.minute);
+        out << text << marks_label(d.marks);
         ++departures;
       }
-      if (!line.empty()) {
-        char text[8];
-        std::snprintf(text, sizeof text, "  %02d:", hour);
-        out << text << line << '\n';
-      }
+      out << '\n';
     }
     if (departures == 0) out << "  (no departures)\n";
   }
