@@ -32,9 +32,13 @@ _veskan_kit() {
   COMPREPLY=()
   local program=${COMP_WORDS[0]##*/} cur=${COMP_WORDS[COMP_CWORD]}
   local prev=${COMP_WORDS[COMP_CWORD-1]}
-  # --help and --version count only as the first word.
+  # --help and --version count only as the first word, as do --list and --html.
   if [ "$COMP_CWORD" -eq 1 ] && [[ $cur == --* ]] && [ "$program" != orgsim ]; then
-    _veskan_words --help --version
+    case $program in
+      TELSOD | KOMDRV.EXE) _veskan_words --help --version --list ;;
+      adi-inspect) _veskan_words --help --version --html ;;
+      *) _veskan_words --help --version ;;
+    esac
     return
   fi
   case $program in
@@ -82,6 +86,10 @@ _veskan_kit() {
     adi-inspect)
       if [ "$prev" = --png ]; then
         _veskan_files png
+      elif [ "$prev" = --html ]; then
+        COMPREPLY+=($(compgen -d -- "$cur"))
+      elif [ "$COMP_CWORD" -eq 3 ] && [ "${COMP_WORDS[1]}" = --html ]; then
+        _veskan_files html
       elif [[ $cur == -* ]]; then
         [ "$COMP_CWORD" -gt 1 ] && _veskan_words --png
       else
