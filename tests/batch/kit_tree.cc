@@ -7,6 +7,7 @@
 
 #include "dos/ascii_case.h"
 #include "dos/file.h"
+#include "support/command_log.h"
 #include "support/kit_copy.h"
 #include "support/run_program.h"
 
@@ -23,23 +24,6 @@ bool link_or_copy(const fs::path& from, const fs::path& to) {
   fs::create_hard_link(from, to, ec);
   if (!ec) return true;
   return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-}
-
-std::vector<LoggedLine> parse_log(const std::string& text) {
-  std::vector<LoggedLine> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    const std::string entry = text.substr(pos, end - pos);
-    pos = end + 1;
-    const std::size_t tab1 = entry.find('\t');
-    const std::size_t tab2 = entry.find('\t', tab1 + 1);
-    if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-    lines.push_back(
-        {entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1), entry.substr(tab2 + 1)});
-  }
-  return lines;
 }
 
 }  // namespace
@@ -120,8 +104,8 @@ KitRun KitTree::run_in(const std::string& relative, const std::string& program,
   const std::string log = scratch_ / "log";
   std::vector<std::string> args{kit() + "/" + program};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env{"COMSPEC=" + kit() + "/" + kLogger, "BATCH_LOG=" + log,
-                               "BATCH_COMMAND=" + kit() + "/COMMAND"};
+  std::vector<std::string> env{"COMSPEC=" + kit() + "/" + kLogger, "KIT_TEST_LOG=" + log,
+                               "KIT_TEST_COMMAND=" + kit() + "/COMMAND"};
   for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
   }
@@ -135,7 +119,7 @@ KitRun KitTree::run_in(const std::string& relative, const std::string& program,
   result.status = outcome.status;
   result.err = outcome.err;
   std::string text, error;
-  if (dos::read_file(log, &text, &error)) result.lines = parse_log(text);
+  if (dos::read_file(log, &text, &error)) result.lines = kit_test::parse_command_log(text);
   return result;
 }
 

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "dos/scratch_directory.h"
+#include "support/command_log.h"
 
 namespace batch_test {
 
-struct LoggedLine {
-  std::string id;
-  std::string parent;
-  std::string line;
-};
+using kit_test::LoggedLine;
 
 struct KitRun {
   int status = -1;

@@ -1,10 +1,10 @@
 #include "kit_run.h"
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <stdexcept>
 
+#include "support/command_log.h"
 #include "support/kit_copy.h"
 
 namespace creators::e2e {
@@ -28,16 +28,16 @@ RunResult KitCopy::run(const std::string& program, const std::vector<std::string
   options.cwd = cwd;
   options.environment = kit_test::environment_with(
       {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log_, "KIT_TEST_COMMAND=" + dir_ + "COMMAND",
+       "KIT_TEST_INPUT=" + log_ + ".input",
        "TMPDIR=" + runs(), "XDG_RUNTIME_DIR="});
   return kit_test::run_program(argv, options);
 }
 
 std::vector<std::string> KitCopy::lines() const {
-  std::ifstream in(log_);
   std::vector<std::string> lines;
   const std::regex scratch(runs() + "/veskan-[A-Za-z0-9]{6}/");
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(std::regex_replace(line, scratch, "S/"));
+  for (const kit_test::LoggedLine& logged : kit_test::parse_command_log(kit_test::read_file(log_))) {
+    lines.push_back(std::regex_replace(logged.line, scratch, "S/"));
   }
   return lines;
 }

@@ -155,8 +155,8 @@ TEST(Help, BatchBuilderHelpRunsNothing) {
       kit_test::RunOptions options;
       options.cwd = dir.path();
       options.environment = kit_test::environment_with(
-          {std::string("COMSPEC=") + HELP_LOG_COMSPEC, "BATCH_LOG=" + log,
-           "BATCH_COMMAND=" KIT_DIR "/COMMAND"});
+          {std::string("COMSPEC=") + HELP_LOG_COMSPEC, "KIT_TEST_LOG=" + log,
+           "KIT_TEST_COMMAND=" KIT_DIR "/COMMAND"});
       const kit_test::Outcome run =
           kit_test::run_program({std::string(KIT_DIR "/") + builder, word}, options);
       EXPECT_EQ(run.status, 0) << builder << " " << word;
