@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Times the converters side by side with the tools a user would pick instead and
-# prints a Markdown table of the results (best of several runs, wall clock, and
-# peak memory of one run). Usage: bench/converters/converters_vs_tools.sh [KIT_DIR]
-# Needs nkf, iconv, djpeg, ImageMagick's convert and html2text.
+# prints a Markdown table of the results: each pair of commands run interleaved
+# (bench/interleave.py: A B A B, median and spread of each side and of the ratio
+# of each pair), with the peak memory of each.
+# Usage: bench/converters/converters_vs_tools.sh [KIT_DIR] [PAIRS]
+# Needs nkf, iconv, djpeg, ImageMagick's convert, html2text and GNU time.
 set -eu
 cd "$(dirname "$0")/../.."
 kit=${1:-build/kit}
-corpus=../shared/corpus
-runs=7
+pairs=${2:-7}
+warmup=1
+corpus=${KIT_CORPUS_DIR:-../shared/corpus}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -15,38 +18,21 @@ for tool in nkf iconv djpeg html2text /usr/bin/convert /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
 done
 
-# Best wall-clock time of $runs runs of a shell command, in seconds.
-best() {
-  local best_time=999999 start end t
-  for _ in $(seq "$runs"); do
-    start=$EPOCHREALTIME
-    bash -c "$1" >/dev/null 2>&1
-    end=$EPOCHREALTIME
-    t=$(echo "$end - $start" | bc -l)
-    if (( $(echo "$t < $best_time" | bc -l) )); then best_time=$t; fi
-  done
-  printf '%.3f' "$best_time"
-}
-
-# Peak resident memory of one run, in MB.
-peak() {
-  /usr/bin/time -f %M bash -c "$1" 2>&1 >/dev/null | tail -n 1 | awk '{printf "%.0f", $1 / 1024}'
-}
-
+# One Markdown row: both sides interleaved, median and spread of each and of the
+# ratio of each pair, and the peak memory of each.
 row() {  # task, ours label, ours command, theirs label, theirs command
-  local ours theirs
-  ours=$(best "$3")
-  theirs=$(best "$5")
-  printf '| %s | %s: %s s, %s MB | %s: %s s, %s MB | %.2f |\n' "$1" "$2" "$ours" "$(peak "$3")" \
-    "$4" "$theirs" "$(peak "$5")" "$(echo "$ours / $theirs" | bc -l)"
+  bench/interleave.py --pairs "$pairs" --warmup "$warmup" --row "$1" "$2" "$3" "$4" "$5" |
+    sed "s|$work/||g"
 }
 
-# Inputs: a 10 MB EUC-JP text from the corpus's Kojiki, 5 MB of random bytes
-# (damaged input), a 16-megapixel JPEG made from the corpus's largest photo, and
-# the corpus's own 2-megapixel JPEG.
+# Inputs: a 10 MB EUC-JP text from the corpus's Kojiki, the same in Shift-JIS and
+# UTF-8, 10 MB of random bytes (damaged input), a 16-megapixel JPEG made from the
+# corpus's largest photo, and the corpus's own 2-megapixel JPEG.
 for _ in $(seq 43); do cat "$corpus/text/eucjp-aozora-kojiki-51732.txt"; done >"$work/big-euc.txt"
+iconv -f EUC-JP-MS -t CP932 <"$work/big-euc.txt" >"$work/big-sjis.txt"
+iconv -f CP932 -t UTF-8 <"$work/big-sjis.txt" >"$work/big-utf8.txt"
 /usr/bin/convert "$corpus/jpeg/wuffs-harvesters.jpeg" -resize 400% -quality 90 "$work/big.jpg"
-head -c 5000000 /dev/urandom >"$work/random.bin"
+head -c 10000000 /dev/urandom >"$work/random.bin"
 cp "$corpus/jpeg/pillow-xmp_test-large-2000x1072.jpg" "$work/photo.jpg"
 "$kit/PHOLODE" "$work/photo.jpg"
 "$kit/PHOLODE" "$work/big.jpg"
@@ -57,14 +43,20 @@ for page in "$corpus"/html/*.html; do
   iconv -f CP932 -t UTF-8 <"$work/pages/$name" >"$work/utf8/$name"
 done
 
-echo "| task | ours | theirs | ours / theirs |"
+echo "| task | ours: median (spread), peak memory | theirs | ours / theirs: median (spread) |"
 echo "|---|---|---|---|"
 row "10 MB EUC-JP text to Shift-JIS" NKF "$kit/NKF <$work/big-euc.txt" \
   "nkf -s" "nkf -s <$work/big-euc.txt"
+row "10 MB Shift-JIS text to Shift-JIS" NKF "$kit/NKF <$work/big-sjis.txt" \
+  "nkf -s" "nkf -s <$work/big-sjis.txt"
+row "10 MB UTF-8 text to Shift-JIS" NKF "$kit/NKF <$work/big-utf8.txt" \
+  "nkf -s" "nkf -s <$work/big-utf8.txt"
 row "10 MB EUC-JP text to Shift-JIS" NKF "$kit/NKF <$work/big-euc.txt" \
   "iconv (code given)" "iconv -f EUC-JP-MS -t CP932 <$work/big-euc.txt"
-row "5 MB of random bytes to Shift-JIS" NKF "$kit/NKF <$work/random.bin" \
+row "10 MB of random bytes to Shift-JIS" NKF "$kit/NKF <$work/random.bin" \
   "nkf -s" "nkf -s <$work/random.bin"
+row "10 MB EUC-JP text through a pipe" NKF "cat $work/big-euc.txt | $kit/NKF" \
+  "nkf -s" "cat $work/big-euc.txt | nkf -s"
 row "16 MP JPEG to BMP" PHOLODE "$kit/PHOLODE $work/big.jpg" \
   "djpeg -bmp" "djpeg -bmp $work/big.jpg >$work/djpeg.bmp"
 row "2 MP JPEG to BMP" PHOLODE "$kit/PHOLODE $work/photo.jpg" \
@@ -82,3 +74,14 @@ row "16 MP JPEG to 1-bit BMP" "PHOLODE + MONOCUT /H" \
 row "45 corpus pages to text" "HTOX /C48" \
   "for p in $work/pages/*; do $kit/HTOX /C48 \$p; done" \
   "html2text -width 48" "for p in $work/utf8/*; do html2text -utf8 -width 48 \$p; done"
+
+# Memory against the length of the text, one pair each: 1 GB of EUC-JP from a
+# file, and 200 MB through a pipe (which NKF keeps aside in a temporary file to
+# read it twice).
+for _ in $(seq 100); do cat "$work/big-euc.txt"; done >"$work/huge-euc.txt"
+for _ in $(seq 20); do cat "$work/big-euc.txt"; done >"$work/large-euc.txt"
+pairs=1 warmup=0
+row "1 GB EUC-JP text to Shift-JIS" NKF "$kit/NKF <$work/huge-euc.txt" \
+  "nkf -s" "nkf -s <$work/huge-euc.txt"
+row "200 MB EUC-JP text through a pipe" NKF "cat $work/large-euc.txt | $kit/NKF" \
+  "nkf -s" "cat $work/large-euc.txt | nkf -s"
