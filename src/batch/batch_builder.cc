@@ -9,6 +9,7 @@
 #include "batch/short_names.h"
 #include "batch/temporary_names.h"
 #include "batch/walk_chain.h"
+#include "common/document_title.h"
 #include "common/line_builder.h"
 #include "dos/ascii_case.h"
 #include "dos/path.h"
@@ -157,8 +158,13 @@ void fail(Run* run, const PathPieces& p, std::string_view why) {
 
 // Runs the plan's steps up to the first that fails; then its temporaries go.
 bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
+  std::vector<std::string> environment;
+  if (!plan.titled_file.empty()) {
+    environment.push_back(std::string(common::kDocumentTitleVariable) + "=" +
+                          common::encode_document_title(plan.titled_file, plan.document));
+  }
   for (const std::string& step : plan.steps) {
-    const int status = run->runner->run(step);
+    const int status = run->runner->run(step, environment);
     if (status == 0) continue;
     for (const std::string& cleanup : plan.cleanup) run->runner->run(cleanup);
     fail(run, p, step_name(step) + " ended with status " + std::to_string(status) +

@@ -25,6 +25,11 @@ class RecipeLines {
       out_->cleanup.push_back(std::move(text));
     }
   }
+  // DOCPAK reads `file` in the place of the document `document`.
+  void stands_for(std::string_view file, std::string_view document) {
+    out_->titled_file = file;
+    out_->document = document;
+  }
   bool finish(std::string* error) {
     if (error_.empty()) return true;
     out_->steps.clear();
@@ -108,6 +113,7 @@ void text(const PathPieces& p, const Content& content, TemporaryNames* names,
   }
   lines->add(program(p, "DOCPAK").text(" ").name(copied).text(" >NUL"));
   lines->add(del(copied));
+  lines->stands_for(copied, input);
 }
 
 void timetable(const PathPieces& p, const Content&, TemporaryNames*, RecipeLines* lines) {

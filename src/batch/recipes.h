@@ -57,6 +57,10 @@ struct RecipePlan {
   // One DEL line for every temporary file the steps make; run after a failed
   // step so that nothing half-made stays behind.
   std::vector<std::string> cleanup;
+  // When DOCPAK is given a copy (titled_file) without an option, the document
+  // it stands for, whose name the add-ins take for their title.
+  std::string titled_file;
+  std::string document;
 };
 
 // The recipe the extension selects: the entry whose two-character key is its

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "common/document_title.h"
 #include "common/shift_jis.h"
 #include "creators/assembly.h"
 #include "creators/base36.h"
 #include "creators/frame.h"
+#include "creators/title.h"
 
 namespace creators::docpak {
 namespace {
@@ -16,7 +20,10 @@ namespace {
 bool read_title(dos::File& input, const Arguments& args, const std::string& input_name,
                 std::string* title) {
   if (args.title_offset == kNoTitleOffset) {
-    *title = input_name;
+    // A copy that a batch builder made stands for its document.
+    const std::optional<std::string> document =
+        common::document_for(std::getenv(common::kDocumentTitleVariable), args.file);
+    *title = title_from_name(document ? *document : input_name);
     return true;
   }
   title->clear();
@@ -94,7 +101,11 @@ int run(std::span<const std::string> args, const Context& env) {
     }
     const std::string suffix = block_suffix(n);
     const RegionBytes region{kDocpak.regions[0].offset, block};
-    Outcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title + " -" + suffix,
+    // A title from the file's text is at most 119 bytes; one from a deep path
+    // is cut to what the organiser holds.
+    const std::string title_line =
+        fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
+    Outcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line,
                                      {&region, 1});
     if (outcome == Outcome::fatal) return kStatusFailed;
     if (outcome == Outcome::not_made) all_made = false;

@@ -296,6 +296,43 @@ TEST(FolmaEndToEnd, NoAddInReplacesAnother) {
   EXPECT_NE(tuesday.find("Tuesday"), std::string::npos);
 }
 
+// The title an add-in carries: the title line of its answer file, as the
+// add-in holds it.
+std::string addin_title(const std::string& addin) {
+  if (addin.size() < 18) return "";
+  const std::size_t length = static_cast<unsigned char>(addin[10]) |
+                             static_cast<std::size_t>(static_cast<unsigned char>(addin[11])) << 8;
+  return addin.substr(18, length);
+}
+
+// Titles the organiser can show: a document's own name, in Shift-JIS, at most
+// 128 bytes with the suffix, a deep path cut from the front at a separator.
+TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
+  REQUIRE_TREE(tree, all_programs());
+  std::string deep = "trips";
+  for (int level = 0; level < 12; ++level) deep = "folder-number-" + std::to_string(level) + "/" + deep;
+  for (std::size_t at = deep.find('/'); at != std::string::npos; at = deep.find('/', at + 1)) {
+    ASSERT_TRUE(tree.add_directory(deep.substr(0, at)));
+  }
+  ASSERT_TRUE(tree.add_directory(deep));
+  ASSERT_TRUE(tree.add_file(deep + "/itinerary.txt", "\x93\xFA\x96\x7B\r\n"));  // Shift-JIS
+  const std::string japanese =  // 日本語のメモ
+      "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2";
+  ASSERT_TRUE(tree.add_file(japanese + ".txt", "\xE3\x83\xA1\xE3\x83\xA2\n"));  // UTF-8
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::string itinerary, memo;
+  ASSERT_TRUE(tree.read(deep + "/ITINER00.adi", &itinerary)) << run.err;
+  ASSERT_TRUE(tree.read("\xE6\x97\xA5\xE6\x9C\xAC" "00.adi", &memo)) << run.err;
+  const std::string long_title = addin_title(itinerary);
+  EXPECT_LE(long_title.size(), 128u);
+  EXPECT_EQ(long_title.substr(0, 2), "\x81\x63");  // …
+  EXPECT_THAT(long_title, ::testing::EndsWith("\\TRIPS\\ITINERARY.TXT -00"));
+  EXPECT_THAT(addin_title(memo),
+              ::testing::EndsWith("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x81\x83\x82.TXT -00"));
+}
+
 TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
   for (const char* name : {"my notes.txt", "a&b.txt", "x>y.txt", "semi;colon.txt"}) {
