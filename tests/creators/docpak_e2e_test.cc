@@ -102,7 +102,9 @@ TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
   EXPECT_EQ(kit.lines()[0], "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" +
                                 std::string(100, 'n') + "00\" >NUL");
   EXPECT_GT(kit.lines()[2].size(), 250u);
-  EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title, name + " -00");
+  // The title is cut from the front to the 128 bytes the organiser holds.
+  EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title,
+            "\x81\x63/" + std::string(100, 'n') + ".TXT -00");
 }
 
 TEST(DocpakEndToEnd, AKitDirectoryWithADotInItsName) {
