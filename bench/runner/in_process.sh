@@ -6,8 +6,11 @@
 # runs its two sides interleaved (bench/interleave.py: A B A B, median and
 # spread of each side and of the ratio of each pair) and prints one Markdown row.
 #
-#   bench/runner/in_process.sh [BUILD_DIR] [PAIRS]   (default: build-bench, 5)
+#   bench/runner/in_process.sh [BUILD_DIR] [PAIRS] [PARTS]
+#     (default: build-bench, 5, "folma docpak telso")
 #
+# A FOLMA that found a document it could not convert ends non-zero; that is
+# part of the work measured, not a failed benchmark.
 # FOLMA: 200 documents (the first 40 texts, HTML pages, bitmaps, GIFs and JPEGs
 # of the corpus, 50 to a folder). DOCPAK: 10 MiB of Shift-JIS text. TELSO: 20
 # add-ins of 4 KiB to the organiser simulator over a pseudo-terminal.
@@ -15,6 +18,8 @@ set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
 pairs=${2:-5}
+parts=${3:-folma docpak telso}
+part() { case " $parts " in *" $1 "*) return 0 ;; esac; return 1; }
 if [ ! -x "$build/kit/FOLMA" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIT_SANITIZE=OFF >/dev/null
   cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
@@ -40,7 +45,11 @@ export other="$work/other/COMMAND"
 export TMPDIR="$work/tmp"
 mkdir "$TMPDIR"
 
+echo "| Comparison | A | B | ratio A / B |"
+echo "|---|---|---|---|"
+
 # --- FOLMA on 200 documents -------------------------------------------------
+if part folma; then
 mkdir "$work/source"
 n=0
 for kind in "TXT:text" "HTM:html" "BMP:bmp/g bmp/other" "GIF:gif" "JPG:jpeg"; do
@@ -79,10 +88,8 @@ shell_script() {
 fresh_tree() { rm -rf "$work/tree" && cp -r "$work/source" "$work/tree"; }
 export -f convert shell_script fresh_tree
 
-folma_in="cd $work && env -u COMSPEC $kit/FOLMA $work/tree >/dev/null 2>&1"
-folma_proc="cd $work && COMSPEC=$other $kit/FOLMA $work/tree >/dev/null 2>&1"
-echo "| Comparison | A | B | ratio A / B |"
-echo "|---|---|---|---|"
+folma_in="cd $work && { env -u COMSPEC $kit/FOLMA $work/tree >/dev/null 2>&1 || true; }"
+folma_proc="cd $work && { COMSPEC=$other $kit/FOLMA $work/tree >/dev/null 2>&1 || true; }"
 "$interleave" --pairs "$pairs" --row "FOLMA, 200 documents" --prepare-a fresh_tree \
   --prepare-b fresh_tree "FOLMA in-process" "$folma_in" "shell script" shell_script
 "$interleave" --pairs "$pairs" --row "FOLMA, 200 documents, before" --prepare-a fresh_tree \
@@ -90,8 +97,10 @@ echo "|---|---|---|---|"
 "$interleave" --pairs "$pairs" --row "FOLMA, in-process against through COMMAND" \
   --prepare-a fresh_tree --prepare-b fresh_tree \
   "in-process" "$folma_in" "through COMMAND" "$folma_proc"
+fi
 
 # --- DOCPAK on 10 MiB ---------------------------------------------------------
+if part docpak; then
 mkdir "$work/docs"
 text=$(find "$corpus/text" -maxdepth 1 -name 'sjis-*' | LC_ALL=C sort | head -1)
 while [ "$(stat -c %s "$work/big" 2>/dev/null || echo 0)" -lt 10485760 ]; do cat "$text" >>"$work/big"; done
@@ -122,9 +131,10 @@ docpak_proc="cd $work/docs && rm -f ./*.adi && COMSPEC=$other $kit/DOCPAK NOVEL.
   "$docpak_proc" "shell script" docpak_script
 "$interleave" --pairs "$pairs" --row "DOCPAK, in-process against through COMMAND" \
   "in-process" "$docpak_in" "through COMMAND" "$docpak_proc"
+fi
 
 # --- TELSO's cycle ------------------------------------------------------------
-if [ -x "$orgsim" ]; then
+if part telso && [ -x "$orgsim" ]; then
   export KIT_DEVICE_REGISTRY="$work/devices"
   mkdir "$work/addins" "$work/received"
   for k in $(seq -w 20); do head -c 4096 /dev/urandom >"$work/addins/F$k.ADI"; done
@@ -138,7 +148,8 @@ if [ -x "$orgsim" ]; then
   done
   [ -n "$port" ] || { echo "the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
   telso_in="env -u COMSPEC KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
-  telso_proc="COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
+  # ADDDRV and DELDRV are bare names: the other COMMAND finds them along PATH.
+  telso_proc="PATH=$kit:\$PATH COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
   "$interleave" --pairs "$pairs" --row "TELSO, 20 add-ins of 4 KiB" \
     "in-process" "$telso_in" "through COMMAND" "$telso_proc"
 fi
