@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -320,6 +322,48 @@ TEST_F(CableTest, BackToBackUploadsNeverWaitOnEachOther) {
     EXPECT_TRUE(kit_test::read_file(dir("received-" + std::to_string(n) + ".adi")) == file);
   }
   EXPECT_TRUE(simulator.running()) << kit_test::read_file(dir("sim.err"));
+}
+
+// orgsim on a port of its own plays the organiser at the far end of a cable,
+// as on a second USB adapter joined to the first by a null-modem cable: here
+// two pseudo-terminals with the test carrying the bytes between them. The
+// simulator calls at once, keeps its own end's speed, and ends with the upload
+// although a port never shows the uploader go.
+TEST_F(CableTest, TheSimulatorOnAPortPlaysTheOrganiser) {
+  dos::PseudoTerminal uploader_end, organiser_end;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&uploader_end, &error)) << error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&organiser_end, &error)) << error;
+  std::atomic<bool> carrying{true};
+  std::thread cable([&] {
+    std::uint8_t buffer[4096];
+    while (carrying) {
+      for (auto [from, to] : {std::pair{&uploader_end, &organiser_end},
+                              std::pair{&organiser_end, &uploader_end}}) {
+        if (!from->wait_readable(2)) continue;
+        const std::ptrdiff_t n = from->read_some(buffer, sizeof buffer);
+        if (n > 0) to->write_all(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  });
+  const std::string file = random_bytes(13 * 512 + 7, 6);
+  kit_test::write_file(dir("IN.ADI"), file);
+  kit_test::Process telsod({kTelsod, "-d" + uploader_end.peer_path(), kLimit, dir("IN.ADI")},
+                           dir("o"), dir("e"));
+  // The simulator calls as soon as it has the port: the uploader must be
+  // waiting by then.
+  kit_test::wait_for_line(dir("e"), "tarvo: waiting for the organiser", 10);
+  kit_test::Process simulator(
+      {ORGSIM, "--raw", "--timeout=30", "--port=" + organiser_end.peer_path(), "--out=" + dir("")},
+      dir("sim.out"), dir("sim.err"));
+  const kit_test::Finished t = telsod.wait(kHung);
+  const kit_test::Finished o = simulator.wait(kHung);
+  carrying = false;
+  cable.join();
+  EXPECT_TRUE(t.exited && t.status == 0) << kit_test::read_file(dir("e"));
+  EXPECT_TRUE(o.exited && o.status == 0) << kit_test::read_file(dir("sim.err"));
+  EXPECT_TRUE(kit_test::read_file(dir("received-1.adi")) == file);
+  EXPECT_NE(kit_test::read_file(dir("sim.out")).find("speed 38400 bit/s"), std::string::npos);
 }
 
 }  // namespace
