@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "dos/ascii_case.h"
+#include "dos/file.h"
 
 namespace dos {
 namespace {
@@ -30,6 +31,16 @@ bool plain_field(std::string_view field) {
   });
 }
 
+// open(2) by host path (the registry's paths are the host's, not DOS names),
+// again when a signal broke it off.
+File open_host_file(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, 0600);
+  } while (fd < 0 && errno == EINTR);
+  return File(fd);
+}
+
 // Holds the registry's lock file locked (shared for reading, exclusive for a
 // change) while it lives. The lock lives beside the registry, not on it, since
 // every change replaces the registry file itself.
@@ -38,10 +49,8 @@ class RegistryLock {
   RegistryLock(const std::string& registry, bool exclusive, bool create_directory) {
     if (create_directory && !make_directory(registry)) return;
     const std::string lock_path = registry + ".lock";
-    do {
-      fd_ = ::open(lock_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    } while (fd_ < 0 && errno == EINTR);
-    if (fd_ < 0) {
+    file_ = open_host_file(lock_path, O_RDWR | O_CREAT | O_NOFOLLOW);
+    if (!file_.is_open()) {
       // Reading a registry that nobody has made yet needs no lock.
       if (errno == ENOENT && !exclusive) {
         absent_ = true;
@@ -52,22 +61,16 @@ class RegistryLock {
     }
     int r;
     do {
-      r = ::flock(fd_, exclusive ? LOCK_EX : LOCK_SH);
+      r = ::flock(file_.fd(), exclusive ? LOCK_EX : LOCK_SH);
     } while (r != 0 && errno == EINTR);
     if (r != 0) {
       error_ = system_error(lock_path);
-      ::close(fd_);
-      fd_ = -1;
+      file_ = File();
     }
   }
-  ~RegistryLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RegistryLock(const RegistryLock&) = delete;
-  RegistryLock& operator=(const RegistryLock&) = delete;
 
   bool held(std::string* error) const {
-    if (fd_ >= 0 || absent_) return true;
+    if (file_.is_open() || absent_) return true;
     *error = error_;
     return false;
   }
@@ -84,7 +87,7 @@ class RegistryLock {
     return true;
   }
 
-  int fd_ = -1;
+  File file_;  // closing it lets go of the lock
   bool absent_ = false;
   std::string error_;
 };
@@ -111,11 +114,8 @@ bool parse_line(std::string_view line, DeviceEntry* entry) {
 bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries,
                   std::string* error) {
   entries->clear();
-  int fd;
-  do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  File file = open_host_file(path, O_RDONLY);
+  if (!file.is_open()) {
     if (errno == ENOENT) return true;
     *error = system_error(path);
     return false;
@@ -123,17 +123,14 @@ bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries,
   std::string text;
   char buffer[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
     if (got < 0) {
       *error = system_error(path);
-      ::close(fd);
       return false;
     }
     if (got == 0) break;
     text.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
   std::size_t line_number = 0;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -165,25 +162,13 @@ bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entr
     text += e.device + '\t' + e.port + '\t' + std::to_string(e.speed) + '\t' + e.driver + '\n';
   }
   const std::string temporary = path + ".new";
-  int fd;
-  do {
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
+  File out = open_host_file(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  if (!out.is_open()) {
     *error = system_error(temporary);
     return false;
   }
-  const char* p = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t put = ::write(fd, p, left);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) break;
-    p += put;
-    left -= static_cast<std::size_t>(put);
-  }
-  const bool written = left == 0 && ::fsync(fd) == 0;
-  if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+  const bool written = out.write_all(text.data(), text.size()) && ::fsync(out.fd()) == 0;
+  if (!out.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     *error = system_error(path);
     ::unlink(temporary.c_str());
     return false;
