@@ -149,11 +149,19 @@ std::string snapshot(const std::string& root) {
   return all;
 }
 
+// Takes away (or gives back) the owner's right to make, remove or rename
+// anything in the tree's folders. The files keep the modes the package gave
+// them, which the programs copy (COPY keeps permission bits); the snapshot
+// shows any write into them.
 void set_owner_write(const std::string& root, bool on) {
   const fs::perm_options how = on ? fs::perm_options::add : fs::perm_options::remove;
-  fs::permissions(root, fs::perms::owner_write, how);
-  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
-    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, how);
+  std::error_code error;
+  fs::permissions(root, fs::perms::owner_write, how, error);
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_directory() && !it->is_symlink()) {
+      fs::permissions(it->path(), fs::perms::owner_write, how, error);
+    }
   }
 }
 
@@ -162,8 +170,8 @@ TEST(Package, ChainRunsAsAUserWhoDoesNotOwnTheKit) {
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
   const std::string root = unpack(dir, deb);
-  // As root the run is made as nobody; any other user runs it on a kit made
-  // read-only, which is what the kit's folder is to every user but its owner.
+  // As root the run is made as nobody; any other user runs it on a kit whose
+  // folders are read-only, as they are to every user but their owner.
   std::vector<std::string> as_user;
   if (geteuid() == 0) {
     const std::string setpriv = tool_path("setpriv");
