@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the kit and runs it on the documents of samples/: first FOLMA, which
-# leaves the add-ins beside the documents, and a preview page of them; then
+# leaves the add-ins beside the documents, and the preview page of them
+# (adi-inspect --html), which stays in build/demo/; then
 # the whole chain, FOLMA_TX, which sends each add-in to the organiser
 # simulator through TELSO, ADDDRV, TELSOP and DELDRV, as it would to a JW360
 # on /dev/ttyUSB0. Last it shows what the organiser received, each add-in as
@@ -77,11 +78,10 @@ echo "\$ FOLMA samples"
 echo
 echo "The add-ins it made beside them:"
 (cd "$work/folma" && find samples -iname '*.adi' | LC_ALL=C sort | sed 's/^/    /')
-if "$inspect" --help | grep -q -- '--html'; then
-  mkdir -p "${preview%/*}"
-  "$inspect" --html "$work/folma/samples" >"$preview"
+mkdir -p "${preview%/*}"
+if (cd "$work/folma" && "$inspect" --html samples "$preview" >/dev/null); then
   echo
-  echo "What the organiser will show of them: $preview"
+  echo "What the organiser will show of them, before anything is sent: $preview"
 fi
 echo
 
