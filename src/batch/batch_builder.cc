@@ -14,6 +14,7 @@
 #include "dos/ascii_case.h"
 #include "dos/path.h"
 #include "dos/signal_cleanup.h"
+#include "dos/spelling_record.h"
 
 namespace batch {
 namespace {
@@ -32,7 +33,27 @@ struct Run {
   std::map<std::string, std::vector<FolderDocument>> folders;  // by D
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
+  std::string spelling = {};  // the record for the current argument
 };
+
+// Every line runs with the spelling record of the current argument, so that
+// its upper-cased paths lead where the user spelt them.
+int run_line(Run* run, std::string_view line, std::vector<std::string> environment = {}) {
+  environment.push_back(std::string(dos::kSpellingVariable) + "=" + run->spelling);
+  return run->runner->run(line, environment);
+}
+
+// The record for one argument: what the levels above recorded, the kit's own
+// folder and the argument, each as spelt.
+void spell(Run* run, const std::string& argument) {
+  const std::string& program = run->setup.program_path;
+  const std::size_t dir = program.find_last_of("\\/");
+  std::string record = run->setup.spelling;
+  if (dir != std::string::npos) record = dos::add_spelling(record, program.substr(0, dir + 1));
+  record = dos::add_spelling(record, dos::restore_spelling(argument, run->setup.spelling));
+  run->spelling = record;
+  run->host->use_spelling(record);
+}
 
 bool identify(Run* run, const std::string& path, Content* content, std::string* error) {
   const auto known = run->contents.find(path);
@@ -92,9 +113,11 @@ void descend(Run* run, const PathPieces& p) {
   std::vector<std::string> chain = run->setup.walk;
   chain.push_back(dir);
   const std::string tally_file = run->host->tally_file();
-  const std::string environment[] = {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
-                                     std::string(kTallyVariable) + "=" + tally_file};
-  if (run->runner->run(line, environment) != 0) run->descent_failed = true;
+  if (run_line(run, line,
+               {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
+                std::string(kTallyVariable) + "=" + tally_file}) != 0) {
+    run->descent_failed = true;
+  }
   run->tally.add(run->host->take_tally(tally_file));
 }
 
@@ -136,7 +159,7 @@ void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
     run->tally.not_sent += static_cast<long>(names.size());
     return;
   }
-  if (run->runner->run(line) != 0) {
+  if (run_line(run, line) != 0) {
     *run->err << "upload failed: add-ins kept in "
               << (p.dir.empty() ? "the current directory" : p.dir) << "\n";
     run->tally.not_sent += static_cast<long>(names.size());
@@ -146,7 +169,7 @@ void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
   if (!made_by_run) return;
   for (const std::string& name : names) {
     if (common::LineBuilder().text("DEL ").name(p.dir + name).text(" >NUL").finish(&line, &error)) {
-      run->runner->run(line);
+      run_line(run, line);
     }
   }
 }
@@ -164,9 +187,9 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
                           common::encode_document_title(plan.titled_file, plan.document));
   }
   for (const std::string& step : plan.steps) {
-    const int status = run->runner->run(step, environment);
+    const int status = run_line(run, step, environment);
     if (status == 0) continue;
-    for (const std::string& cleanup : plan.cleanup) run->runner->run(cleanup);
+    for (const std::string& cleanup : plan.cleanup) run_line(run, cleanup);
     fail(run, p, step_name(step) + " ended with status " + std::to_string(status) +
                      "; nothing more is done for it");
     return false;
@@ -238,6 +261,7 @@ enum class ArgumentKind { refused, directory, document, nothing };
 // Split like any other, an empty argument would be walked as "\*.*", the
 // root of the whole disk, which no one asks for that way.
 ArgumentKind kind_of(Run* run, const std::string& argument, PathPieces* pieces) {
+  spell(run, argument);
   if (argument.empty() || listed_name_holds_backslash(run->setup, argument)) {
     return ArgumentKind::refused;
   }

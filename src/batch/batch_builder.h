@@ -37,6 +37,9 @@ class BatchHost : public FileQueries {
   virtual std::string tally_file() = 0;
   // What the level wrote there; nothing when it wrote nothing.
   virtual Tally take_tally(std::string_view file) = 0;
+  // Makes the spelling record (dos/spelling_record.h) this process's own, for
+  // its own lookups.
+  virtual void use_spelling(std::string_view record) = 0;
   // The add-in files (names ending in ".adi", any case) of the directory dir
   // (empty: the current one).
   virtual std::vector<AddinFile> list_addins(std::string_view dir) = 0;
@@ -47,6 +50,7 @@ struct BuilderSetup {
   std::string program_path;       // the program's own full path
   std::vector<std::string> walk;  // directories being walked above this process
   bool top_level = true;          // prints the summary line; a descent level does not
+  std::string spelling;           // the spelling record the level above left
   // On a terminal: each read line ends in "(K of N)", N the documents among
   // this level's arguments.
   bool count_documents = false;

@@ -11,6 +11,7 @@
 #include "common/command_runner.h"
 #include "common/help_texts.h"
 #include "dos/program_path.h"
+#include "dos/spelling_record.h"
 #include "dos/terminal.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   if (const char* walk = std::getenv(batch::kWalkVariable))
     setup.walk = batch::parse_walk_chain(walk);
   setup.top_level = std::getenv(batch::kTallyVariable) == nullptr;
+  if (const char* spelling = std::getenv(dos::kSpellingVariable)) setup.spelling = spelling;
   setup.count_documents = dos::standard_error_is_terminal();
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;

@@ -6,6 +6,7 @@
 #include "dos/ascii_case.h"
 #include "dos/directory.h"
 #include "dos/file.h"
+#include "dos/spelling_record.h"
 
 namespace batch {
 namespace {
@@ -29,6 +30,10 @@ Tally SystemHost::take_tally(std::string_view file) {
   std::string text, error;
   if (!file.empty() && dos::read_file(file, &text, &error)) decode_tally(text, &tally);
   return tally;
+}
+
+void SystemHost::use_spelling(std::string_view record) {
+  setenv(dos::kSpellingVariable, std::string(record).c_str(), 1);
 }
 
 std::vector<AddinFile> SystemHost::list_addins(std::string_view dir) {

@@ -10,6 +10,7 @@ class SystemHost : public BatchHost {
  public:
   std::string tally_file() override;
   Tally take_tally(std::string_view file) override;
+  void use_spelling(std::string_view record) override;
   std::vector<AddinFile> list_addins(std::string_view dir) override;
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;

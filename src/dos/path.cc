@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "dos/ascii_case.h"
+#include "dos/spelling_record.h"
 
 namespace dos {
 namespace {
@@ -68,7 +69,11 @@ std::string host_form(std::string_view dos_path) {
 }
 
 std::string resolve(std::string_view dos_path) {
-  const std::string host = host_form(dos_path);
+  // A path a batch builder upper-cased leads where the user spelt it.
+  const char* record = std::getenv(kSpellingVariable);
+  const std::string host = host_form(record != nullptr && *record != '\0'
+                                         ? restore_spelling(dos_path, record)
+                                         : std::string(dos_path));
   std::string resolved;
   resolved.reserve(host.size());
   bool still_resolving = true;  // false once a component names nothing on disk

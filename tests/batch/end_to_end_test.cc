@@ -333,6 +333,36 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
               ::testing::EndsWith("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x81\x83\x82.TXT -00"));
 }
 
+// The batch builders upper-case paths, and lookups take an exact match first:
+// a folder KIT beside the kit's kit, or DOCS beside docs, must still not be
+// where they lead.
+TEST(FolmaEndToEnd, LookAlikeFoldersNeverTakeThePlaceOfWhatWasNamed) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
+  const std::string marker = tree.root() + "/impostor-ran";
+  ASSERT_TRUE(std::filesystem::create_directory(tree.root() + "/KIT"));
+  for (const char* program : {"DOCPAK", "FOLMA"}) {
+    std::string error;
+    const std::string path = tree.root() + "/KIT/" + program;
+    ASSERT_TRUE(dos::write_file(path, "#!/bin/sh\ntouch '" + marker + "'\n", &error)) << error;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  }
+  ASSERT_TRUE(std::filesystem::create_directory(tree.root() + "/DOCS"));
+  {
+    std::string error;
+    ASSERT_TRUE(dos::write_file(tree.root() + "/DOCS/OTHER.TXT", "not named\r\n", &error));
+  }
+  ASSERT_TRUE(tree.add_file("memo.txt", "named\r\n"));
+
+  const KitRun run = tree.run("FOLMA", {"docs"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(marker)) << "a program of the look-alike KIT ran";
+  EXPECT_THAT(read_lines(run), ElementsAreArray({"DOCS\\MEMO.TXT"}));
+  EXPECT_FALSE(std::filesystem::exists(tree.root() + "/DOCS/OTHER00.adi"));
+  std::string addin;
+  ASSERT_TRUE(tree.read("MEMO00.adi", &addin)) << run.err;
+  EXPECT_NE(addin.find("named"), std::string::npos);
+}
+
 TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
   for (const char* name : {"my notes.txt", "a&b.txt", "x>y.txt", "semi;colon.txt"}) {

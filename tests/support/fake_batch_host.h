@@ -45,6 +45,8 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     return it == status_of.end() ? 0 : it->second;
   }
   std::string tally_file() override { return "TALLY"; }
+  void use_spelling(std::string_view record) override { spelling = record; }
+  std::string spelling;  // the last record made this process's own
   // What the last descent line's level counted, as the test set it.
   Tally take_tally(std::string_view) override {
     const auto t = tally_of.find(last_descent_);
