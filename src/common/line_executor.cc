@@ -18,6 +18,7 @@ namespace common {
 namespace {
 
 constexpr int kFailed = 1;
+constexpr int kEndedBySignal = 128;  // run_process's status: 128 + the signal
 
 int fail(const std::string& line) {
   std::cerr << line << std::endl;
@@ -126,6 +127,9 @@ int run_program(const ParsedLine& line, std::span<const std::string> extra) {
   int status = 0;
   std::string error;
   if (!dos::run_process(path, argv, &environment, streams, &status, &error)) return fail(error);
+  // A program that a signal ended (a crash, a kill) left its output cut short:
+  // it never takes the ">" file's name, and what lay there before stays.
+  if (status >= kEndedBySignal) return status;
   return output.finish(line) ? status : kFailed;
 }
 

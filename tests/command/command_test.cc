@@ -208,6 +208,27 @@ TEST_P(CommandTest, ExitStatusAndSignalReachTheCaller) {
   EXPECT_EQ(run("SHOW --kill >NUL"), 128 + 15);
 }
 
+// A ">" file takes its name when the command has ended, and only when no signal
+// ended it: a link of that name is replaced, never followed, and a program killed
+// midway leaves what lay there before.
+TEST_P(CommandTest, RedirectedOutputIsMadeNewAndOnlyWhenComplete) {
+  add_program("bin/SHOW");
+  ASSERT_EQ(symlink((dir_ / "outside").c_str(), (dir_ / "link").c_str()), 0);
+  EXPECT_EQ(run("SHOW through >link"), 0);
+  EXPECT_FALSE(exists("outside"));
+  EXPECT_EQ(contents("link"), "SHOW\nthrough\n");
+  ASSERT_EQ(symlink((dir_ / "outside").c_str(), (dir_ / "appended").c_str()), 0);
+  std::string err;
+  EXPECT_EQ(run("SHOW more >>appended", &err), 1);
+  EXPECT_EQ(err.rfind("Cannot write appended: ", 0), 0u) << err;
+  EXPECT_FALSE(exists("outside"));
+  ASSERT_EQ(unlink((dir_ / "appended").c_str()), 0);
+  ASSERT_TRUE(dir_.add_file("kept", "old"));
+  EXPECT_EQ(run("SHOW --kill >kept"), 128 + 15);
+  EXPECT_EQ(contents("kept"), "old");
+  EXPECT_EQ(snapshot(), "bin/\nkept=old\nlink=SHOW\nthrough\n\n");
+}
+
 TEST_P(CommandTest, SpecialNamesStayOneName) {
   ASSERT_TRUE(dir_.add_file("a >b.txt", "angle"));
   EXPECT_EQ(run("COPY \"a >b.txt\" x&y"), 0);
