@@ -20,6 +20,9 @@ shell functions it calls, and export the variables they use):
   non-zero status stops the benchmark (status 1, its standard error shown).
   --prepare-a/--prepare-b run untimed before each run of that side (making a
   fresh tree, say). --warmup runs each side N times, untimed, first (default 1).
+  --own-figures: each command times what it measures itself (the upload, not
+  the simulator's start) and prints the seconds as the last line of its
+  standard output, which is then compared instead of its wall time.
   Prints, for instance:
     NKF: 0.031 s median (0.030 to 0.034), peak 5.1 MB
     nkf -s: 0.262 s median (0.258 to 0.270), peak 2.9 MB
@@ -91,10 +94,11 @@ class ShellSide:
     """One side given as a command line: each call runs it once and gives its
     wall time."""
 
-    def __init__(self, name, command, prepare=None):
+    def __init__(self, name, command, prepare=None, own_figures=False):
         self.name = name
         self.command = command
         self.prepare = prepare
+        self.own_figures = own_figures
 
     def __call__(self):
         return self.run(["bash", "-c", self.command])
@@ -111,11 +115,14 @@ class ShellSide:
             subprocess.run(["bash", "-c", self.prepare], check=True,
                            stdout=subprocess.DEVNULL)
         start = time.monotonic()
-        done = subprocess.run(argv, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        done = subprocess.run(argv, stderr=subprocess.PIPE,
+                              stdout=subprocess.PIPE if self.own_figures else subprocess.DEVNULL)
         elapsed = time.monotonic() - start
         if done.returncode != 0:
             sys.exit("%s failed (%s):\n%s" % (self.name, self.command,
                                                done.stderr.decode(errors="replace")))
+        if self.own_figures:
+            return float(done.stdout.decode().split()[-1])
         return elapsed
 
 
@@ -126,13 +133,14 @@ def main():
     p.add_argument("--row", metavar="LABEL")
     p.add_argument("--prepare-a")
     p.add_argument("--prepare-b")
+    p.add_argument("--own-figures", action="store_true")
     p.add_argument("name_a")
     p.add_argument("cmd_a")
     p.add_argument("name_b")
     p.add_argument("cmd_b")
     args = p.parse_args()
-    a = ShellSide(args.name_a, args.cmd_a, args.prepare_a)
-    b = ShellSide(args.name_b, args.cmd_b, args.prepare_b)
+    a = ShellSide(args.name_a, args.cmd_a, args.prepare_a, args.own_figures)
+    b = ShellSide(args.name_b, args.cmd_b, args.prepare_b, args.own_figures)
     r = pairs(a, b, args.pairs, args.warmup)
     mem_a = "%.1f MB" % a.peak_mb()
     mem_b = "%.1f MB" % b.peak_mb()

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # FOLMA over a tree of 200 mixed documents (copies of the corpus: text, HTML,
 # BMP, GIF, JPEG, 50 to a folder in 4 folders), against a shell script that runs
-# the same converters and creators on the same files directly. One run of each.
-# Prints the time per file, the number of processes FOLMA had started, the share
-# of its time that starting them costs, and the ratio of the two runs.
+# the same converters and creators on the same files directly, interleaved
+# (bench/interleave.py: A B A B, each on a fresh tree; median and spread of each
+# side and of the ratio of each pair). Prints that row, the number of processes
+# FOLMA starts, and the share of its time that starting them costs.
 #
-#   bench/batch/folma_vs_shell.sh [build-dir]      (default: build-bench, a Release build)
+#   bench/batch/folma_vs_shell.sh [build-dir] [pairs]   (default: build-bench, 5)
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build-bench}
+pairs=${2:-5}
+interleave="$PWD/bench/interleave.py"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKIT_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 kit="$PWD/$build/kit"
-logger="$PWD/$build/tests/batch/batch_log_comspec"
+logger="$PWD/$build/tests/support/logging_comspec"
 corpus="${KIT_CORPUS_DIR:-$PWD/../shared/corpus}"
 for p in FOLMA COMMAND NKF HTOX MONOCUT PICLODE PHOLODE DOCPAK PICPAK BASE.DAT DOCTT040.DAT PICTT030.DAT; do
   [ -e "$kit/$p" ] || { echo "not built: $p" >&2; exit 1; }
@@ -59,23 +62,27 @@ convert() {
 now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
-for t in folma shell count; do make_tree "$work/$t"; done
-files=$(find "$work/folma" -type f | wc -l)
+make_tree "$work/count"
+files=$(find "$work/count" -type f | wc -l)
 export COMSPEC="$kit/COMMAND"
 
+# Each run gets a fresh tree, made untimed before it.
+run_folma() { "$kit/FOLMA" "$work/folma" >/dev/null 2>&1 || true; }
+run_shell() {
+  while IFS= read -r f; do convert "$f" || true; done < <(find "$work/shell" -type f | LC_ALL=C sort) >/dev/null 2>&1
+}
+export kit work corpus
+export -f make_tree convert run_folma run_shell
 cd "$work"
-start=$(now)
-"$kit/FOLMA" "$work/folma" >/dev/null 2>&1
-folma=$(elapsed "$start" "$(now)")
-
-start=$(now)
-while IFS= read -r f; do convert "$f" || true; done < <(find "$work/shell" -type f | LC_ALL=C sort) >/dev/null 2>&1
-shell=$(elapsed "$start" "$(now)")
+"$interleave" --pairs "$pairs" --row "FOLMA on $files documents against a script" \
+  --prepare-a 'rm -rf "$work/folma" && make_tree "$work/folma"' \
+  --prepare-b 'rm -rf "$work/shell" && make_tree "$work/shell"' \
+  FOLMA run_folma "shell script, same converters" run_shell
 
 # The processes FOLMA starts: one COMMAND per command line (its own and the
 # creators'), and the program that line names, if it is not a built-in.
-BATCH_LOG="$work/log" BATCH_COMMAND="$kit/COMMAND" COMSPEC="$logger" \
-  "$kit/FOLMA" "$work/count" >/dev/null 2>&1
+KIT_TEST_LOG="$work/log" KIT_TEST_COMMAND="$kit/COMMAND" COMSPEC="$logger" \
+  "$kit/FOLMA" "$work/count" >/dev/null 2>&1 || true
 lines=$(wc -l <"$work/log")
 builtins=$(cut -f3 "$work/log" | grep -c '^\(COPY\|DEL\|REN\) ' || true)
 programs=$((lines - builtins))
@@ -97,13 +104,14 @@ start=$(now)
 for _ in $(seq $reps); do "$kit/COMMAND" /C "$kit/NKF <$work/empty >NUL" || true; done
 program_cost=$(echo "$(elapsed "$start" "$(now)") / $reps" | bc -l)
 starting=$(echo "$builtins * $builtin_cost + $programs * $program_cost" | bc -l)
+rm -rf "$work/folma" && make_tree "$work/folma"
+start=$(now)
+run_folma
+folma=$(elapsed "$start" "$(now)")
 
 addins_folma=$(find "$work/folma" -name '*.adi' | wc -l)
 addins_shell=$(find "$work/shell" -name '*.adi' | wc -l)
-printf '| documents | %d (4 folders) |\n' "$files"
-printf '| FOLMA | %.2f s, %.1f ms per file, %d add-ins |\n' "$folma" "$(echo "$folma * 1000 / $files" | bc -l)" "$addins_folma"
-printf '| shell script, same converters | %.2f s, %.1f ms per file, %d add-ins |\n' "$shell" "$(echo "$shell * 1000 / $files" | bc -l)" "$addins_shell"
-printf '| ratio FOLMA / shell | %.2f |\n' "$(echo "$folma / $shell" | bc -l)"
+printf '| add-ins | FOLMA %d, the script %d |\n' "$addins_folma" "$addins_shell"
 printf '| command lines run | %d (%d built-ins, %d programs); %d of them FOLMA'"'"'s own |\n' "$lines" "$builtins" "$programs" "$own"
 printf '| one start | %.2f ms built-in, %.2f ms program |\n' "$(echo "$builtin_cost * 1000" | bc -l)" "$(echo "$program_cost * 1000" | bc -l)"
 printf '| share of FOLMA time starting processes | %.0f %% |\n' "$(echo "$starting * 100 / $folma" | bc -l)"

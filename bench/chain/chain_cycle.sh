@@ -4,17 +4,20 @@
 # against the same files sent by a loop of `TELSOD -dPORT FILE`, the stand-alone
 # uploader a user would run instead, and by a loop of `TELSOP -dPORT FILE`, the
 # upload without the driver around it; each against the organiser simulator
-# over a pseudo-terminal, unpaced. Prints one line per way and the ratios.
+# over a pseudo-terminal, unpaced. TELSO runs interleaved with each of the others
+# (bench/interleave.py: A B A B, median and spread of each side and of the ratio
+# of each pair); each prints one Markdown row.
 # TELSOD gets a simulator of its own for every file: it does not wait for the
 # answer to its leave-taking, so a simulator kept between two TELSOD runs could
 # hand that answer to the next one. Only TELSOD's own run is timed.
 #
-#   bench/chain/chain_cycle.sh [BUILD_DIR] [FILES] [BYTES]
+#   bench/chain/chain_cycle.sh [BUILD_DIR] [FILES] [BYTES] [PAIRS]
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 files=${2:-20}
 bytes=${3:-4096}
+pairs=${4:-5}
 kit="$PWD/$build/kit"
 orgsim="$PWD/$build/tools/orgsim"
 
@@ -63,43 +66,49 @@ check_received() {
 }
 now() { date +%s%N; }
 
-mkdir "$work/received"
-start_simulator 0
-t0=$(now)
-KOMDRV_PORT="$port" "$kit/TELSO" "$work/addins/*.ADI" >/dev/null
-t1=$(now)
-stop_simulator
-check_received "$files"
-telso_ms=$(( (t1 - t0) / 1000000 ))
+seconds() { echo "scale=6; ($2 - $1) / 1000000000" | bc; }
 
-mkdir -p "$work/received" && rm -f "$work"/received/*
-start_simulator 0
-t0=$(now)
-for f in "$work"/addins/*.ADI; do "$kit/TELSOP" "-d$port" "$f" >/dev/null; done
-t1=$(now)
-stop_simulator
-check_received "$files"
-telsop_ms=$(( (t1 - t0) / 1000000 ))
-
-telsod_ns=0
-for f in "$work"/addins/*.ADI; do
+# Each side prints the seconds of its uploads (not the simulator's start) last.
+run_telso() {
   rm -rf "$work/received" && mkdir "$work/received"
-  start_simulator 1
+  start_simulator 0
+  local t0 t1
   t0=$(now)
-  "$kit/TELSOD" "-d$port" "$f" >/dev/null
+  KOMDRV_PORT="$port" "$kit/TELSO" "$work/addins/*.ADI" >/dev/null
   t1=$(now)
-  wait "$sim"
-  sim=
-  check_received 1
-  telsod_ns=$((telsod_ns + t1 - t0))
-done
-telsod_ms=$((telsod_ns / 1000000))
-
-echo "TELSO (load, upload, unload per file): $files files of $bytes bytes in $telso_ms ms," \
-  "$((telso_ms / files)) ms a file"
-echo "TELSOP -dPORT in a loop:                $files files of $bytes bytes in $telsop_ms ms," \
-  "$((telsop_ms / files)) ms a file"
-echo "TELSOD -dPORT in a loop:                $files files of $bytes bytes in $telsod_ms ms," \
-  "$((telsod_ms / files)) ms a file"
-awk -v a="$telso_ms" -v p="$telsop_ms" -v d="$telsod_ms" \
-  'BEGIN { printf "ratio TELSO / TELSOD: %.2f; TELSO / TELSOP: %.2f\n", a / d, a / p }'
+  stop_simulator
+  check_received "$files"
+  seconds "$t0" "$t1"
+}
+run_telsop() {
+  rm -rf "$work/received" && mkdir "$work/received"
+  start_simulator 0
+  local t0 t1 f
+  t0=$(now)
+  for f in "$work"/addins/*.ADI; do "$kit/TELSOP" "-d$port" "$f" >/dev/null; done
+  t1=$(now)
+  stop_simulator
+  check_received "$files"
+  seconds "$t0" "$t1"
+}
+run_telsod() {
+  local total=0 t0 t1 f
+  for f in "$work"/addins/*.ADI; do
+    rm -rf "$work/received" && mkdir "$work/received"
+    start_simulator 1
+    t0=$(now)
+    "$kit/TELSOD" "-d$port" "$f" >/dev/null
+    t1=$(now)
+    wait "$sim"
+    sim=
+    check_received 1
+    total=$((total + t1 - t0))
+  done
+  seconds 0 "$total"
+}
+export work kit orgsim files
+export -f start_simulator stop_simulator check_received now seconds run_telso run_telsop run_telsod
+"$PWD/bench/interleave.py" --own-figures --pairs "$pairs" --row "$files add-ins of $bytes bytes" \
+  "TELSO" run_telso "TELSOD -dPORT, a loop" run_telsod
+"$PWD/bench/interleave.py" --own-figures --pairs "$pairs" --row "$files add-ins of $bytes bytes" \
+  "TELSO" run_telso "TELSOP -dPORT, a loop" run_telsop

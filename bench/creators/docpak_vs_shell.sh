@@ -2,14 +2,15 @@
 # DOCPAK on a 10 MB Shift-JIS text against a shell script that does the same
 # file work per block with split, cp and dd (template copy, block written at
 # offset 2816, answer file, packer copy, packer run, clean-up), run side by side
-# with the same packer. Prints the median wall times of three runs each and
-# their ratio.
-# Usage: bench/creators/docpak_vs_shell.sh [BUILD_DIR]   (default: build)
+# with the same packer, interleaved (bench/interleave.py: A B A B, median and
+# spread of each side and of the ratio of each pair). Prints a Markdown row.
+# Usage: bench/creators/docpak_vs_shell.sh [BUILD_DIR] [PAIRS]   (default: build, 5)
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build}
+pairs=${2:-5}
 kit_src="$build/kit"
-corpus=../shared/corpus/text/sjis-aozora-kojiki-51732.txt
+corpus=${KIT_CORPUS_DIR:-../shared/corpus}/text/sjis-aozora-kojiki-51732.txt
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -45,24 +46,10 @@ run_shell() {
   )
 }
 
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@"
-  end=$(date +%s.%N)
-  echo "$end - $start" | bc
-}
-
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-
-d=() s=()
-for _ in 1 2 3; do
-  d+=("$(seconds run_docpak)")
-  s+=("$(seconds run_shell)")
-done
+export work
+export -f run_docpak run_shell
+bench/interleave.py --pairs "$pairs" --row "10 MiB Shift-JIS, 375 blocks" \
+  DOCPAK run_docpak "shell script (split, cp, dd)" run_shell
 blocks=$(ls "$work/docs"/*.adi | wc -l)
 shell_blocks=$(ls "$work/shell"/*.adi | wc -l)
-dm=$(median "${d[@]}")
-sm=$(median "${s[@]}")
-echo "input: 10 MiB Shift-JIS; DOCPAK made $blocks add-ins, the script $shell_blocks"
-echo "DOCPAK: ${dm} s   shell script: ${sm} s   ratio DOCPAK/script: $(echo "scale=2; $dm / $sm" | bc)"
+echo "DOCPAK made $blocks add-ins, the script $shell_blocks"
