@@ -1,8 +1,9 @@
 // libFuzzer target: the uploaders' option reader on any words. The input is
 // split into words at each NUL byte (argv words hold none). What the reader
 // settles is checked against the option rules read the plain way: the file is
-// the first word without a leading "-", the last -s and -d win, and the speed
-// reads as the C library's strtol reads it, held to 32 bits.
+// the first word without a leading "-", the last -s, -d, -t and -w win, the
+// speed reads as the C library's strtol reads it, held to 32 bits, and a time
+// limit is seconds with at most three decimals, a day at most.
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -36,6 +37,23 @@ std::int32_t speed_by_strtol(const std::string& text) {
   return static_cast<std::int32_t>(std::clamp<long>(value, INT32_MIN, INT32_MAX));
 }
 
+// A time limit read the plain way: digits, then at most three more after a
+// point; a day at most. In milliseconds.
+std::optional<int> limit_by_hand(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const std::string whole = text.substr(0, point);
+  const std::string part = point == std::string::npos ? "" : text.substr(point + 1);
+  auto digits = [](const std::string& s) {
+    return s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (whole.empty() || !digits(whole) || !digits(part) || part.size() > 3) return std::nullopt;
+  const std::size_t first = whole.find_first_not_of('0');
+  if (first != std::string::npos && whole.size() - first > 5) return std::nullopt;
+  const long ms = std::stol(whole) * 1000 + std::stol((part + "000").substr(0, 3));
+  if (ms > 86400L * 1000) return std::nullopt;
+  return static_cast<int>(ms);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,18 +73,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (verdict != uplink::CommandLine::usage) std::abort();
       return 0;
     }
-    if ((letter != 's' && letter != 'd') || word.size() == 2) {
-      const std::string message = word.size() == 2 && (letter == 's' || letter == 'd')
+    const bool takes_value = letter == 's' || letter == 'd' || letter == 't' || letter == 'w';
+    if (!takes_value || word.size() == 2) {
+      const std::string message = word.size() == 2 && takes_value
                                       ? "tarvo: argument required\n"
                                       : "tarvo: unknown option " + word + "\n";
       if (verdict != uplink::CommandLine::error || error != message) std::abort();
       return 0;
     }
+    if (letter == 't' || letter == 'w') {
+      const std::optional<int> limit = limit_by_hand(word.substr(2));
+      if (!limit) {
+        if (verdict != uplink::CommandLine::error ||
+            error != "tarvo: invalid time limit " + word + "\n") {
+          std::abort();
+        }
+        return 0;
+      }
+      (letter == 't' ? expected.limits.silence_ms : expected.limits.call_ms) = *limit;
+      continue;
+    }
     if (letter == 's') expected.speed = speed_by_strtol(word.substr(2));
     else expected.device = word.substr(2);
   }
   if (verdict != uplink::CommandLine::run || settings.file != expected.file ||
-      settings.device != expected.device || settings.speed != expected.speed) {
+      settings.device != expected.device || settings.speed != expected.speed ||
+      settings.limits.silence_ms != expected.limits.silence_ms ||
+      settings.limits.call_ms != expected.limits.call_ms) {
     std::abort();
   }
   return 0;
