@@ -10,6 +10,7 @@
 #include "batch/temporary_names.h"
 #include "batch/walk_chain.h"
 #include "common/document_title.h"
+#include "common/exit_status.h"
 #include "common/line_builder.h"
 #include "dos/ascii_case.h"
 #include "dos/path.h"
@@ -305,7 +306,7 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
   *err << "\nMulti Add-In creator for VESKAN\n";
   if (arguments.empty()) {
     *err << "usage: " << setup.program_path << " filename\n";
-    return 1;
+    return common::kStatusFailed;
   }
   Run run{setup, host, runner, identifier, err, {}, false, {}, {}};
   if (setup.count_documents) {
@@ -319,7 +320,7 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";
   }
   if (tally != nullptr) *tally = run.tally;
-  return run.tally.all_done() && !run.descent_failed ? 0 : kStatusSomethingFailed;
+  return run.tally.all_done() && !run.descent_failed ? 0 : common::kStatusSomethingFailed;
 }
 
 }  // namespace batch

@@ -66,6 +66,4 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
                       BatchHost* host, common::CommandRunner* runner,
                       ContentIdentifier* identifier, std::ostream* err, Tally* tally = nullptr);
 
-inline constexpr int kStatusSomethingFailed = 2;
-
 }  // namespace batch

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "common/exit_status.h"
 #include "dos/ascii_case.h"
 #include "support/fake_batch_host.h"
 
@@ -141,10 +142,10 @@ TEST(BatchBuilder, SummaryAndStatusCoverTheLevelsBelow) {
   below.failed = 1;
   below.skipped["video"] = 2;
   host.tally_of["C:\\KIT\\FOLMA DOCS\\*.*"] = below;
-  host.status_of["C:\\KIT\\FOLMA DOCS\\*.*"] = kStatusSomethingFailed;
+  host.status_of["C:\\KIT\\FOLMA DOCS\\*.*"] = common::kStatusSomethingFailed;
   host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI", "MEMO01.ADI"};
   const Outcome r = build(&host, Variant::folma, {"docs", "memo.txt"});
-  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_EQ(r.summary, "4 documents read, 6 add-ins made, 2 skipped (2 video), 1 failed");
 }
 
@@ -158,7 +159,7 @@ TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {
   identifier.content_of["HARBOUR.JPG"] = describe_mime("image/jpeg");
   const Outcome r =
       build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
-  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(host.lines,
               ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
                           "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
@@ -188,7 +189,7 @@ TEST(BatchBuilder, ContentThatIsNoDocumentIsSkippedWithOneLine) {
   EXPECT_EQ(r.summary,
             "4 documents read, 0 add-ins made, 3 skipped (1 audio, 1 not what its extension "
             "says, 1 video), 1 failed");
-  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
 }
 
 // FOLMA&TX hands TELSO the add-ins the document gave, by name, and deletes
@@ -211,7 +212,7 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
   host.makes["C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL"] = {"C:\\MY DOC\\MEMO00.ADI"};
   host.status_of["C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""] = 3;
   const Outcome r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt"});
-  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL",
                                       "C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""));
   EXPECT_THAT(r.err, HasSubstr("upload failed: add-ins kept in C:\\MY DOC\\\n"));
@@ -228,7 +229,7 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};
   const Outcome r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
-  EXPECT_EQ(r.status, kStatusSomethingFailed);
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\ncannot use a name holding a double quote"));
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
 
@@ -237,7 +238,7 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   const Outcome w = build(&walked, Variant::folma, {"/T\\x\\..\\..\\tokyo.tbl"}, {"/T"});
   EXPECT_THAT(walked.lines, IsEmpty());
   EXPECT_THAT(w.err, HasSubstr("x\\..\\..\\tokyo.tbl: cannot use a name holding a backslash"));
-  EXPECT_EQ(w.status, kStatusSomethingFailed);
+  EXPECT_EQ(w.status, common::kStatusSomethingFailed);
 }
 
 // An empty argument (a shell variable that was never set, say) would make the

@@ -20,7 +20,7 @@ struct RegionBytes {
 enum class Outcome {
   made,      // the add-in is there
   not_made,  // the packer left none; said on standard error, the run goes on
-  fatal,     // a message is written; the creator ends with kStatusFailed
+  fatal,     // a message is written; the creator ends with common::kStatusFailed
 };
 
 // Makes NAME.adi beside the input, NAME being the input name's base up to its

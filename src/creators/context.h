@@ -19,9 +19,4 @@ struct Context {
   std::ostream* err = nullptr;  // banner and failures
 };
 
-// Exit statuses of a creator.
-inline constexpr int kStatusDone = 0;
-inline constexpr int kStatusFailed = 1;     // usage, failed open, failed header test
-inline constexpr int kStatusNotMade = 2;    // the run went on, but an add-in is missing
-
 }  // namespace creators

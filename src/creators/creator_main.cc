@@ -5,6 +5,7 @@
 
 #include "common/argument_expansion.h"
 #include "common/command_runner.h"
+#include "common/exit_status.h"
 #include "common/help_texts.h"
 #include "common/program_directory.h"
 #include "dos/program_path.h"
@@ -19,7 +20,7 @@ int creator_main(int argc, char** argv, const common::ProgramHelp& help, Creator
   std::string error;
   if (!scratch.create(&error)) {
     std::cerr << error << std::endl;
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
   common::SystemRunner runner;
   const Context context{dos::program_path(), common::program_directory(), &scratch, &runner,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/document_title.h"
+#include "common/exit_status.h"
 #include "common/shift_jis.h"
 #include "creators/assembly.h"
 #include "creators/base36.h"
@@ -69,13 +70,13 @@ int run(std::span<const std::string> args, const Context& env) {
 
   std::string input_name;
   dos::File input;
-  if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return kStatusFailed;
+  if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return common::kStatusFailed;
 
   std::string title;
   std::int64_t remaining = input.length();
   if (!read_title(input, arguments, input_name, &title) || remaining < 0) {
     *env.err << input_name << ":Can't read.\n";
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
 
   std::vector<std::uint8_t> block(kBlockSize);
@@ -90,7 +91,7 @@ int run(std::span<const std::string> args, const Context& env) {
     // promised: a block made of them would repeat an earlier one.
     if (!input.seek(position) || input.read_full(block.data(), want) != static_cast<std::ptrdiff_t>(want)) {
       *env.err << input_name << ":Can't read.\n";
-      return kStatusFailed;
+      return common::kStatusFailed;
     }
     std::int64_t advance = kBlockSize;
     // A two-byte character never straddles blocks: a lead byte at the end is
@@ -107,13 +108,13 @@ int run(std::span<const std::string> args, const Context& env) {
         fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
     Outcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line,
                                      {&region, 1});
-    if (outcome == Outcome::fatal) return kStatusFailed;
+    if (outcome == Outcome::fatal) return common::kStatusFailed;
     if (outcome == Outcome::not_made) all_made = false;
     if (last) break;
     position += advance;
     remaining -= kBlockSize;
   }
-  return all_made ? kStatusDone : kStatusNotMade;
+  return all_made ? common::kStatusDone : common::kStatusNotMade;
 }
 
 }  // namespace creators::docpak

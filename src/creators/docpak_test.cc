@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "common/exit_status.h"
 #include "creators/creator_kind.h"
 #include "support/fake_shell.h"
 #include "dos/run_folder.h"
@@ -205,7 +206,7 @@ TEST_F(DocpakRun, UsageAndOpenFailures) {
 TEST_F(DocpakRun, APackerThatMakesNothingGivesANonZeroStatusAfterTheLastBlock) {
   kit_test::write_file(docs_ / "MEMO.TXT", text_of(28001));
   shell_.packer_works = false;
-  EXPECT_EQ(run({docs_ / "MEMO.TXT"}), kStatusNotMade);
+  EXPECT_EQ(run({docs_ / "MEMO.TXT"}), common::kStatusNotMade);
   EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "MEMO00.adi" +
                             ":add-in not made.\n" + docs_ / "MEMO01.adi" + ":add-in not made.\n");
   EXPECT_EQ(shell_.lines.size(), 12u);

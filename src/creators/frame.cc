@@ -1,5 +1,6 @@
 #include "creators/frame.h"
 
+#include "common/exit_status.h"
 #include "creators/names.h"
 #include "creators/open_or_report.h"
 
@@ -11,7 +12,7 @@ void write_banner(const Context& env, const CreatorKind& kind) {
 
 int write_usage(const Context& env) {
   *env.err << "usage: " << env.program_path << " filename\n";
-  return kStatusFailed;
+  return common::kStatusFailed;
 }
 
 bool open_input(const Context& env, const CreatorKind& kind, std::string_view argument,

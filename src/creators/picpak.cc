@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/exit_status.h"
 #include "creators/assembly.h"
 #include "creators/base36.h"
 #include "creators/bitmap.h"
@@ -35,20 +36,20 @@ int run(std::span<const std::string> args, const Context& env) {
 
   std::string input_name;
   dos::File input;
-  if (!open_input(env, kPicpak, args[0], &input_name, &input)) return kStatusFailed;
+  if (!open_input(env, kPicpak, args[0], &input_name, &input)) return common::kStatusFailed;
 
   std::array<std::uint8_t, kHeaderSize> header{};
   const std::int64_t length = input.length();
   const std::ptrdiff_t got = input.read_full(header.data(), header.size());
   if (got < 0 || length < 0) {
     *env.err << input_name << ":Can't read.\n";
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
   Bitmap bitmap;
   if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)}, static_cast<std::uint64_t>(length),
                                    &bitmap),
                        args[0], *env.err)) {
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
 
   const Geometry g = geometry(bitmap);
@@ -68,16 +69,16 @@ int run(std::span<const std::string> args, const Context& env) {
     build_page(bitmap, g, p, read_at, block.get());
     if (reader.failed() || short_read) {
       *env.err << input_name << ":Can't read.\n";
-      return kStatusFailed;
+      return common::kStatusFailed;
     }
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
     Outcome outcome = assemble_addin(env, kPicpak, input_name, suffix,
                                      input_name + " page:" + suffix, {&region, 1});
-    if (outcome == Outcome::fatal) return kStatusFailed;
+    if (outcome == Outcome::fatal) return common::kStatusFailed;
     if (outcome == Outcome::not_made) all_made = false;
   }
-  return all_made ? kStatusDone : kStatusNotMade;
+  return all_made ? common::kStatusDone : common::kStatusNotMade;
 }
 
 }  // namespace creators::picpak

@@ -1,5 +1,6 @@
 #include "creators/railpak.h"
 
+#include "common/exit_status.h"
 #include "creators/assembly.h"
 #include "creators/frame.h"
 #include "creators/open_or_report.h"
@@ -32,18 +33,18 @@ int run(std::span<const std::string> args, const Context& env) {
 
   std::string input_name;
   dos::File source;
-  if (!open_input(env, kRailpak, args[0], &input_name, &source)) return kStatusFailed;
+  if (!open_input(env, kRailpak, args[0], &input_name, &source)) return common::kStatusFailed;
 
   TimetableBuilder builder;
   if (!read_pass(source, kFirstPassPiece, builder, &TimetableBuilder::first_pass, *env.out)) {
     *env.err << input_name << ":Can't read.\n";
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
   source.close();
-  if (!open_or_report(input_name, dos::OpenMode::read, &source, *env.err)) return kStatusFailed;
+  if (!open_or_report(input_name, dos::OpenMode::read, &source, *env.err)) return common::kStatusFailed;
   if (!read_pass(source, kSecondPassPiece, builder, &TimetableBuilder::second_pass, *env.out)) {
     *env.err << input_name << ":Can't read.\n";
-    return kStatusFailed;
+    return common::kStatusFailed;
   }
 
   const Timetable& table = builder.timetable();
@@ -53,11 +54,11 @@ int run(std::span<const std::string> args, const Context& env) {
       {kRailpak.regions[2].offset, table.tables},
   };
   switch (assemble_addin(env, kRailpak, input_name, "", table.title, regions)) {
-    case Outcome::made: return kStatusDone;
-    case Outcome::not_made: return kStatusNotMade;
+    case Outcome::made: return common::kStatusDone;
+    case Outcome::not_made: return common::kStatusNotMade;
     case Outcome::fatal: break;
   }
-  return kStatusFailed;
+  return common::kStatusFailed;
 }
 
 }  // namespace creators::railpak

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "common/exit_status.h"
 #include "dos/file.h"
 #include "link/packet_link.h"
 #include "link/uploader_command_line.h"
@@ -81,15 +82,15 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
   std::string error;
   if (!uplink::apply_limit_variables(variables, &settings, &error)) {
     console.err(error);
-    return kOptionError;
+    return common::kStatusOptionError;
   }
   switch (uplink::read_uploader_command_line(words, &settings, &error)) {
     case uplink::CommandLine::usage:
       console.err(std::string(uplink::kUsageLine));
-      return kDone;
+      return common::kStatusDone;
     case uplink::CommandLine::error:
       console.err(error);
-      return kOptionError;
+      return common::kStatusOptionError;
     case uplink::CommandLine::run:
       break;
   }
@@ -104,11 +105,11 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
   }
   if (!settings.file) {
     console.err(std::string(uplink::kUsageLine));
-    return kDone;
+    return common::kStatusDone;
   }
   return hosted_upload(settings.device, *settings.file, speed, settings.limits, open_device, console)
-             ? kDone
-             : kUploadFailed;
+             ? common::kStatusDone
+             : common::kStatusUploadFailed;
 }
 
 }  // namespace hosted

@@ -16,11 +16,7 @@
 
 namespace hosted {
 
-// Exit statuses of TELSOP; a line that takes fewer bytes than a packet holds
-// ends it with 2 (see uplink::run_uploader).
-inline constexpr int kDone = 0;
-inline constexpr int kOptionError = 1;
-inline constexpr int kUploadFailed = 3;
+// The exit statuses are those of common/exit_status.h.
 
 // The upload of one file over the named device, at a speed of 4800, 9600,
 // 19200 or 38400 bit/s. False when it failed.

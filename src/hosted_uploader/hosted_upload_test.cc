@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "dos/scratch_directory.h"
 #include "link/fake_driver.h"
 #include "link/packet_bytes.h"
@@ -102,7 +103,7 @@ class HostedUploadTest : public ::testing::Test {
 };
 
 TEST_F(HostedUploadTest, NormalRunAnnouncesTheFileAndEndsWithAnAcknowledgedLeaveTaking) {
-  EXPECT_EQ(run_whole({memo()}), kDone);
+  EXPECT_EQ(run_whole({memo()}), common::kStatusDone);
   EXPECT_EQ(console.output, "Ready to Send\nSending: " + memo() + "\n\rsent: 100 \nSending done: " +
                                 memo() + "\n");
   EXPECT_EQ(console.errors, kWaiting);
@@ -119,7 +120,7 @@ TEST_F(HostedUploadTest, EmptyFileSendsNoBlockAndNoProgressLine) {
   const std::string empty = scratch_ / "EMPTY.ADI";
   Organiser organiser;
   organiser.empty_file = true;
-  EXPECT_EQ(run_whole({empty}, organiser), kDone);
+  EXPECT_EQ(run_whole({empty}, organiser), common::kStatusDone);
   EXPECT_EQ(console.output,
             "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
   EXPECT_EQ(console.errors, kWaiting);
@@ -135,7 +136,7 @@ TEST_F(HostedUploadTest, UnansweredLeaveTakingIsReportedAndTheUploadStillCounts)
     silent_when_drained = silent;
     variables.silence = "1";  // the farewell's own limit, 2 s, is longer
     const auto packets = Organiser{}.packets();
-    EXPECT_EQ(run({memo()}, joined(packets, kBeforeCanAck)), kDone);
+    EXPECT_EQ(run({memo()}, joined(packets, kBeforeCanAck)), common::kStatusDone);
     EXPECT_EQ(console.errors, kWaiting + "tarvo: receive ack failed for can\n");
     EXPECT_TRUE(console.output.ends_with("\nSending done: " + memo() + "\n"));
   }
@@ -168,7 +169,7 @@ TEST_F(HostedUploadTest, FailuresOfTheDialogueAreSilentAndEndWithStatus3) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     console = {};
-    EXPECT_EQ(run({memo()}, c.organiser), kUploadFailed);
+    EXPECT_EQ(run({memo()}, c.organiser), common::kStatusUploadFailed);
     EXPECT_EQ(console.output, c.output);
     EXPECT_EQ(console.errors, kWaiting + c.errors);
   }
@@ -180,7 +181,7 @@ TEST_F(HostedUploadTest, AnUnacknowledgedLapIsReportedAndEndsWithStatus3) {
   ASSERT_TRUE(scratch_.add_file("LONG.ADI", std::string(13 * 512, 'x')));
   const std::string path = scratch_ / "LONG.ADI";
   constexpr std::size_t kUpToStartAck = 11;
-  EXPECT_EQ(run({path}, joined(Organiser{}.packets(), kUpToStartAck)), kUploadFailed);
+  EXPECT_EQ(run({path}, joined(Organiser{}.packets(), kUpToStartAck)), common::kStatusUploadFailed);
   std::string progress;
   for (int block = 1; block <= 12; ++block) progress += "\rsent: " + std::to_string(512 * block) + " ";
   EXPECT_EQ(console.output, "Ready to Send\nSending: " + path + "\n" + progress);
@@ -190,7 +191,7 @@ TEST_F(HostedUploadTest, AnUnacknowledgedLapIsReportedAndEndsWithStatus3) {
 TEST_F(HostedUploadTest, ClosingAnswer8810CountsAsSuccess) {
   Organiser organiser;
   organiser.closing = "8810";
-  EXPECT_EQ(run_whole({memo()}, organiser), kDone);
+  EXPECT_EQ(run_whole({memo()}, organiser), common::kStatusDone);
   EXPECT_EQ(console.errors, kWaiting);
 }
 
@@ -199,13 +200,13 @@ TEST_F(HostedUploadTest, LinkOrFileThatCannotBeOpenedIsReportedWithStatus3) {
     *reason = "COM9: no loaded driver provides this device";
     return nullptr;
   };
-  EXPECT_EQ(run_telsop({"-dCOM9", memo()}, none, console), kUploadFailed);
+  EXPECT_EQ(run_telsop({"-dCOM9", memo()}, none, console), common::kStatusUploadFailed);
   EXPECT_EQ(console.errors,
             "tarvo: cannot open link (COM9)\ntarvo: COM9: no loaded driver provides this device\n");
 
   console = {};
   const std::string missing = scratch_ / "NONE*.ADI";
-  EXPECT_EQ(run_whole({missing}), kUploadFailed);
+  EXPECT_EQ(run_whole({missing}), common::kStatusUploadFailed);
   EXPECT_EQ(console.errors, missing + ": No such file or directory\n");
   EXPECT_EQ(console.output, "");
 }
@@ -230,7 +231,7 @@ TEST_F(HostedUploadTest, SpeedIsSixteenBitsWide) {
     SCOPED_TRACE(c.word);
     console = {};
     log = {};
-    EXPECT_EQ(run_whole({c.word, memo()}), kDone);
+    EXPECT_EQ(run_whole({c.word, memo()}), common::kStatusDone);
     EXPECT_EQ(console.errors, std::string(c.message) + kWaiting);
     EXPECT_EQ(log.calls, (std::vector<std::string>{"speed 9600", c.switched_to}));
   }
@@ -244,13 +245,13 @@ TEST_F(HostedUploadTest, UsageLineAloneOnStandardError) {
   };
   const std::string usage = "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
   const Case cases[] = {
-      {{"-h"}, kDone, usage},
-      {{"-v", "-x"}, kDone, usage},
-      {{}, kDone, usage},
-      {{"-s-1"}, kDone, "tarvo: invalid speed 65535dbps. 38400bps was selected\n" + usage},
-      {{"-s"}, kOptionError, "tarvo: argument required\n"},
-      {{"-d", "x"}, kOptionError, "tarvo: argument required\n"},
-      {{"-H"}, kOptionError, "tarvo: unknown option -H\n"},
+      {{"-h"}, common::kStatusDone, usage},
+      {{"-v", "-x"}, common::kStatusDone, usage},
+      {{}, common::kStatusDone, usage},
+      {{"-s-1"}, common::kStatusDone, "tarvo: invalid speed 65535dbps. 38400bps was selected\n" + usage},
+      {{"-s"}, common::kStatusOptionError, "tarvo: argument required\n"},
+      {{"-d", "x"}, common::kStatusOptionError, "tarvo: argument required\n"},
+      {{"-H"}, common::kStatusOptionError, "tarvo: unknown option -H\n"},
   };
   for (const Case& c : cases) {
     console = {};

@@ -1,5 +1,6 @@
 #include "launcher.h"
 
+#include "common/exit_status.h"
 #include "common/line_builder.h"
 #include "dos/file.h"
 
@@ -88,7 +89,7 @@ bool cycle_commands(std::string_view program_directory, std::string_view scratch
 int run_launcher(const std::vector<std::string>& files, const Host& host) {
   if (files.empty()) {
     host.report("usage: " + host.program_path + " filename");
-    return kUsageOrFileError;
+    return common::kStatusFailed;
   }
   std::string line;
   std::string error;
@@ -98,24 +99,24 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
   if (!configuration_line(host.program_directory, &line, &error) ||
       !kit_pieces(host.program_directory, host.scratch_directory, &kit, &error)) {
     host.report(error);
-    return kUsageOrFileError;
+    return common::kStatusFailed;
   }
   if (!write_configuration(host.scratch_directory + std::string(kConfigurationName), line,
                            &error)) {
     host.report(error);
-    return kUsageOrFileError;
+    return common::kStatusFailed;
   }
-  int status = kSuccess;
+  int status = common::kStatusDone;
   for (const std::string& file : files) {
     if (host.before_cycle) host.before_cycle(static_cast<std::size_t>(&file - files.data()));
     Cycle cycle;
     if (!make_cycle(kit, file, &cycle, &error)) {
       host.report(error);
-      status = kUploadFailed;
+      status = common::kStatusUploadFailed;
       continue;
     }
     host.runner->run(cycle.load);
-    if (host.runner->run(cycle.upload) != 0) status = kUploadFailed;
+    if (host.runner->run(cycle.upload) != 0) status = common::kStatusUploadFailed;
     host.runner->run(cycle.unload);
   }
   return status;

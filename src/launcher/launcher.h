@@ -25,11 +25,8 @@ struct Host {
   std::function<void(std::size_t index)> before_cycle;
 };
 
-// Exit statuses of TELSO.
-inline constexpr int kSuccess = 0;
-inline constexpr int kUsageOrFileError = 1;
-// At least one upload failed; every file still had its cycle.
-inline constexpr int kUploadFailed = 3;
+// TELSO ends with the statuses of common/exit_status.h: kStatusUploadFailed
+// when at least one upload failed (every file still had its cycle).
 
 // The driver configuration file's one line, CR LF included, for program
 // directory P. A P that holds a blank or another character the command

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/exit_status.h"
 #include "dos/scratch_directory.h"
 
 namespace launcher {
@@ -70,7 +71,7 @@ class LauncherTest : public ::testing::Test {
 
 TEST_F(LauncherTest, WithoutArgumentShowsUsageAndLeavesConfigurationAlone) {
   std::ofstream(dir_ / "TELSO.SYS") << "old";
-  EXPECT_EQ(run_launcher({}, host_), kUsageOrFileError);
+  EXPECT_EQ(run_launcher({}, host_), common::kStatusFailed);
   EXPECT_EQ(messages_, std::vector<std::string>{"usage: " + p() + "TELSO filename"});
   EXPECT_TRUE(commands_.empty());
   EXPECT_EQ(read_file(dir_ / "TELSO.SYS"), "old");
@@ -78,7 +79,7 @@ TEST_F(LauncherTest, WithoutArgumentShowsUsageAndLeavesConfigurationAlone) {
 
 TEST_F(LauncherTest, WritesConfigurationOnceAndRunsOneCyclePerFileInOrder) {
   std::ofstream(dir_ / "TELSO.SYS") << "DEVICE=OTHER.SYS\r\nREM a longer file than the new one\r\n";
-  EXPECT_EQ(run_launcher({"c:\\doc\\a.adi", "B.ADI"}, host_), kSuccess);
+  EXPECT_EQ(run_launcher({"c:\\doc\\a.adi", "B.ADI"}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(dir_ / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
   const std::vector<std::string> expected = {
       "ADDDRV " + p() + "TELSO.SYS >NUL", p() + "TELSOP c:\\doc\\a.adi", "DELDRV >NUL",
@@ -91,7 +92,7 @@ TEST_F(LauncherTest, WritesConfigurationOnceAndRunsOneCyclePerFileInOrder) {
 // A file whose name begins with "-" reaches TELSOP with the current folder in
 // front, so that it is never read as an option; an empty name is not sent.
 TEST_F(LauncherTest, FileIsNeverHandedOnAsAnOption) {
-  EXPECT_EQ(run_launcher({"-hello.adi", "-h", "", "docs/-x.adi"}, host_), kUploadFailed);
+  EXPECT_EQ(run_launcher({"-hello.adi", "-h", "", "docs/-x.adi"}, host_), common::kStatusUploadFailed);
   const std::vector<std::string> uploads = {commands_[1], commands_[4], commands_[7]};
   EXPECT_EQ(uploads, (std::vector<std::string>{p() + "TELSOP .\\-hello.adi", p() + "TELSOP .\\-h",
                                                 p() + "TELSOP docs/-x.adi"}));
@@ -102,7 +103,7 @@ TEST_F(LauncherTest, FileIsNeverHandedOnAsAnOption) {
 // The pattern reaches TELSOP as it is: quoted, so that TELSOP does not expand
 // it a second time.
 TEST_F(LauncherTest, UnmatchedPatternIsOneCycleWithThePatternItself) {
-  EXPECT_EQ(run_launcher({"DOCS\\*.ADI"}, host_), kSuccess);
+  EXPECT_EQ(run_launcher({"DOCS\\*.ADI"}, host_), common::kStatusDone);
   ASSERT_EQ(commands_.size(), 3u);
   EXPECT_EQ(commands_[1], p() + "TELSOP \"DOCS\\*.ADI\"");
 }
@@ -116,11 +117,11 @@ TEST_F(LauncherTest, StatusReflectsTheUploadsAndEveryCycleRuns) {
     int expected;
   };
   const Case cases[] = {
-      {"all succeed", {}, kSuccess},
-      {"an upload fails", {{"@TELSOP a.adi", 3}}, kUploadFailed},
-      {"a short write in the uploader", {{"@TELSOP b.adi", 2}}, kUploadFailed},
-      {"no command processor", {{"@TELSOP", 127}}, kUploadFailed},
-      {"driver load and unload fail, uploads succeed", {{"ADDDRV", 1}, {"DELDRV", 1}}, kSuccess},
+      {"all succeed", {}, common::kStatusDone},
+      {"an upload fails", {{"@TELSOP a.adi", 3}}, common::kStatusUploadFailed},
+      {"a short write in the uploader", {{"@TELSOP b.adi", 2}}, common::kStatusUploadFailed},
+      {"no command processor", {{"@TELSOP", 127}}, common::kStatusUploadFailed},
+      {"driver load and unload fail, uploads succeed", {{"ADDDRV", 1}, {"DELDRV", 1}}, common::kStatusDone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +142,7 @@ TEST_F(LauncherTest, EmptyProgramDirectoryWritesInTheCurrentDirectory) {
   const int status = run_launcher({"a.adi"}, host_);
   const std::string configuration = read_file(dir_ / "TELSO.SYS");
   fs::current_path(before);
-  EXPECT_EQ(status, kSuccess);
+  EXPECT_EQ(status, common::kStatusDone);
   EXPECT_EQ(configuration, "DEVICE=KOMDRV.EXE /b9600 /fr\r\n");
   EXPECT_EQ(commands_,
             (std::vector<std::string>{"ADDDRV TELSO.SYS >NUL", "TELSOP a.adi", "DELDRV >NUL"}));
@@ -150,7 +151,7 @@ TEST_F(LauncherTest, EmptyProgramDirectoryWritesInTheCurrentDirectory) {
 TEST_F(LauncherTest, ProgramDirectoryWithBlankIsQuotedAsOneWord) {
   fs::create_directories(dir_ / "my kit");
   set_program_directory((dir_ / "my kit").string() + "/");
-  EXPECT_EQ(run_launcher({"my file.adi"}, host_), kSuccess);
+  EXPECT_EQ(run_launcher({"my file.adi"}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(dir_ / "my kit" / "TELSO.SYS"),
             "DEVICE=\"" + p() + "KOMDRV.EXE\" /b9600 /fr\r\n");
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV \"" + p() + "TELSO.SYS\" >NUL",
@@ -166,14 +167,14 @@ TEST_F(LauncherTest, LongPathsArePassedWhole) {
   fs::create_directories(deep);
   set_program_directory(deep.string() + "/");
   const std::string file = deep.string() + "/" + std::string(200, 'f') + ".adi";
-  EXPECT_EQ(run_launcher({file}, host_), kSuccess);
+  EXPECT_EQ(run_launcher({file}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(deep / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
                                                  p() + "TELSOP " + file, "DELDRV >NUL"}));
 }
 
 TEST_F(LauncherTest, FileNameThatCannotBeQuotedFailsAloneAndTheOthersRun) {
-  EXPECT_EQ(run_launcher({"a\"b.adi", "c.adi"}, host_), kUploadFailed);
+  EXPECT_EQ(run_launcher({"a\"b.adi", "c.adi"}, host_), common::kStatusUploadFailed);
   EXPECT_EQ(messages_.size(), 1u);
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
                                                  p() + "TELSOP c.adi", "DELDRV >NUL"}));
@@ -187,7 +188,7 @@ TEST_F(LauncherTest, ScratchFolderIsNotTheKit) {
   set_program_directory((dir_ / "kit").string() + "/");
   const std::string s = (dir_ / "run").string() + "/";
   host_.scratch_directory = s;
-  EXPECT_EQ(run_launcher({"a.adi"}, host_), kSuccess);
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(dir_ / "run" / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
   EXPECT_FALSE(fs::exists(dir_ / "kit" / "TELSO.SYS"));
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + s + "TELSO.SYS >NUL",
@@ -196,7 +197,7 @@ TEST_F(LauncherTest, ScratchFolderIsNotTheKit) {
 
 TEST_F(LauncherTest, ConfigurationThatCannotBeCreatedStopsBeforeAnyCommand) {
   fs::create_directory(dir_ / "TELSO.SYS");
-  EXPECT_EQ(run_launcher({"a.adi"}, host_), kUsageOrFileError);
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), common::kStatusFailed);
   EXPECT_EQ(messages_, std::vector<std::string>{p() + "TELSO.SYS:Can't fileopen."});
   EXPECT_TRUE(commands_.empty());
 }

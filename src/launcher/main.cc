@@ -6,6 +6,7 @@
 
 #include "common/argument_expansion.h"
 #include "common/command_runner.h"
+#include "common/exit_status.h"
 #include "common/help_texts.h"
 #include "common/program_directory.h"
 #include "batch_progress.h"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!scratch.create(&error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
-    return launcher::kUsageOrFileError;
+    return common::kStatusFailed;
   }
   host.scratch_directory = scratch.path();
   // Registered so that it goes with the folder, also on a signal.

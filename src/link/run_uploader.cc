@@ -1,5 +1,6 @@
 #include "link/run_uploader.h"
 
+#include "common/exit_status.h"
 #include "dos/break_key.h"
 #include "link/packet_link.h"
 
@@ -12,7 +13,7 @@ int run_uploader(const std::function<int()>& body) {
     if (dos::break_pressed()) dos::end_by_break();
     return status;
   } catch (const SendFailed&) {
-    return 2;
+    return common::kStatusLineShort;
   } catch (const dos::BreakPressed&) {
     dos::end_by_break();
   }

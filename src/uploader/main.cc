@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/argument_expansion.h"
+#include "common/exit_status.h"
 #include "common/help_texts.h"
 #include "dos/serial_ports.h"
 #include "link/progress_console.h"
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
     std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(),
                stdout);
-    return telsod::kDone;
+    return common::kStatusDone;
   }
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);

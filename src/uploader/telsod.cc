@@ -1,5 +1,6 @@
 #include "uploader/telsod.h"
 
+#include "common/exit_status.h"
 #include "link/uploader_command_line.h"
 
 namespace telsod {
@@ -19,15 +20,15 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
   std::string error;
   if (!uplink::apply_limit_variables(variables, &settings, &error)) {
     console.err(error);
-    return kOptionError;
+    return common::kStatusOptionError;
   }
   switch (uplink::read_uploader_command_line(words, &settings, &error)) {
     case uplink::CommandLine::usage:
       console.out(kUsageText);
-      return kDone;
+      return common::kStatusDone;
     case uplink::CommandLine::error:
       console.err(error);
-      return kOptionError;
+      return common::kStatusOptionError;
     case uplink::CommandLine::run:
       break;
   }
@@ -38,14 +39,14 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
   }
   if (!settings.file) {
     console.out(kUsageText);
-    return kDone;
+    return common::kStatusDone;
   }
   // A failed upload ends with its own status, so that a caller never takes a
   // file that did not arrive for one that did.
   return uplink::upload(settings.device, *settings.file, settings.speed, settings.limits,
                         open_device, console)
-             ? kDone
-             : kUploadFailed;
+             ? common::kStatusDone
+             : common::kStatusUploadFailed;
 }
 
 }  // namespace telsod

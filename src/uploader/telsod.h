@@ -11,11 +11,7 @@
 
 namespace telsod {
 
-// Exit statuses.
-inline constexpr int kDone = 0;          // uploaded, or the usage text was printed
-inline constexpr int kOptionError = 1;   // "argument required", "unknown option"
-inline constexpr int kUploadFailed = 3;  // the link, the file or the conversation failed
-// (2, a line that took fewer bytes than a packet holds, comes from uplink::run_uploader.)
+// The exit statuses are those of common/exit_status.h.
 
 // The usage text: a header naming the program, its revision and the model it
 // serves, then the usage line.

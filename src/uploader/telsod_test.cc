@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/exit_status.h"
 #include "dos/scratch_directory.h"
 #include "link/fake_driver.h"
 #include "link/packet_bytes.h"
@@ -31,23 +32,23 @@ TEST(TelsodTest, StatusesOutputsAndTheSpeedCheck) {
   };
   const std::string usage = kUsageText;
   const Case cases[] = {
-      {{}, kDone, usage, "", {}},
-      {{"-h"}, kDone, usage, "", {}},
-      {{"-vx", "-Q"}, kDone, usage, "", {}},
-      {{"-s"}, kOptionError, "", "tarvo: argument required\n", {}},
-      {{"-H", "f"}, kOptionError, "", "tarvo: unknown option -H\n", {}},
-      {{"-s12345"}, kDone, usage, "tarvo: invalid speed 12345bps. 38400bps was selected\n", {}},
-      {{"-s-1", "-dCOM2", "f"}, kUploadFailed, "",
+      {{}, common::kStatusDone, usage, "", {}},
+      {{"-h"}, common::kStatusDone, usage, "", {}},
+      {{"-vx", "-Q"}, common::kStatusDone, usage, "", {}},
+      {{"-s"}, common::kStatusOptionError, "", "tarvo: argument required\n", {}},
+      {{"-H", "f"}, common::kStatusOptionError, "", "tarvo: unknown option -H\n", {}},
+      {{"-s12345"}, common::kStatusDone, usage, "tarvo: invalid speed 12345bps. 38400bps was selected\n", {}},
+      {{"-s-1", "-dCOM2", "f"}, common::kStatusUploadFailed, "",
        "tarvo: invalid speed -1bps. 38400bps was selected\ntarvo: cannot open link (COM2)\n",
        {"COM2"}},
-      {{"-s9600x", "f", "g"}, kUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
-      {{"-t", "f"}, kOptionError, "", "tarvo: argument required\n", {}},
-      {{"-w"}, kOptionError, "", "tarvo: argument required\n", {}},
-      {{"-t1.5", "-w0", "f"}, kUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
-      {{"-tx", "f"}, kOptionError, "", "tarvo: invalid time limit -tx\n", {}},
-      {{"-w-1", "f"}, kOptionError, "", "tarvo: invalid time limit -w-1\n", {}},
-      {{"-t1.2345", "f"}, kOptionError, "", "tarvo: invalid time limit -t1.2345\n", {}},
-      {{"-t86401", "f"}, kOptionError, "", "tarvo: invalid time limit -t86401\n", {}},
+      {{"-s9600x", "f", "g"}, common::kStatusUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
+      {{"-t", "f"}, common::kStatusOptionError, "", "tarvo: argument required\n", {}},
+      {{"-w"}, common::kStatusOptionError, "", "tarvo: argument required\n", {}},
+      {{"-t1.5", "-w0", "f"}, common::kStatusUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
+      {{"-tx", "f"}, common::kStatusOptionError, "", "tarvo: invalid time limit -tx\n", {}},
+      {{"-w-1", "f"}, common::kStatusOptionError, "", "tarvo: invalid time limit -w-1\n", {}},
+      {{"-t1.2345", "f"}, common::kStatusOptionError, "", "tarvo: invalid time limit -t1.2345\n", {}},
+      {{"-t86401", "f"}, common::kStatusOptionError, "", "tarvo: invalid time limit -t86401\n", {}},
   };
   for (const Case& c : cases) {
     NoDevice devices;
@@ -90,10 +91,10 @@ TEST(TelsodTest, TheLimitVariables) {
     std::string err;
   };
   const Case cases[] = {
-      {{"5", "60"}, kUploadFailed, "tarvo: cannot open link (aux)\n"},
-      {{"", nullptr}, kUploadFailed, "tarvo: cannot open link (aux)\n"},
-      {{"soon", nullptr}, kOptionError, "tarvo: invalid time limit TELSO_TIMEOUT=soon\n"},
-      {{nullptr, "1e3"}, kOptionError, "tarvo: invalid time limit TELSO_CALL_TIMEOUT=1e3\n"},
+      {{"5", "60"}, common::kStatusUploadFailed, "tarvo: cannot open link (aux)\n"},
+      {{"", nullptr}, common::kStatusUploadFailed, "tarvo: cannot open link (aux)\n"},
+      {{"soon", nullptr}, common::kStatusOptionError, "tarvo: invalid time limit TELSO_TIMEOUT=soon\n"},
+      {{nullptr, "1e3"}, common::kStatusOptionError, "tarvo: invalid time limit TELSO_CALL_TIMEOUT=1e3\n"},
   };
   for (const Case& c : cases) {
     NoDevice devices;
