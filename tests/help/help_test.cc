@@ -2,6 +2,8 @@
 // only looks like one of them keeps the meaning it has always had.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,6 +72,32 @@ TEST(Help, EveryProgramAnswersOnStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.out, p.name + " (VESKAN kit) " KIT_VERSION "\n");
+  }
+}
+
+// The programs the kit's folder holds, by the name --version gives: FOLMA_TX is
+// FOLMA&TX under another name. BASE.DAT is the packer, which the creators copy
+// and start under another name with the add-in's: it is no command of its own.
+std::vector<std::string> programs_in_kit_folder() {
+  namespace fs = std::filesystem;
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(KIT_DIR)) {
+    const std::string name = e.path().filename().string();
+    const bool executable = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!e.is_regular_file() || !executable || name == "BASE.DAT") continue;
+    names.push_back(name == "FOLMA_TX" ? "FOLMA&TX" : name);
+  }
+  return names;
+}
+
+// A program added to the kit is among those whose help is checked above.
+TEST(Help, CoversEveryProgramOfTheKitFolder) {
+  std::vector<std::string> checked;
+  for (const Program& p : programs()) checked.push_back(p.name);
+  const std::vector<std::string> in_folder = programs_in_kit_folder();
+  ASSERT_NE(std::find(in_folder.begin(), in_folder.end(), "DOCPAK"), in_folder.end());
+  for (const std::string& name : in_folder) {
+    EXPECT_NE(std::find(checked.begin(), checked.end(), name), checked.end()) << name;
   }
 }
 

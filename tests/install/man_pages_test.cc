@@ -1,6 +1,7 @@
 // Every program has a manual page, and man renders each without a warning.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
@@ -33,6 +34,20 @@ TEST(ManPages, EveryProgramHasOne) {
                            "KOMDRV.EXE.1", "NKF.1", "HTOX.1", "MONOCUT.1", "PICLODE.1",
                            "PHOLODE.1", "IMGLODE.1", "DOCTOX.1", "orgsim.1", "adi-inspect.1"}) {
     EXPECT_EQ(pages().count(page), 1u) << page;
+  }
+}
+
+// Every program of the kit's folder, also one added later, has its page
+// (FOLMA&TX shares FOLMA_TX's). BASE.DAT, the packer, is no command.
+TEST(ManPages, CoverEveryProgramOfTheKitFolder) {
+  if (pages().empty()) GTEST_SKIP() << "scdoc was not found when the build was set up";
+  namespace fs = std::filesystem;
+  for (const fs::directory_entry& e : fs::directory_iterator(KIT_DIR)) {
+    std::string name = e.path().filename().string();
+    const bool executable = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!e.is_regular_file() || !executable || name == "BASE.DAT") continue;
+    if (name == "FOLMA&TX") name = "FOLMA_TX";
+    EXPECT_EQ(pages().count(name + ".1"), 1u) << name;
   }
 }
 
