@@ -25,6 +25,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# samples/modern, a folder as people keep them today, is made by
+# scripts/make_modern_samples.py; both runs walk it with the rest of samples/.
 # The programs make their add-ins beside the documents (and FOLMA_TX deletes
 # them once sent): each run works on a copy of samples/ of its own, under the
 # same name, so that every path reads as it would for the user.

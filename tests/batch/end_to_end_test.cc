@@ -605,7 +605,17 @@ TEST(FolmaEndToEnd, AddInsOfTheSamples) {
               ElementsAreArray({"samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
                                 "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
                                 "samples/SHOPPI00.adi", "samples/SUNSET0.adi",
-                                "samples/WELCOM00.adi", "samples/trips/ITINER00.adi"}));
+                                "samples/WELCOM00.adi",
+                                // The modern folder: every document, nothing else.
+                                "samples/modern/IMG_~10.adi", "samples/modern/IMG_~20.adi",
+                                "samples/modern/IMG_~30.adi", "samples/modern/LETTER00.adi",
+                                "samples/modern/NOTE~100.adi", "samples/modern/NOTE~200.adi",
+                                "samples/modern/README00.adi", "samples/modern/SCREEN0.adi",
+                                "samples/modern/TIMETA00.adi", "samples/modern/TRAVEL00.adi",
+                                "samples/modern/Trip.2024/PLAN00.adi",
+                                "samples/modern/\xE6\x97\xA5\xE6\x9C\xAC" "00.adi",
+                                "samples/trips/ITINER00.adi"}));
+  EXPECT_THAT(run.err, HasSubstr("skipped (1 archive, 1 database, 1 video), 0 failed\n"));
 }
 
 }  // namespace
