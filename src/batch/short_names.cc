@@ -1,56 +1,47 @@
 #include "batch/short_names.h"
 
+#include <map>
+#include <set>
+#include <utility>
+
 #include "batch/path_pieces.h"
 
 namespace batch {
 namespace {
 
-struct Named {
-  std::string short_name;
-  AddinNames naming;
-};
-
-Named named(const FolderDocument& d) {
-  return {split_argument("", d.last).short_name, d.naming};
-}
-
 bool is_short(AddinNames naming) {
   return naming == AddinNames::text || naming == AddinNames::picture;
 }
+
+using Key = std::pair<std::string, AddinNames>;  // a short name, and how add-ins follow it
 
 }  // namespace
 
 std::string distinct_short_name(std::string_view last,
                                 const std::vector<FolderDocument>& documents) {
   const PathPieces self = split_argument("", last);
-  const FolderDocument* me = nullptr;
+  std::map<Key, int> sharing;
   for (const FolderDocument& d : documents) {
-    if (d.last == last) me = &d;
+    if (is_short(d.naming)) ++sharing[{split_argument("", d.last).short_name, d.naming}];
   }
-  if (me == nullptr || !is_short(me->naming)) return self.short_name;
-  // The group: every document of the same short name and naming, in order.
-  std::vector<const FolderDocument*> group;
+  // The names taken before any numbering: those of documents alone in theirs.
+  std::set<Key> taken;
+  for (const auto& [key, n] : sharing) {
+    if (n == 1) taken.insert(key);
+  }
+  // Numbered in byte order over the whole folder, each the first number whose
+  // name no document has yet: groups whose short names differ may still agree
+  // in the part the number leaves (IMG_00 and IMG_01 both give IMG_~1).
   for (const FolderDocument& d : documents) {
-    const Named n = named(d);
-    if (n.naming == me->naming && n.short_name == self.short_name) group.push_back(&d);
-  }
-  if (group.size() < 2) return self.short_name;
-  // The k-th of the group takes the k-th numbered name that no other document
-  // of the folder has for its own.
-  auto taken = [&](const std::string& candidate) {
-    for (const FolderDocument& d : documents) {
-      const Named n = named(d);
-      if (n.naming == me->naming && n.short_name == candidate) return true;
+    const PathPieces p = split_argument("", d.last);
+    if (!is_short(d.naming) || sharing[{p.short_name, d.naming}] < 2) continue;
+    std::string candidate;
+    for (unsigned long k = 1;; ++k) {
+      candidate = numbered_short_name(p.base, k);
+      if (taken.count({candidate, d.naming}) == 0) break;
     }
-    return false;
-  };
-  unsigned long k = 0;
-  std::string candidate;
-  for (const FolderDocument* d : group) {
-    do {
-      candidate = numbered_short_name(split_argument("", d->last).base, ++k);
-    } while (taken(candidate));
-    if (d == me) return candidate;
+    taken.insert({candidate, d.naming});
+    if (d.last == last) return candidate;
   }
   return self.short_name;
 }

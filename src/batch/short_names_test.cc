@@ -36,5 +36,16 @@ TEST(DistinctShortName, DocumentsSharingTheirShortNameAreNumbered) {
   }
 }
 
+// Two groups whose short names differ (IMG_00, IMG_01) agree in what the
+// number leaves of them: they take numbers from one series.
+TEST(DistinctShortName, GroupsThatAgreeInTheNumberedPartTakeOneSeries) {
+  const std::vector<FolderDocument> folder = {
+      {"IMG_0098.JPG", AddinNames::picture}, {"IMG_0099.JPG", AddinNames::picture},
+      {"IMG_0100.JPG", AddinNames::picture}, {"IMG_0101.JPG", AddinNames::picture}};
+  std::vector<std::string> names;
+  for (const FolderDocument& d : folder) names.push_back(distinct_short_name(d.last, folder));
+  EXPECT_EQ(names, (std::vector<std::string>{"IMG_~1", "IMG_~2", "IMG_~3", "IMG_~4"}));
+}
+
 }  // namespace
 }  // namespace batch
