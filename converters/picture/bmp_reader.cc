@@ -78,7 +78,16 @@ bool check_masks(const Header& h, std::string* error) {
   return true;
 }
 
-bool parse_header(const Reader& r, Header* h, std::string* error) {
+// Where the info header lies and what of it the later steps need.
+struct InfoHeader {
+  std::uint64_t at = 0;
+  std::uint32_t size = 0;
+  std::uint32_t colours_used = 0;
+  std::uint64_t after = 0;  // the first byte past it (and past masks that follow it)
+};
+
+// The file header and the info header's size, dimensions and bit count.
+bool read_info_header(const Reader& r, Header* h, InfoHeader* info, std::string* error) {
   std::uint64_t base = 0;
   // An OS/2 bitmap array starts with its own 14 bytes; the first bitmap follows,
   // with its offsets counted from the start of the file.
@@ -86,31 +95,31 @@ bool parse_header(const Reader& r, Header* h, std::string* error) {
   if (!r.has(base, 18) || r.u8(base) != 'B' || r.u8(base + 1) != 'M')
     return fail(error, "not a BMP file");
   h->data_offset = r.u32(base + 10);
-  const std::uint64_t info = base + 14;
-  const std::uint32_t info_size = r.u32(info);
-  if (info_size != 12 && info_size < 16) return fail(error, "bad header size " + std::to_string(info_size));
-  if (info_size > 64 && info_size != 108 && info_size != 124)
-    return fail(error, "bad header size " + std::to_string(info_size));
-  if (!r.has(info, info_size)) return fail(error, "file cut short in its header");
+  info->at = base + 14;
+  const std::uint64_t at = info->at;
+  const std::uint32_t size = info->size = r.u32(at);
+  if (size != 12 && size < 16) return fail(error, "bad header size " + std::to_string(size));
+  if (size > 64 && size != 108 && size != 124)
+    return fail(error, "bad header size " + std::to_string(size));
+  if (!r.has(at, size)) return fail(error, "file cut short in its header");
+  info->after = at + size;
 
   std::int64_t width, height;
   std::uint16_t planes;
-  std::uint32_t colours_used = 0;
-  std::uint64_t after_header = info + info_size;
-  if (info_size == 12) {
-    width = r.u16(info + 4);
-    height = r.u16(info + 6);
-    planes = r.u16(info + 8);
-    h->bits = r.u16(info + 10);
+  if (size == 12) {
+    width = r.u16(at + 4);
+    height = r.u16(at + 6);
+    planes = r.u16(at + 8);
+    h->bits = r.u16(at + 10);
     h->os2 = true;
   } else {
-    width = static_cast<std::int32_t>(r.u32(info + 4));
-    height = static_cast<std::int32_t>(r.u32(info + 8));
-    planes = r.u16(info + 12);
-    h->bits = r.u16(info + 14);
-    h->compression = info_size >= 20 ? r.u32(info + 16) : kRgb;
-    colours_used = info_size >= 36 ? r.u32(info + 32) : 0;
-    h->os2 = is_os2_v2_size(info_size);
+    width = static_cast<std::int32_t>(r.u32(at + 4));
+    height = static_cast<std::int32_t>(r.u32(at + 8));
+    planes = r.u16(at + 12);
+    h->bits = r.u16(at + 14);
+    h->compression = size >= 20 ? r.u32(at + 16) : kRgb;
+    info->colours_used = size >= 36 ? r.u32(at + 32) : 0;
+    h->os2 = is_os2_v2_size(size);
   }
   if (planes != 1) return fail(error, "bad number of planes " + std::to_string(planes));
   if (width <= 0) return fail(error, "bad width " + std::to_string(width));
@@ -119,7 +128,12 @@ bool parse_header(const Reader& r, Header* h, std::string* error) {
   if (h->top_down) height = -height;
   h->width = static_cast<std::uint32_t>(width);
   h->height = static_cast<std::uint32_t>(height);
+  return true;
+}
 
+// The compression and the bit count must go together; the colour masks of a
+// bit-field bitmap are read, from the header or from just behind it.
+bool check_compression(const Reader& r, Header* h, InfoHeader* info, std::string* error) {
   const std::uint16_t b = h->bits;
   switch (h->compression) {
     case kRgb:
@@ -139,11 +153,11 @@ bool parse_header(const Reader& r, Header* h, std::string* error) {
       if (h->os2) return fail(error, "Huffman-compressed bitmaps are not supported");
       if (b != 16 && b != 32) return fail(error, "bad bit count " + std::to_string(b) + " for bit fields");
       const int count = h->compression == kAlphaBitfields ? 4 : 3;
-      if (info_size >= 52) {
-        read_masks(r, info + 40, info_size >= 56 ? 4 : 3, h);
+      if (info->size >= 52) {
+        read_masks(r, info->at + 40, info->size >= 56 ? 4 : 3, h);
       } else {
-        if (!read_masks(r, after_header, count, h)) return fail(error, "file cut short in its colour masks");
-        after_header += 4 * count;
+        if (!read_masks(r, info->after, count, h)) return fail(error, "file cut short in its colour masks");
+        info->after += 4 * count;
       }
       if (!check_masks(*h, error)) return false;
       break;
@@ -160,21 +174,30 @@ bool parse_header(const Reader& r, Header* h, std::string* error) {
   if (h->top_down && h->compression != kRgb && h->compression != kBitfields &&
       h->compression != kAlphaBitfields)
     return fail(error, "a compressed bitmap cannot be stored top-down");
+  return true;
+}
 
-  if (b <= 8) {
-    const std::uint64_t entry = info_size == 12 ? 3 : 4;
-    const std::uint64_t room =
-        h->data_offset > after_header ? (h->data_offset - after_header) / entry : 0;
-    if (colours_used > room) return fail(error, "colour table runs into the pixel data");
-    std::uint64_t count = colours_used != 0 ? colours_used : std::min<std::uint64_t>(room, 1u << b);
-    count = std::min<std::uint64_t>(count, 1u << b);
-    if (count == 0) return fail(error, "colour table is missing");
-    if (!r.has(after_header, count * entry)) return fail(error, "file cut short in its colour table");
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t at = after_header + i * entry;
-      h->palette_grey.push_back(grey_of(r.u8(at + 2), r.u8(at + 1), r.u8(at)));
-    }
+// The colour table of a bitmap of up to 8 bits, as grey levels.
+bool read_palette(const Reader& r, const InfoHeader& info, Header* h, std::string* error) {
+  const std::uint16_t b = h->bits;
+  const std::uint64_t entry = info.size == 12 ? 3 : 4;
+  const std::uint64_t room = h->data_offset > info.after ? (h->data_offset - info.after) / entry : 0;
+  if (info.colours_used > room) return fail(error, "colour table runs into the pixel data");
+  std::uint64_t count = info.colours_used != 0 ? info.colours_used : std::min<std::uint64_t>(room, 1u << b);
+  count = std::min<std::uint64_t>(count, 1u << b);
+  if (count == 0) return fail(error, "colour table is missing");
+  if (!r.has(info.after, count * entry)) return fail(error, "file cut short in its colour table");
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const std::uint64_t at = info.after + i * entry;
+    h->palette_grey.push_back(grey_of(r.u8(at + 2), r.u8(at + 1), r.u8(at)));
   }
+  return true;
+}
+
+bool parse_header(const Reader& r, Header* h, std::string* error) {
+  InfoHeader info;
+  if (!read_info_header(r, h, &info, error) || !check_compression(r, h, &info, error)) return false;
+  if (h->bits <= 8 && !read_palette(r, info, h, error)) return false;
   if (h->data_offset >= r.size()) return fail(error, "pixel data lies outside the file");
   return check_pixel_budget(h->width, h->height, error);
 }
@@ -233,68 +256,99 @@ bool decode_rows(const Reader& r, const Header& h, GreyPicture* out, std::string
 }
 
 // RLE4, RLE8 and RLE24. Pixels that the codes skip stay white.
-bool decode_rle(const Reader& r, const Header& h, GreyPicture* out, std::string* error) {
-  const unsigned bits = h.compression == kRle8 ? 8 : h.compression == kRle4 ? 4 : 24;
-  std::uint64_t p = h.data_offset;
-  std::uint32_t x = 0, row = 0;  // row 0 is the bottom row
-  auto put = [&](int grey) {
-    if (row >= h.height || x >= h.width) return fail(error, "RLE data runs past the edge of the picture");
-    out->pixels[std::size_t{h.height - 1 - row} * h.width + x++] = static_cast<std::uint8_t>(grey);
-    return true;
-  };
-  auto index_grey = [&](unsigned index, int* grey) {
-    if (index >= h.palette_grey.size())
-      return fail(error, "colour index " + std::to_string(index) + " lies outside the colour table");
-    *grey = h.palette_grey[index];
-    return true;
-  };
-  for (;;) {
-    if (!r.has(p, 2)) return fail(error, "RLE data cut short");
-    const unsigned count = r.u8(p), code = r.u8(p + 1);
-    p += 2;
-    if (count > 0) {
-      int grey[2];
-      if (bits == 24) {
-        if (!r.has(p - 1, 3)) return fail(error, "RLE data cut short");
-        grey[0] = grey[1] = grey_of(r.u8(p + 1), r.u8(p), r.u8(p - 1));
-        p += 2;
-      } else if (bits == 8) {
-        if (!index_grey(code, &grey[0])) return false;
-        grey[1] = grey[0];
-      } else if (!index_grey(code >> 4, &grey[0]) || !index_grey(code & 0xF, &grey[1])) {
+class RleDecoder {
+ public:
+  RleDecoder(const Reader& r, const Header& h, GreyPicture* out, std::string* error)
+      : r_(r), h_(h), out_(out), error_(error),
+        bits_(h.compression == kRle8 ? 8 : h.compression == kRle4 ? 4 : 24), p_(h.data_offset) {}
+
+  bool decode() {
+    for (;;) {
+      if (!r_.has(p_, 2)) return fail(error_, "RLE data cut short");
+      const unsigned count = r_.u8(p_), code = r_.u8(p_ + 1);
+      p_ += 2;
+      if (count > 0) {
+        if (!repeated_run(count, code)) return false;
+      } else if (code == 0) {
+        x_ = 0;
+        ++row_;
+      } else if (code == 1) {
+        return true;
+      } else if (code == 2) {
+        if (!r_.has(p_, 2)) return fail(error_, "RLE data cut short");
+        x_ += r_.u8(p_);
+        row_ += r_.u8(p_ + 1);
+        p_ += 2;
+        if (x_ > h_.width || row_ > h_.height) return fail(error_, "RLE delta moves outside the picture");
+      } else if (!absolute_run(code)) {
         return false;
       }
-      for (unsigned i = 0; i < count; ++i)
-        if (!put(grey[i % 2])) return false;
-    } else if (code == 0) {
-      x = 0;
-      ++row;
-    } else if (code == 1) {
-      return true;
-    } else if (code == 2) {
-      if (!r.has(p, 2)) return fail(error, "RLE data cut short");
-      x += r.u8(p);
-      row += r.u8(p + 1);
-      p += 2;
-      if (x > h.width || row > h.height) return fail(error, "RLE delta moves outside the picture");
-    } else {
-      const std::uint64_t bytes = bits == 24 ? 3ull * code : bits == 8 ? code : (code + 1) / 2;
-      if (!r.has(p, bytes)) return fail(error, "RLE data cut short");
-      for (unsigned i = 0; i < code; ++i) {
-        int grey;
-        if (bits == 24) {
-          const std::uint64_t q = p + 3ull * i;
-          grey = grey_of(r.u8(q + 2), r.u8(q + 1), r.u8(q));
-        } else if (bits == 8) {
-          if (!index_grey(r.u8(p + i), &grey)) return false;
-        } else if (!index_grey(i % 2 == 0 ? r.u8(p + i / 2) >> 4 : r.u8(p + i / 2) & 0xF, &grey)) {
-          return false;
-        }
-        if (!put(grey)) return false;
-      }
-      p += bytes + (bytes & 1);  // absolute runs are padded to 16 bits
     }
   }
+
+ private:
+  bool put(int grey) {
+    if (row_ >= h_.height || x_ >= h_.width) return fail(error_, "RLE data runs past the edge of the picture");
+    out_->pixels[std::size_t{h_.height - 1 - row_} * h_.width + x_++] = static_cast<std::uint8_t>(grey);
+    return true;
+  }
+
+  bool index_grey(unsigned index, int* grey) {
+    if (index >= h_.palette_grey.size())
+      return fail(error_, "colour index " + std::to_string(index) + " lies outside the colour table");
+    *grey = h_.palette_grey[index];
+    return true;
+  }
+
+  // `count` pixels of one colour (RLE4: of two, in turn).
+  bool repeated_run(unsigned count, unsigned code) {
+    int grey[2];
+    if (bits_ == 24) {
+      if (!r_.has(p_ - 1, 3)) return fail(error_, "RLE data cut short");
+      grey[0] = grey[1] = grey_of(r_.u8(p_ + 1), r_.u8(p_), r_.u8(p_ - 1));
+      p_ += 2;
+    } else if (bits_ == 8) {
+      if (!index_grey(code, &grey[0])) return false;
+      grey[1] = grey[0];
+    } else if (!index_grey(code >> 4, &grey[0]) || !index_grey(code & 0xF, &grey[1])) {
+      return false;
+    }
+    for (unsigned i = 0; i < count; ++i)
+      if (!put(grey[i % 2])) return false;
+    return true;
+  }
+
+  // `count` pixels given one by one.
+  bool absolute_run(unsigned count) {
+    const std::uint64_t bytes = bits_ == 24 ? 3ull * count : bits_ == 8 ? count : (count + 1) / 2;
+    if (!r_.has(p_, bytes)) return fail(error_, "RLE data cut short");
+    for (unsigned i = 0; i < count; ++i) {
+      int grey;
+      if (bits_ == 24) {
+        const std::uint64_t q = p_ + 3ull * i;
+        grey = grey_of(r_.u8(q + 2), r_.u8(q + 1), r_.u8(q));
+      } else if (bits_ == 8) {
+        if (!index_grey(r_.u8(p_ + i), &grey)) return false;
+      } else if (!index_grey(i % 2 == 0 ? r_.u8(p_ + i / 2) >> 4 : r_.u8(p_ + i / 2) & 0xF, &grey)) {
+        return false;
+      }
+      if (!put(grey)) return false;
+    }
+    p_ += bytes + (bytes & 1);  // absolute runs are padded to 16 bits
+    return true;
+  }
+
+  const Reader& r_;
+  const Header& h_;
+  GreyPicture* out_;
+  std::string* error_;
+  const unsigned bits_;
+  std::uint64_t p_;
+  std::uint32_t x_ = 0, row_ = 0;  // row 0 is the bottom row
+};
+
+bool decode_rle(const Reader& r, const Header& h, GreyPicture* out, std::string* error) {
+  return RleDecoder(r, h, out, error).decode();
 }
 
 }  // namespace
