@@ -84,6 +84,56 @@ bool find_first_image(GifFileType* gif, int* transparent, std::string* error) {
   }
 }
 
+// Fills the palette from the frame's colour table (else the file's, else
+// greys) and returns the index that stands for white: the transparent colour if
+// the frame has one, else a free entry of the table, else the table's own
+// colour nearest to white.
+int set_palette(const GifFileType* gif, const GifImageDesc& frame, int transparent, std::uint64_t width,
+                std::uint64_t height, Picture* picture) {
+  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
+  const int colours = map != nullptr ? std::min(map->ColorCount, 256) : 256;
+  picture->palette.assign(256, Rgb{0, 0, 0});
+  for (int i = 0; i < colours; ++i) {
+    picture->palette[i] = map != nullptr ? Rgb{map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue}
+                                         : Rgb{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+  }
+  int white = transparent >= 0 && transparent < 256 ? transparent : std::min(colours, 255);
+  const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width == int(width) && frame.Height == int(height);
+  if (transparent < 0 && colours == 256 && !covers) {
+    white = 0;
+    for (int i = 1; i < 256; ++i)
+      if (grey_of(picture->palette[i]) > grey_of(picture->palette[white])) white = i;
+  } else if (transparent >= 0 || !covers) {
+    picture->palette[white] = kWhite;
+  }
+  return white;
+}
+
+// The frame's rows, in the order an interlaced frame stores them, into the
+// picture (already sized and filled with white); transparent pixels stay white.
+bool read_frame_rows(GifFileType* gif, int transparent, int white, Picture* picture, std::string* error) {
+  const GifImageDesc& frame = gif->Image;
+  const std::size_t width = picture->width;
+  std::vector<GifPixelType> line(frame.Width);
+  auto read_row = [&](int row) {
+    if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
+    std::uint8_t* dst = picture->pixels.data() + (std::size_t(frame.Top) + row) * width + frame.Left;
+    for (int x = 0; x < frame.Width; ++x)
+      dst[x] = static_cast<int>(line[x]) == transparent ? static_cast<std::uint8_t>(white) : line[x];
+    return true;
+  };
+  if (frame.Interlace) {
+    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (int row = kStart[pass]; row < frame.Height; row += kStep[pass])
+        if (!read_row(row)) return fail(error, "file cut short or damaged", gif->Error);
+  } else {
+    for (int row = 0; row < frame.Height; ++row)
+      if (!read_row(row)) return fail(error, "file cut short or damaged", gif->Error);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool read_gif_first_frame(ByteSource& in, Picture* picture, std::string* error) {
@@ -106,47 +156,11 @@ bool read_gif_first_frame(ByteSource& in, Picture* picture, std::string* error) 
   const std::uint64_t height = std::max<std::uint64_t>(gif->SHeight, std::uint64_t(frame.Top) + frame.Height);
   if (!check_pixel_budget(width, height, error)) return false;
 
-  const ColorMapObject* map = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-  const int colours = map != nullptr ? std::min(map->ColorCount, 256) : 256;
-  picture->palette.assign(256, Rgb{0, 0, 0});
-  for (int i = 0; i < colours; ++i) {
-    picture->palette[i] = map != nullptr ? Rgb{map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue}
-                                         : Rgb{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
-  }
-  // The index that stands for white: the transparent colour if the frame has
-  // one, else a free entry of the table.
-  int white = transparent >= 0 && transparent < 256 ? transparent : std::min(colours, 255);
-  const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width == int(width) && frame.Height == int(height);
-  if (transparent < 0 && colours == 256 && !covers) {
-    // Every entry is taken: use the table's own colour nearest to white.
-    white = 0;
-    for (int i = 1; i < 256; ++i)
-      if (grey_of(picture->palette[i]) > grey_of(picture->palette[white])) white = i;
-  } else if (transparent >= 0 || !covers) {
-    picture->palette[white] = kWhite;
-  }
-
+  const int white = set_palette(gif, frame, transparent, width, height, picture);
   picture->width = static_cast<std::uint32_t>(width);
   picture->height = static_cast<std::uint32_t>(height);
   picture->pixels.assign(width * height, static_cast<std::uint8_t>(white));
-  std::vector<GifPixelType> line(frame.Width);
-  auto read_row = [&](int row) {
-    if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return false;
-    std::uint8_t* dst = picture->pixels.data() + (std::size_t(frame.Top) + row) * width + frame.Left;
-    for (int x = 0; x < frame.Width; ++x)
-      dst[x] = static_cast<int>(line[x]) == transparent ? static_cast<std::uint8_t>(white) : line[x];
-    return true;
-  };
-  if (frame.Interlace) {
-    static constexpr int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-      for (int row = kStart[pass]; row < frame.Height; row += kStep[pass])
-        if (!read_row(row)) return fail(error, "file cut short or damaged", gif->Error);
-  } else {
-    for (int row = 0; row < frame.Height; ++row)
-      if (!read_row(row)) return fail(error, "file cut short or damaged", gif->Error);
-  }
-  return true;
+  return read_frame_rows(gif, transparent, white, picture, error);
 }
 
 bool read_gif_first_frame(std::string_view file, Picture* picture, std::string* error) {
