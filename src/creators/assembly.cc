@@ -104,8 +104,23 @@ bool title_fits_answer_file(std::string_view title_line, std::ostream& err) {
   return false;
 }
 
+// COPY keeps the template's permission bits, so the copy of a template that is
+// installed read-only (mode 0444) is read-only too; the copy is this run's own
+// file, so its owner may write it.
+bool make_copy_writable(const std::string& intermediate, std::ostream& err) {
+  dos::File file;
+  unsigned mode = 0;
+  if (!open_or_report(intermediate, dos::OpenMode::read, &file, err)) return false;
+  if (!file.permissions(&mode) || ((mode & 0200) == 0 && !file.set_permissions(mode | 0200))) {
+    err << intermediate << ":Can't fileopen.\n";
+    return false;
+  }
+  return true;
+}
+
 bool patch_regions(const std::string& intermediate, std::span<const RegionBytes> regions,
                    std::ostream& err) {
+  if (!make_copy_writable(intermediate, err)) return false;
   dos::File file;
   if (!open_or_report(intermediate, dos::OpenMode::read_write, &file, err)) return false;
   for (const RegionBytes& region : regions) {

@@ -248,12 +248,19 @@ TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
 }
 
 // A kit that its user cannot write (installed read-only, or by root for
-// everyone) still makes add-ins; run as root, the test runs the kit as nobody.
+// everyone) still makes add-ins, also when its data files are read-only (0444)
+// and the template copies come out read-only; run as root, the test runs the
+// kit as nobody.
 TEST(Safety, AReadOnlyKitServesAnotherUser) {
   Tree tree;
   ASSERT_EQ(tree.problem(), "");
   write_file(tree.docs() + "/MEMO.TXT", std::string("a memo\r\n"));
   const std::vector<std::string> kit_before = Tree::names(tree.kit());
+  for (const std::string& name : kit_before) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) {
+      ASSERT_EQ(chmod((tree.kit() + "/" + name).c_str(), name == "BASE.DAT" ? 0555 : 0444), 0);
+    }
+  }
   ASSERT_EQ(chmod(tree.kit().c_str(), 0555), 0);
   std::vector<std::string> prefix;
   if (geteuid() == 0) {
