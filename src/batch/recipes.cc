@@ -123,8 +123,9 @@ void timetable(const PathPieces& p, const Content&, TemporaryNames*, RecipeLines
 void html(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  // HTM.TMP lies in the current directory, not in D.
-  const std::string page = cat("HTM", names->free_extension("", "HTM", ".TMP"));
+  // HTM.TMP lies beside the page like every other temporary: the current
+  // directory may be any folder, one the run must not write or cannot.
+  const std::string page = cat(p.dir, "HTM", names->free_extension(p.dir, "HTM", ".TMP"));
   const std::string tmp =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->temporary(page);

@@ -133,10 +133,10 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
                       "{P}NKF <{D}NOTES.XYZ >{D}NOTES.TMP",
                       "{P}DOCPAK /0 {D}NOTES.TMP >NUL",
                       "DEL {D}NOTES.TMP >NUL",
-                      "{P}NKF <{D}PAGE.HTM >HTM.TMP",
-                      "{P}HTOX /C48 HTM.TMP >{D}PAGE.TMP",
+                      "{P}NKF <{D}PAGE.HTM >{D}HTM.TMP",
+                      "{P}HTOX /C48 {D}HTM.TMP >{D}PAGE.TMP",
                       "{P}DOCPAK /8 {D}PAGE.TMP >NUL",
-                      "DEL HTM.TMP >NUL",
+                      "DEL {D}HTM.TMP >NUL",
                       "DEL {D}PAGE.TMP >NUL",
                       "{P}MONOCUT {D}PIC.BMP /O {D}PIC.MON",
                       "{P}PICPAK {D}PIC.MON >NUL",
@@ -402,6 +402,7 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
       {"SNAP.BMP", "BM not the JPEG's bitmap"},
       {"memo.tmp", std::string("user's \0\x1a memo", 15)},
       {"MEMO.MON", "BM user's monochrome"},
+      {"HTM.TMP", "the user's HTM.TMP beside the page"},
   };
   for (const auto& [name, contents] : users) ASSERT_TRUE(tree.add_file(name, contents));
   ASSERT_TRUE(tree.add_file("LETTERS1.TXT", "Long-named letter.\r\n"));
@@ -448,10 +449,10 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
                       "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
                       "{P}PICPAK {G}MEMO.MO1 >NUL",
                       "DEL {G}MEMO.MO1 >NUL",
-                      "{P}NKF <{G}PAGE.HTM >HTM.TM1",
-                      "{P}HTOX /C48 HTM.TM1 >{G}PAGE.TMP",
+                      "{P}NKF <{G}PAGE.HTM >{G}HTM.TM1",
+                      "{P}HTOX /C48 {G}HTM.TM1 >{G}PAGE.TMP",
                       "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
-                      "DEL HTM.TM1 >NUL",
+                      "DEL {G}HTM.TM1 >NUL",
                       "DEL {G}PAGE.TMP >NUL",
                   },
                   tree)));
