@@ -154,7 +154,7 @@ bool write_answers(const std::string& path, std::string_view title_line, std::st
 
 }  // namespace
 
-Outcome assemble_addin(const Context& env, const CreatorKind& kind,
+AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
                        std::string_view input_name, std::string_view suffix,
                        std::string_view title_line, std::span<const RegionBytes> regions) {
   std::ostream& err = *env.err;
@@ -167,7 +167,7 @@ Outcome assemble_addin(const Context& env, const CreatorKind& kind,
   if (!title_fits_answer_file(title_line, err) ||
       !free_intermediate(base, &intermediate, err) ||
       !build_lines(env.program_directory, s, kind, intermediate, output, &lines, err)) {
-    return Outcome::fatal;
+    return AddinOutcome::fatal;
   }
 
   // Names are found case-blind, so an earlier add-in may stand under several
@@ -186,7 +186,7 @@ Outcome assemble_addin(const Context& env, const CreatorKind& kind,
   if (!patch_regions(intermediate, regions, err) ||
       !write_answers(s.answers, title_line, kind.viewer, err)) {
     env.runner->run(lines.delete_intermediate);
-    return Outcome::fatal;
+    return AddinOutcome::fatal;
   }
   env.runner->run(lines.copy_packer);
   // Without its packer copy the run line would find no program (or, named along
@@ -202,9 +202,9 @@ Outcome assemble_addin(const Context& env, const CreatorKind& kind,
   // The packer's status says nothing reliable; the add-in itself does.
   if (!dos::file_exists(output)) {
     err << output << ":add-in not made.\n";
-    return Outcome::not_made;
+    return AddinOutcome::not_made;
   }
-  return Outcome::made;
+  return AddinOutcome::made;
 }
 
 }  // namespace creators

@@ -17,7 +17,7 @@ struct RegionBytes {
   std::span<const std::uint8_t> bytes;
 };
 
-enum class Outcome {
+enum class AddinOutcome {
   made,      // the add-in is there
   not_made,  // the packer left none; said on standard error, the run goes on
   fatal,     // a message is written; the creator ends with common::kStatusFailed
@@ -25,7 +25,7 @@ enum class Outcome {
 
 // Makes NAME.adi beside the input, NAME being the input name's base up to its
 // first dot followed by the suffix.
-Outcome assemble_addin(const Context& env, const CreatorKind& kind,
+AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
                        std::string_view input_name, std::string_view suffix,
                        std::string_view title_line, std::span<const RegionBytes> regions);
 

@@ -28,7 +28,7 @@ class AssemblyTest : public ::testing::Test {
     env_ = {"/kit/DOCPAK", kit_, &scratch_, &shell_, &out_, &err_};
   }
 
-  Outcome assemble(const std::string& input, const Bytes& block) {
+  AddinOutcome assemble(const std::string& input, const Bytes& block) {
     const RegionBytes region{2816, block};
     return assemble_addin(env_, kDocpak, input, "00", "MEMO.TXT -00", {&region, 1});
   }
@@ -47,7 +47,7 @@ class AssemblyTest : public ::testing::Test {
 TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
   const std::string d = docs_.path() + "/";
   Bytes block(28000, 'x');
-  ASSERT_EQ(assemble(d + "MEMO.TXT", block), Outcome::made);
+  ASSERT_EQ(assemble(d + "MEMO.TXT", block), AddinOutcome::made);
   EXPECT_EQ(shell_.lines, (std::vector<std::string>{
                               "COPY " + kit_ + "DOCTT040.DAT " + d + "MEMO00 >NUL",
                               "COPY " + kit_ + "BASE.DAT " + s_ + "DOCPAK.COM >NUL",
@@ -71,7 +71,7 @@ TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
 TEST_F(AssemblyTest, NamesThatHoldBlanksAreQuotedAndLongNamesRunWhole) {
   const std::string dir = docs_.path() + "/my docs " + std::string(200, 'd');
   std::filesystem::create_directory(dir);
-  ASSERT_EQ(assemble(dir + "/" + std::string(150, 'N') + ".TXT", Bytes(28000)), Outcome::made) << err_.str();
+  ASSERT_EQ(assemble(dir + "/" + std::string(150, 'N') + ".TXT", Bytes(28000)), AddinOutcome::made) << err_.str();
   const std::string i = "\"" + dir + "/" + std::string(150, 'N') + "00\"";
   EXPECT_EQ(shell_.lines[0], "COPY " + kit_ + "DOCTT040.DAT " + i + " >NUL");
   EXPECT_EQ(shell_.lines[5], "DEL " + i + " >NUL");
@@ -79,7 +79,7 @@ TEST_F(AssemblyTest, NamesThatHoldBlanksAreQuotedAndLongNamesRunWhole) {
 }
 
 TEST_F(AssemblyTest, ANameThatCannotBeQuotedStopsBeforeAnythingRuns) {
-  ASSERT_EQ(assemble(docs_ / "ME\"MO.TXT", Bytes(28000)), Outcome::fatal);
+  ASSERT_EQ(assemble(docs_ / "ME\"MO.TXT", Bytes(28000)), AddinOutcome::fatal);
   EXPECT_TRUE(shell_.lines.empty());
   EXPECT_NE(err_.str(), "");
 }
@@ -96,7 +96,7 @@ TEST_F(AssemblyTest, ATitleLineHoldingALineEndStopsBeforeAnythingRuns) {
     const Bytes block(28000);
     const RegionBytes region{2816, block};
     EXPECT_EQ(assemble_addin(env_, kDocpak, docs_ / "MEMO.TXT", "00", title, {&region, 1}),
-              Outcome::fatal);
+              AddinOutcome::fatal);
     EXPECT_TRUE(shell_.lines.empty());
     EXPECT_FALSE(kit_test::exists(kit_ + "R.---"));
     EXPECT_TRUE(kit_test::exists(docs_ / "MEMO00.adi"));
@@ -108,7 +108,7 @@ TEST_F(AssemblyTest, ATitleLineHoldingALineEndStopsBeforeAnythingRuns) {
 TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
   kit_test::write_file(docs_ / "MEMO00.adi", std::string("old"));
   std::filesystem::remove(kit_ + "DOCTT040.DAT");
-  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), AddinOutcome::fatal);
   EXPECT_EQ(err_.str(), docs_ / "MEMO00" + ":Can't fileopen.\n");
   EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00.adi"));
   EXPECT_EQ(shell_.lines, (std::vector<std::string>{
@@ -120,7 +120,7 @@ TEST_F(AssemblyTest, AMissingTemplateEndsTheRunAfterTheOldAddInIsGone) {
 TEST_F(AssemblyTest, APackerThatLeavesNoAddInIsReported) {
   kit_test::write_file(docs_ / "MEMO00.adi", std::string("old"));
   shell_.packer_works = false;
-  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), AddinOutcome::not_made);
   EXPECT_EQ(err_.str(), docs_ / "MEMO00.adi" + ":add-in not made.\n");
   EXPECT_EQ(shell_.lines.size(), 6u);  // the clean-up still runs
   EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00"));
@@ -133,7 +133,7 @@ TEST_F(AssemblyTest, EveryCaseOfAnEarlierAddInIsDeleted) {
     kit_test::write_file(docs_ / name, std::string("old"));
   }
   shell_.packer_works = false;
-  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), AddinOutcome::not_made);
   for (const char* name : {"MEMO00.adi", "MEMO00.ADI", "memo00.adi"}) {
     EXPECT_FALSE(kit_test::exists(docs_ / name)) << name;
   }
@@ -142,7 +142,7 @@ TEST_F(AssemblyTest, EveryCaseOfAnEarlierAddInIsDeleted) {
 TEST_F(AssemblyTest, WithoutAPackerCopyTheRunLineIsNotRun) {
   // The run line would name the creator itself.
   std::filesystem::remove(kit_ + "BASE.DAT");
-  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::not_made);
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), AddinOutcome::not_made);
   ASSERT_EQ(shell_.lines.size(), 5u);
   for (const std::string& line : shell_.lines) EXPECT_EQ(line.find(" <"), std::string::npos) << line;
 }
@@ -150,7 +150,7 @@ TEST_F(AssemblyTest, WithoutAPackerCopyTheRunLineIsNotRun) {
 // A run that stops on an error takes its template copy with it.
 TEST_F(AssemblyTest, AnAnswerFileThatCannotBeMadeEndsTheRunWithoutTheCopy) {
   std::filesystem::create_directory(s_ + "R.---");
-  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), Outcome::fatal);
+  EXPECT_EQ(assemble(docs_ / "MEMO.TXT", Bytes(28000)), AddinOutcome::fatal);
   EXPECT_EQ(err_.str(), s_ + "R.---:Can't fileopen.\n");
   EXPECT_FALSE(kit_test::exists(docs_ / "MEMO00"));
   std::filesystem::remove(s_ + "R.---");
@@ -175,7 +175,7 @@ TEST_F(AssemblyTest, AUserFileUnderTheIntermediateNameIsLeftAlone) {
       names.push_back(name);
     }
     shell_.lines.clear();
-    ASSERT_EQ(assemble(d + "MEMO.TXT", Bytes(28000, 'x')), Outcome::made) << err_.str();
+    ASSERT_EQ(assemble(d + "MEMO.TXT", Bytes(28000, 'x')), AddinOutcome::made) << err_.str();
     const std::string copy = d + c.copy;
     EXPECT_EQ(shell_.lines.front(), "COPY " + kit_ + "DOCTT040.DAT " + copy + " >NUL");
     EXPECT_EQ(shell_.lines.back(), "REN " + copy + ".adi MEMO00.adi >NUL");

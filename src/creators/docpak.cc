@@ -106,10 +106,10 @@ int run(std::span<const std::string> args, const Context& env) {
     // is cut to what the organiser holds.
     const std::string title_line =
         fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
-    Outcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line,
+    AddinOutcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line,
                                      {&region, 1});
-    if (outcome == Outcome::fatal) return common::kStatusFailed;
-    if (outcome == Outcome::not_made) all_made = false;
+    if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
+    if (outcome == AddinOutcome::not_made) all_made = false;
     if (last) break;
     position += advance;
     remaining -= kBlockSize;

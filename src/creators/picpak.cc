@@ -73,10 +73,10 @@ int run(std::span<const std::string> args, const Context& env) {
     }
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
-    Outcome outcome = assemble_addin(env, kPicpak, input_name, suffix,
+    AddinOutcome outcome = assemble_addin(env, kPicpak, input_name, suffix,
                                      input_name + " page:" + suffix, {&region, 1});
-    if (outcome == Outcome::fatal) return common::kStatusFailed;
-    if (outcome == Outcome::not_made) all_made = false;
+    if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
+    if (outcome == AddinOutcome::not_made) all_made = false;
   }
   return all_made ? common::kStatusDone : common::kStatusNotMade;
 }
