@@ -6,10 +6,10 @@
 
 #include "common/argument_expansion.h"
 #include "common/help_texts.h"
-#include "device_lines.h"
+#include "drivers/device_lines.h"
 #include "dos/device_registry.h"
 #include "dos/file.h"
-#include "driver_loader.h"
+#include "drivers/driver_loader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/help_texts.h"
 #include "dos/device_registry.h"
-#include "driver_loader.h"
+#include "drivers/driver_loader.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv))

@@ -1,4 +1,4 @@
-#include "device_lines.h"
+#include "drivers/device_lines.h"
 
 #include "dos/ascii_case.h"
 

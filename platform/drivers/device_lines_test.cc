@@ -1,4 +1,4 @@
-#include "device_lines.h"
+#include "drivers/device_lines.h"
 
 #include <gtest/gtest.h>
 

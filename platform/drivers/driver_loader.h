@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device_lines.h"
+#include "drivers/device_lines.h"
 #include "dos/device_registry.h"
 
 namespace drivers {

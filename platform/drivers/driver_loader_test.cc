@@ -1,4 +1,4 @@
-#include "driver_loader.h"
+#include "drivers/driver_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "dos/program_path.h"
 #include "dos/serial_port.h"
 #include "dos/serial_ports.h"
-#include "driver_loader.h"
-#include "komdrv_options.h"
-#include "serial_adapter.h"
+#include "drivers/driver_loader.h"
+#include "drivers/komdrv_options.h"
+#include "drivers/serial_adapter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "komdrv_options.h"
+#include "drivers/komdrv_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "serial_adapter.h"
+#include "drivers/serial_adapter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "hosted_upload.h"
+#include "hosted_uploader/hosted_upload.h"
 
 #include <memory>
 #include <optional>
@@ -8,7 +8,7 @@
 #include "link/packet_link.h"
 #include "link/uploader_command_line.h"
 
-namespace hosted {
+namespace hosted_uploader {
 namespace {
 
 namespace codes = uplink::codes;
@@ -112,4 +112,4 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
              : common::kStatusUploadFailed;
 }
 
-}  // namespace hosted
+}  // namespace hosted_uploader

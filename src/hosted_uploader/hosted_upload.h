@@ -14,7 +14,7 @@
 #include "link/upload.h"
 #include "link/uploader_command_line.h"
 
-namespace hosted {
+namespace hosted_uploader {
 
 // The exit statuses are those of common/exit_status.h.
 
@@ -30,4 +30,4 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
                uplink::Console& console,
         const uplink::LimitVariables& variables = {});
 
-}  // namespace hosted
+}  // namespace hosted_uploader

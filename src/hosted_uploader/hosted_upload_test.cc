@@ -1,4 +1,4 @@
-#include "hosted_upload.h"
+#include "hosted_uploader/hosted_upload.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "link/fake_driver.h"
 #include "link/packet_bytes.h"
 
-namespace hosted {
+namespace hosted_uploader {
 namespace {
 
 using uplink::ack_packet;
@@ -263,4 +263,4 @@ TEST_F(HostedUploadTest, UsageLineAloneOnStandardError) {
 }
 
 }  // namespace
-}  // namespace hosted
+}  // namespace hosted_uploader

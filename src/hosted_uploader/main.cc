@@ -5,7 +5,7 @@
 
 #include "common/argument_expansion.h"
 #include "common/help_texts.h"
-#include "hosted_upload.h"
+#include "hosted_uploader/hosted_upload.h"
 #include "link/console.h"
 #include "link/progress_console.h"
 #include "link/run_uploader.h"
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {
-    return hosted::run_telsop(words, uplink::host_device_opener(uplink::WakeUp::no), *console,
+    return hosted_uploader::run_telsop(words, uplink::host_device_opener(uplink::WakeUp::no), *console,
                               uplink::limit_variables_from_environment());
   });
 }
