@@ -19,8 +19,9 @@ Dispatch take(const RecipeEntry& recipe) {
 }  // namespace
 
 Dispatch dispatch(std::string_view extension, const Content& content) {
-  if (content.kind == ContentKind::non_document) return skip(content, "not a document");
   const RecipeEntry& by_extension = pick_recipe(extension);
+  if (by_extension.takes_container(content)) return take(by_extension);
+  if (content.kind == ContentKind::non_document) return skip(content, "not a document");
   if (&by_extension != &fallback_recipe()) {
     // Bytes that could not be named go to a picture recipe, whose converter
     // checks them; never to a text recipe, which would make pages of them.

@@ -82,7 +82,15 @@ TEST(Dispatch, ContentConfirmsOrOverrulesTheExtension) {
       {"", "application/epub+zip", "EPUB", ""},
       {".PNG", "application/octet-stream", "PNG", ""},  // IMGLODE checks it
       {".PDF", "text/plain", "", "text, not a PDF document"},
-      {".DOCX", "application/zip", "", "archive (ZIP), not a document"},
+      // A zip is what these formats are written in; DOCTOX checks what it holds.
+      {".DOCX", "application/zip", "DOCX", ""},
+      {".odt", "application/zip", "ODT", ""},
+      {".EPUB", "application/zip", "EPUB", ""},
+      {"", "application/zip", "", "archive (ZIP), not a document"},
+      {".DOC", "application/zip", "", "archive (ZIP), not a document"},
+      {".PDF", "application/zip", "", "archive (ZIP), not a document"},
+      {".DOCX", "application/gzip", "", "archive (GZIP), not a document"},
+      {".DOCX", "video/mp4", "", "video (MP4), not a document"},
       {".DOC", "application/msword", "", "document (DOC), not a kind the kit converts"},
       {".DOC", "text/plain", "fallback", ""},
       {".AVI", "video/x-msvideo", "", "video (MSVIDEO), not a document"},

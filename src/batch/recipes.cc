@@ -254,9 +254,12 @@ const RecipeEntry kRecipes[] = {
      {"image/heic", "image/heif", "image/avif"}, true, photo},
     {"PDF", "a PDF document", {"PDF"}, {"application/pdf"}, true, document},
     {"DOCX", "a DOCX document", {"DOCX"},
-     {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}, true, document},
-    {"ODT", "an ODT document", {"ODT"}, {"application/vnd.oasis.opendocument.text"}, true, document},
-    {"EPUB", "an EPUB book", {"EPUB"}, {"application/epub+zip"}, true, document},
+     {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}, true, document,
+     AddinNames::text, "application/zip"},
+    {"ODT", "an ODT document", {"ODT"}, {"application/vnd.oasis.opendocument.text"}, true, document,
+     AddinNames::text, "application/zip"},
+    {"EPUB", "an EPUB book", {"EPUB"}, {"application/epub+zip"}, true, document, AddinNames::text,
+     "application/zip"},
 };
 
 const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false,
@@ -274,6 +277,10 @@ bool RecipeEntry::takes(const Content& content) const {
       return true;
   }
   return false;
+}
+
+bool RecipeEntry::takes_container(const Content& content) const {
+  return !container.empty() && content.mime == container;
 }
 
 const RecipeEntry& pick_recipe(std::string_view extension) {

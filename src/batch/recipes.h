@@ -47,8 +47,14 @@ struct RecipeEntry {
   void (*build)(const PathPieces& pieces, const Content& content, TemporaryNames* names,
                 RecipeLines* lines) = nullptr;
   AddinNames naming = AddinNames::text;
+  // The container the format is written in ("application/zip" for DOCX, ODT
+  // and EPUB), which the identification reports when the format's marking
+  // member is not first: taken when the extension names this recipe, whose
+  // converter checks what the container holds; never chosen by content alone.
+  std::string_view container = {};
 
   bool takes(const Content& content) const;
+  bool takes_container(const Content& content) const;
 };
 
 // The command lines of one recipe, and what to delete when one of them fails.

@@ -166,5 +166,36 @@ TEST(ModernFormatsEndToEnd, BrokenAndMislabelledFilesAreToldApart) {
   EXPECT_THAT(tree.list(), ElementsAreArray({"CUT.PNG", "GOOD.PDF", "GOOD00.adi", "TEXT.PDF"}));
 }
 
+// Tools that do not write the marking member first give a document that the
+// identification calls only a zip: its extension still takes its recipe, and
+// DOCTOX refuses a zip that holds no such document. A zip named as one stays
+// an archive.
+TEST(ModernFormatsEndToEnd, PlainZipsOfDocumentsTakeTheirExtensionsRecipe) {
+  REQUIRE_TREE(tree, kPrograms);
+  const std::string body = "The night train leaves Tokyo at ten.";
+  ASSERT_TRUE(tree.add_file(
+      "MINUTE.ODT",
+      fx::make_zip({{"content.xml",
+                     R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+                     R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                     R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+                     "<office:body><office:text><text:p>" +
+                         body + "</text:p></office:text></office:body></office:document-content>"},
+                    {"mimetype", "application/vnd.oasis.opendocument.text"}})));
+  const std::string other_zip = fx::make_zip({{"a.txt", "hello"}});
+  ASSERT_TRUE(tree.add_file("HOLIDAY.DOCX", other_zip));
+  ASSERT_TRUE(tree.add_file("PHOTOS.ZIP", other_zip));
+
+  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.err, HasSubstr("zip archive, not a PDF, DOCX, ODT or EPUB file\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nfailed: HOLIDAY.DOCX: DOCTOX ended with status 1"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: PHOTOS.ZIP: archive (ZIP), not a document\n"));
+  EXPECT_THAT(tree.list(), ElementsAreArray({"HOLIDAY.DOCX", "MINUTE.ODT", "MINUTE00.adi", "PHOTOS.ZIP"}));
+  const ReadBack r = read_back(tree, "MINUTE00.adi");
+  ASSERT_TRUE(r.ok);
+  EXPECT_THAT(r.text, HasSubstr(body));
+}
+
 }  // namespace
 }  // namespace batch_test
