@@ -12,7 +12,7 @@
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
 #include "picture/png_decoder.h"
-#include "render.h"
+#include "inspector/render.h"
 #include "testing/document_fixtures.h"
 #include "testing/picture_fixtures.h"
 

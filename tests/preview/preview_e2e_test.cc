@@ -13,7 +13,7 @@
 
 #include "dos/scratch_directory.h"
 #include "packer/addin_format.h"
-#include "sjis_text.h"
+#include "inspector/sjis_text.h"
 #include "support/run_program.h"
 #include "support/test_files.h"
 

@@ -1,12 +1,12 @@
-#include "html_page.h"
+#include "inspector/html_page.h"
 
 #include <cstdio>
 
 #include "link/line_time.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
-#include "render.h"
-#include "sjis_text.h"
+#include "inspector/render.h"
+#include "inspector/sjis_text.h"
 
 namespace inspector {
 namespace {

@@ -1,4 +1,4 @@
-#include "html_page.h"
+#include "inspector/html_page.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
-#include "render.h"
+#include "inspector/render.h"
 
 namespace inspector {
 namespace {

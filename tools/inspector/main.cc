@@ -10,11 +10,11 @@
 #include "dos/ascii_case.h"
 #include "dos/directory.h"
 #include "dos/file.h"
-#include "html_page.h"
+#include "inspector/html_page.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
-#include "render.h"
-#include "sjis_text.h"
+#include "inspector/render.h"
+#include "inspector/sjis_text.h"
 
 namespace {
 

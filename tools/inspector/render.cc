@@ -1,4 +1,4 @@
-#include "render.h"
+#include "inspector/render.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "common/little_endian.h"
-#include "sjis_text.h"
+#include "inspector/sjis_text.h"
 #include "text/shift_jis_wrap.h"
 
 namespace inspector {

@@ -1,10 +1,10 @@
-#include "render.h"
+#include "inspector/render.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include "creators/timetable.h"
-#include "sjis_text.h"
+#include "inspector/sjis_text.h"
 
 namespace inspector {
 namespace {

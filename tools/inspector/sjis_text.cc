@@ -1,4 +1,4 @@
-#include "sjis_text.h"
+#include "inspector/sjis_text.h"
 
 #include "text/iconv_codec.h"
 

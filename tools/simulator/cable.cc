@@ -1,4 +1,4 @@
-#include "cable.h"
+#include "simulator/cable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "wire.h"
+#include "simulator/wire.h"
 
 namespace orgsim {
 

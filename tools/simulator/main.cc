@@ -17,7 +17,7 @@
 #include "dos/serial_port.h"
 #include "link/console.h"
 #include "link/function_codes.h"
-#include "organiser.h"
+#include "simulator/organiser.h"
 
 namespace {
 

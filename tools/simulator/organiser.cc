@@ -1,4 +1,4 @@
-#include "organiser.h"
+#include "simulator/organiser.h"
 
 #include <cstdio>
 
@@ -10,7 +10,7 @@
 #include "link/packet_bytes.h"
 #include "link/upload.h"
 #include "packer/addin_format.h"
-#include "sjis_text.h"
+#include "inspector/sjis_text.h"
 
 namespace orgsim {
 

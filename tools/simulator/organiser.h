@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "cable.h"
+#include "simulator/cable.h"
 #include "link/function_codes.h"
-#include "wire.h"
+#include "simulator/wire.h"
 
 namespace orgsim {
 

@@ -1,4 +1,4 @@
-#include "organiser.h"
+#include "simulator/organiser.h"
 
 #include <gtest/gtest.h>
 

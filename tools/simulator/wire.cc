@@ -1,4 +1,4 @@
-#include "wire.h"
+#include "simulator/wire.h"
 
 #include <algorithm>
 
