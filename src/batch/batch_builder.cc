@@ -31,7 +31,8 @@ struct Run {
   Tally tally;
   bool descent_failed = false;
   std::map<std::string, Content> contents;                     // by DOS path
-  std::map<std::string, std::vector<FolderDocument>> folders;  // by D
+  std::map<std::string, std::vector<FolderDocument>> folders;  // by D as spelt
+  std::map<std::string, std::vector<std::string>> listings = {};  // by D as spelt
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
@@ -67,20 +68,30 @@ bool identify(Run* run, const std::string& path, Content* content, std::string* 
   return true;
 }
 
+// The names of the folder's files, listed once per folder.
+const std::vector<std::string>& listing(Run* run, const std::string& dir) {
+  const auto known = run->listings.find(dir);
+  if (known != run->listings.end()) return known->second;
+  return run->listings[dir] = run->host->file_names(dir);
+}
+
 // The documents of the folder that share their short name with another file,
 // with the naming of the recipe each would take; made once per folder, and
-// only those files are identified.
+// only those files are identified. `dir` is spelt as the user spelt it, so
+// each name, as listed, leads to that file alone.
 const std::vector<FolderDocument>& folder_documents(Run* run, const std::string& dir) {
   const auto known = run->folders.find(dir);
   if (known != run->folders.end()) return known->second;
-  std::vector<std::string> names;
-  for (const std::string& name : run->host->file_names(dir)) names.push_back(dos::ascii_upper(name));
+  std::vector<std::pair<std::string, std::string>> names;  // upper-cased, as listed
+  for (const std::string& name : listing(run, dir)) {
+    names.emplace_back(dos::ascii_upper(name), name);
+  }
   std::sort(names.begin(), names.end());
   std::map<std::string, int> sharing;
-  for (const std::string& name : names) ++sharing[split_argument("", name).short_name];
+  for (const auto& [upper, name] : names) ++sharing[split_argument("", upper).short_name];
   std::vector<FolderDocument>& documents = run->folders[dir];
-  for (const std::string& name : names) {
-    const PathPieces p = split_argument("", name);
+  for (const auto& [upper, name] : names) {
+    const PathPieces p = split_argument("", upper);
     const RecipeEntry& by_extension = pick_recipe(p.extension);
     if (sharing[p.short_name] < 2 || by_extension.build == nullptr) continue;
     Content content;
@@ -90,6 +101,21 @@ const std::vector<FolderDocument>& folder_documents(Run* run, const std::string&
     if (choice.recipe != nullptr) documents.push_back({name, choice.recipe->naming});
   }
   return documents;
+}
+
+// The names of `dir` that `name` gives when upper-cased, when there are more
+// than one and `name` is none of them: an upper-cased path cannot lead to one
+// of them rather than another.
+std::vector<std::string> ambiguous_names(Run* run, const std::string& dir,
+                                         const std::string& name) {
+  std::vector<std::string> alike;
+  const std::string upper = dos::ascii_upper(name);
+  for (const std::string& listed : listing(run, dir)) {
+    if (listed == name) return {};
+    if (dos::ascii_upper(listed) == upper) alike.push_back(listed);
+  }
+  if (alike.size() < 2) alike.clear();
+  return alike;
 }
 
 void descend(Run* run, const PathPieces& p) {
@@ -211,9 +237,23 @@ void handle_file(Run* run, const PathPieces& p) {
     if (uploads && run->host->in_use(p.dir + p.last)) upload(run, p, {p.last}, false);
     return;
   }
+  // The document as its lookups reach it: the argument as spelt, so that
+  // names differing only in case are told apart.
+  const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
+  const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
+  const std::string spelt_dir = spelt.substr(0, cut);
+  const std::string spelt_last = spelt.substr(cut);
+  const std::vector<std::string> alike = ambiguous_names(run, spelt_dir, spelt_last);
+  if (!alike.empty()) {
+    *run->err << "failed: " << spelt_last << ": names ";
+    for (std::size_t i = 0; i < alike.size(); ++i) *run->err << (i ? " and " : "") << alike[i];
+    *run->err << ", which differ only in case; give it as it is spelt\n";
+    ++run->tally.failed;
+    return;
+  }
   Content content;
   std::string error;
-  if (!identify(run, p.dir + p.last, &content, &error)) return fail(run, p, error);
+  if (!identify(run, spelt, &content, &error)) return fail(run, p, error);
   const Dispatch choice = dispatch(p.extension, content);
   if (choice.recipe == nullptr) {
     *run->err << "skipped: " << p.last << ": " << choice.reason << "\n";
@@ -221,7 +261,7 @@ void handle_file(Run* run, const PathPieces& p) {
     return;
   }
   PathPieces named = p;
-  named.short_name = distinct_short_name(p.last, folder_documents(run, p.dir));
+  named.short_name = distinct_short_name(spelt_last, folder_documents(run, spelt_dir));
   TemporaryNames names(run->host);
   RecipePlan plan;
   if (!recipe_commands(*choice.recipe, named, content, &names, &plan, &error)) {

@@ -17,12 +17,12 @@ using Key = std::pair<std::string, AddinNames>;  // a short name, and how add-in
 
 }  // namespace
 
-std::string distinct_short_name(std::string_view last,
+std::string distinct_short_name(std::string_view name,
                                 const std::vector<FolderDocument>& documents) {
-  const PathPieces self = split_argument("", last);
+  const PathPieces self = split_argument("", name);
   std::map<Key, int> sharing;
   for (const FolderDocument& d : documents) {
-    if (is_short(d.naming)) ++sharing[{split_argument("", d.last).short_name, d.naming}];
+    if (is_short(d.naming)) ++sharing[{split_argument("", d.name).short_name, d.naming}];
   }
   // The names taken before any numbering: those of documents alone in theirs.
   std::set<Key> taken;
@@ -33,7 +33,7 @@ std::string distinct_short_name(std::string_view last,
   // name no document has yet: groups whose short names differ may still agree
   // in the part the number leaves (IMG_00 and IMG_01 both give IMG_~1).
   for (const FolderDocument& d : documents) {
-    const PathPieces p = split_argument("", d.last);
+    const PathPieces p = split_argument("", d.name);
     if (!is_short(d.naming) || sharing[{p.short_name, d.naming}] < 2) continue;
     std::string candidate;
     for (unsigned long k = 1;; ++k) {
@@ -41,7 +41,7 @@ std::string distinct_short_name(std::string_view last,
       if (taken.count({candidate, d.naming}) == 0) break;
     }
     taken.insert({candidate, d.naming});
-    if (d.last == last) return candidate;
+    if (d.name == name) return candidate;
   }
   return self.short_name;
 }

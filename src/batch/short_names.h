@@ -14,12 +14,15 @@
 namespace batch {
 
 struct FolderDocument {
-  std::string last;  // its last component, upper-cased as the pieces are
+  // Its name as the folder lists it. Names that differ only in case have one
+  // short name, since the pieces are upper-cased.
+  std::string name;
   AddinNames naming;
 };
 
-// The short name for the document `last` (one of `documents`, which lists the
-// documents of its folder that are converted, in byte order).
-std::string distinct_short_name(std::string_view last, const std::vector<FolderDocument>& documents);
+// The short name for the document `name` (one of `documents`, which lists the
+// documents of its folder that are converted, in byte order of their
+// upper-cased names, then of the names themselves).
+std::string distinct_short_name(std::string_view name, const std::vector<FolderDocument>& documents);
 
 }  // namespace batch

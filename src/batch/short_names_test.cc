@@ -36,6 +36,30 @@ TEST(DistinctShortName, DocumentsSharingTheirShortNameAreNumbered) {
   }
 }
 
+// The pieces are upper-cased, so names that differ only in case would give
+// add-ins of one name: they are numbered as any other group.
+TEST(DistinctShortName, NamesThatDifferOnlyInCaseAreNumbered) {
+  const std::vector<FolderDocument> folder = {
+      {"MEMO.TXT", AddinNames::text},      {"NOTES.txt", AddinNames::text},
+      {"Notes.TXT", AddinNames::text},     {"notes.txt", AddinNames::text},
+      {"Photo.jpg", AddinNames::picture},  {"photo.JPG", AddinNames::picture},
+      {"photo.txt", AddinNames::text},
+  };
+  const struct {
+    const char* name;
+    const char* short_name;
+  } cases[] = {
+      {"NOTES.txt", "NOTE~1"}, {"Notes.TXT", "NOTE~2"}, {"notes.txt", "NOTE~3"},
+      {"Photo.jpg", "PHOT~1"}, {"photo.JPG", "PHOT~2"},
+      // Alone among the texts in its short name.
+      {"photo.txt", "PHOTO"},  {"MEMO.TXT", "MEMO"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(distinct_short_name(c.name, folder), c.short_name);
+  }
+}
+
 // Two groups whose short names differ (IMG_00, IMG_01) agree in what the
 // number leaves of them: they take numbers from one series.
 TEST(DistinctShortName, GroupsThatAgreeInTheNumberedPartTakeOneSeries) {
@@ -43,7 +67,7 @@ TEST(DistinctShortName, GroupsThatAgreeInTheNumberedPartTakeOneSeries) {
       {"IMG_0098.JPG", AddinNames::picture}, {"IMG_0099.JPG", AddinNames::picture},
       {"IMG_0100.JPG", AddinNames::picture}, {"IMG_0101.JPG", AddinNames::picture}};
   std::vector<std::string> names;
-  for (const FolderDocument& d : folder) names.push_back(distinct_short_name(d.last, folder));
+  for (const FolderDocument& d : folder) names.push_back(distinct_short_name(d.name, folder));
   EXPECT_EQ(names, (std::vector<std::string>{"IMG_~1", "IMG_~2", "IMG_~3", "IMG_~4"}));
 }
 

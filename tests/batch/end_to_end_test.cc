@@ -296,6 +296,40 @@ TEST(FolmaEndToEnd, NoAddInReplacesAnother) {
   EXPECT_NE(tuesday.find("Tuesday"), std::string::npos);
 }
 
+// The batch builders upper-case names, so names of one folder that differ only
+// in case share their short name: each is numbered, and each add-in holds its
+// own document. A name that is none of them cannot say which it means.
+TEST(FolmaEndToEnd, NamesThatDifferOnlyInCaseEachGiveTheirOwnAddIns) {
+  REQUIRE_TREE(tree, all_programs());
+  ASSERT_TRUE(tree.add_file("NOTES.txt", "upper notes\r\n"));
+  ASSERT_TRUE(tree.add_file("notes.txt", "lower notes\r\n"));
+  ASSERT_TRUE(tree.add_file("Photo.jpg", sample("harbour.jpg")));
+  ASSERT_TRUE(tree.add_file("photo.JPG", sample("harbour.jpg")));
+
+  const KitRun walk = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(walk.status, 0) << walk.err;
+  std::vector<std::string> addins;
+  for (const std::string& name : tree.list()) {
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
+  }
+  EXPECT_THAT(addins, ElementsAreArray({"NOTE~100.adi", "NOTE~200.adi", "PHOT~10.adi", "PHOT~20.adi"}));
+  for (const auto& [addin, text] : {std::pair<std::string, std::string>{"NOTE~100.adi", "upper notes"},
+                                    {"NOTE~200.adi", "lower notes"}}) {
+    std::string bytes;
+    ASSERT_TRUE(tree.read(addin, &bytes)) << walk.err;
+    EXPECT_NE(bytes.find(text), std::string::npos) << addin;
+  }
+
+  ASSERT_TRUE(std::filesystem::remove(tree.root() + "/docs/NOTE~200.adi"));
+  const KitRun named = tree.run("FOLMA", {tree.docs() + "/Notes.TXT", tree.docs() + "/notes.txt"});
+  EXPECT_NE(named.status, 0);
+  EXPECT_THAT(named.err, HasSubstr("\nfailed: Notes.TXT: names NOTES.txt and notes.txt, which differ only "
+                                   "in case; give it as it is spelt\n"));
+  std::string lower;
+  ASSERT_TRUE(tree.read("NOTE~200.adi", &lower)) << named.err;
+  EXPECT_NE(lower.find("lower notes"), std::string::npos);
+}
+
 // The title an add-in carries: the title line of its answer file, as the
 // add-in holds it.
 std::string addin_title(const std::string& addin) {
