@@ -1,6 +1,7 @@
 // libFuzzer target: NKF's code detection and conversion to Shift-JIS. Beyond
 // not crashing, the output must be well-formed CP932, ASCII must pass byte for
-// byte, and no line end may be lost or made up.
+// byte, and no line end may be lost or made up; and the streamed conversion
+// NKF runs, in pieces as small as one byte, must give exactly the same text.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -35,6 +36,38 @@ bool is_well_formed_cp932(std::string_view text) {
   return true;
 }
 
+// The input as NKF's standard input would give it, read as often as asked.
+class MemorySource : public conv::TextSource {
+ public:
+  explicit MemorySource(std::string_view text) : text_(text) {}
+  bool read(char* buffer, std::size_t n, std::size_t* got, std::string*) override {
+    *got = std::min(n, text_.size() - at_);
+    std::copy_n(text_.data() + at_, *got, buffer);
+    at_ += *got;
+    return true;
+  }
+  bool keep_for_rereading(std::string_view, std::string*) override { return true; }
+  bool reread(std::string*) override {
+    at_ = 0;
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+std::string streamed(std::string_view input, std::size_t piece_size) {
+  MemorySource source(input);
+  std::string out, error;
+  const conv::TextSink sink = [&](std::string_view piece, std::string*) {
+    out.append(piece);
+    return true;
+  };
+  if (!conv::convert_stream_to_shift_jis(source, sink, piece_size, &error)) std::abort();
+  return out;
+}
+
 bool is_utf16(conv::TextCode code) {
   return code == conv::TextCode::utf16le || code == conv::TextCode::utf16be;
 }
@@ -53,5 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!is_utf16(code) && std::count(output.begin(), output.end(), '\n') !=
                              std::count(input.begin(), input.end(), '\n'))
     std::abort();
+  // Pieces of 1 to 7 bytes cut every character somewhere; 64 cuts few.
+  for (std::size_t piece : {1 + size % 7, std::size_t{64}}) {
+    if (streamed(input, piece) != output) std::abort();
+  }
   return 0;
 }
