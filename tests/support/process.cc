@@ -10,9 +10,8 @@
 #include <sstream>
 #include <thread>
 
+#include "support/run_program.h"
 #include "support/test_files.h"
-
-extern char** environ;
 
 namespace kit_test {
 
@@ -25,9 +24,7 @@ Process::Process(const std::vector<std::string>& argv, const std::string& out_pa
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  std::vector<std::string> env_storage;
-  for (char** e = environ; *e != nullptr; ++e) env_storage.emplace_back(*e);
-  for (const std::string& e : extra_env) env_storage.push_back(e);
+  std::vector<std::string> env_storage = environment_with(extra_env);
   std::vector<char*> env;
   for (std::string& e : env_storage) env.push_back(e.data());
   env.push_back(nullptr);
