@@ -18,10 +18,15 @@
 
 #include "dos/pseudo_terminal.h"
 #include "dos/scratch_directory.h"
+#include "support/private_device_registry.h"
 #include "support/process.h"
 #include "support/test_files.h"
 
 namespace {
+
+// The uploaders find no registry of the user's, and make none.
+[[maybe_unused]] ::testing::Environment* const kRegistry =
+    ::testing::AddGlobalTestEnvironment(new kit_test::PrivateDeviceRegistry);
 
 const std::string kTelsod = std::string(KIT_DIR) + "/TELSOD";
 const std::string kTelsop = std::string(KIT_DIR) + "/TELSOP";
