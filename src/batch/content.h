@@ -24,6 +24,9 @@ struct Content {
   // Only for text: its bytes are already in the organiser's code (Shift-JIS,
   // plain ASCII included), so they go to the creators unchanged.
   bool shift_jis = false;
+  // Identified as something else, the bytes still read as a text in a code the
+  // kit converts: libmagic's weaker rules take some texts for other things.
+  bool reads_as_text = false;
   // The word the summary counts a skip of this content by: "video", "archive".
   std::string kind_word() const;
 };

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "dos/file.h"
+#include "text/iconv_codec.h"
 #include "text/text_code.h"
 
 namespace batch {
@@ -50,6 +52,30 @@ bool looks_like_text(std::string_view sample) {
   return !sample.empty();
 }
 
+// The sample reads as a text in the code it is judged to be in: no NUL outside
+// UTF-16, and hardly a byte that belongs to no character, or a control
+// character that text does not use (a damaged character in a long text passes).
+bool reads_as_text(std::string_view sample) {
+  if (sample.empty()) return false;
+  const conv::DetectedCode detected = conv::detect_code(sample);
+  const bool wide = detected.code == conv::TextCode::utf16le || detected.code == conv::TextCode::utf16be;
+  if (!wide && sample.find('\0') != std::string_view::npos) return false;
+  constexpr char32_t kNoCharacter = U'\uFFFD';
+  std::u32string characters;
+  std::string error;
+  if (!conv::decode_text(sample.substr(detected.bom_length), conv::iconv_name(detected.code),
+                         &characters, &error, kNoCharacter)) {
+    return false;
+  }
+  std::size_t odd = 0;
+  for (char32_t c : characters) {
+    const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A &&
+                         c != 0x1B;
+    if (c == kNoCharacter || control) ++odd;
+  }
+  return odd * 1000 <= characters.size();
+}
+
 }  // namespace
 
 MagicIdentifier::MagicIdentifier() {
@@ -88,15 +114,17 @@ bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std:
     return false;
   }
   *content = describe_mime(type);
-  if (content->kind != ContentKind::text && content->kind != ContentKind::unknown) return true;
   std::string sample;
   if (!read_sample(file, &sample)) {
     *error = std::string("cannot read: ") + std::strerror(errno);
     return false;
   }
-  if (content->kind == ContentKind::unknown) {
-    if (!looks_like_text(sample)) return true;
+  if (content->kind == ContentKind::unknown && looks_like_text(sample)) {
     *content = describe_mime("text/plain");
+  }
+  if (content->kind != ContentKind::text) {
+    content->reads_as_text = reads_as_text(sample);
+    if (!content->reads_as_text) return true;
   }
   content->shift_jis = is_shift_jis(sample);
   return true;

@@ -21,6 +21,11 @@ Dispatch take(const RecipeEntry& recipe) {
 Dispatch dispatch(std::string_view extension, const Content& content) {
   const RecipeEntry& by_extension = pick_recipe(extension);
   if (by_extension.takes_container(content)) return take(by_extension);
+  // libmagic's weaker rules take some texts for other things (an EUC-JP text
+  // whose first byte is a DOS program's first instruction, a Shift-JIS table for
+  // a TGA picture, UTF-16 without a byte-order mark for data): a recipe that
+  // takes text takes what reads as text.
+  if (content.reads_as_text && by_extension.takes(shift_jis_text())) return take(by_extension);
   if (content.kind == ContentKind::non_document) return skip(content, "not a document");
   if (&by_extension != &fallback_recipe()) {
     // Bytes that could not be named go to a picture recipe, whose converter
