@@ -148,27 +148,35 @@ void bitmap(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLi
   lines->add(del(mono));
 }
 
-// The picture converters leave their bitmap as D + base + ".BMP", a name the
-// recipe cannot pass them. When a file of the user's lies there, the converter
-// is run on a copy of the input whose base leaves a free bitmap name.
+// The picture converters leave their bitmap beside the input under its name
+// with the last extension replaced, a name the recipe cannot pass them: for E
+// of several dots (TRIP.2024.JPG) that is base + ".2024.BMP", not base + ".BMP".
+// When a file of the user's lies there, the converter is run on a copy of the
+// input whose base leaves a free bitmap name.
 struct ConverterInput {
-  std::string base;  // N, or the copy's base
+  std::string base;    // N, or the copy's base
+  std::string bitmap;  // what follows the base in the converter's bitmap name
   bool copied = false;
 };
+
+std::string converter_bitmap(std::string_view extension) {
+  return std::string(extension.substr(0, std::min(extension.rfind('.'), extension.size()))) + ".BMP";
+}
 
 ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, RecipeLines* lines) {
   names->reserve(p.dir, p.base + p.extension);
   ConverterInput in;
-  if (names->is_free(p.dir, p.base + ".BMP")) {
+  in.bitmap = converter_bitmap(p.extension);
+  if (names->is_free(p.dir, p.base + in.bitmap)) {
     in.base = p.base;
-    names->reserve_made(p.dir, p.base + ".BMP");
+    names->reserve_made(p.dir, p.base + in.bitmap);
   } else {
-    in.base = names->numbered_base(p.dir, p.base, {p.extension, ".BMP"});
+    in.base = names->numbered_base(p.dir, p.base, {p.extension, in.bitmap});
     in.copied = true;
     lines->temporary(cat(p.dir, in.base, p.extension));
     lines->add(copy(cat(p.dir, p.base, p.extension), cat(p.dir, in.base, p.extension)));
   }
-  lines->temporary(cat(p.dir, in.base, ".BMP"));
+  lines->temporary(cat(p.dir, in.base, in.bitmap));
   return in;
 }
 
@@ -178,7 +186,7 @@ void gif(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(mono);
   lines->add(program(p, "PICLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(ren(cat(p.dir, in.base, ".BMP"), mono));
+  lines->add(ren(cat(p.dir, in.base, in.bitmap), mono));
   lines->add(program(p, "MONOCUT").text(" /150 ").name(mono).text(" /O"));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
@@ -194,13 +202,15 @@ void through_bitmap(const PathPieces& p, TemporaryNames* names, RecipeLines* lin
   // With a short base and no copy the renaming keeps the converter's own file.
   const std::string bitmap =
       cat(p.dir, p.short_name,
-          in.base == p.short_name ? ".BMP" : names->free_extension(p.dir, p.short_name, ".BMP"));
+          in.base + in.bitmap == p.short_name + ".BMP"
+              ? ".BMP"
+              : names->free_extension(p.dir, p.short_name, ".BMP"));
   const std::string mono =
       cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(bitmap);
   lines->temporary(mono);
   lines->add(program(p, converter).text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
-  lines->add(ren(cat(p.dir, in.base, ".BMP"), bitmap));
+  lines->add(ren(cat(p.dir, in.base, in.bitmap), bitmap));
   lines->add(program(p, "MONOCUT").text(" ").name(bitmap).text(" /O ").name(mono).text(option));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(bitmap));

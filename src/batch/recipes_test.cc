@@ -156,6 +156,55 @@ TEST(Recipes, CommandLinesOfEveryRecipe) {
         });
 }
 
+// A picture whose name holds several dots takes its recipe by its content; the
+// converters name their bitmap after the name's last dot, and the recipe renames
+// that bitmap.
+TEST(Recipes, PicturesWhoseNamesHoldSeveralDots) {
+  const struct {
+    const char* mime;
+    RecipeCase c;
+  } cases[] = {
+      {"image/jpeg",
+       {"jpeg",
+        "C:\\DOC\\TRIP.2024.JPG",
+        {},
+        {"C:\\KIT\\PHOLODE C:\\DOC\\TRIP.2024.JPG >NUL", "REN C:\\DOC\\TRIP.2024.BMP TRIP.BMP >NUL",
+         "C:\\KIT\\MONOCUT C:\\DOC\\TRIP.BMP /O C:\\DOC\\TRIP.MON /H",
+         "C:\\KIT\\PICPAK C:\\DOC\\TRIP.MON >NUL", "DEL C:\\DOC\\TRIP.BMP >NUL",
+         "DEL C:\\DOC\\TRIP.MON >NUL"}}},
+      {"image/gif",
+       {"gif",
+        "C:\\DOC\\SUN.SET.GIF",
+        {},
+        {"C:\\KIT\\PICLODE C:\\DOC\\SUN.SET.GIF >NUL", "REN C:\\DOC\\SUN.SET.BMP SUN.MON >NUL",
+         "C:\\KIT\\MONOCUT /150 C:\\DOC\\SUN.MON /O", "C:\\KIT\\PICPAK C:\\DOC\\SUN.MON >NUL",
+         "DEL C:\\DOC\\SUN.MON >NUL"}}},
+      {"image/png",
+       {"png, a user's file under the bitmap's name",
+        "C:\\DOC\\SHOT.V2.PNG",
+        {"C:\\DOC\\SHOT.V2.BMP"},
+        {"COPY C:\\DOC\\SHOT.V2.PNG C:\\DOC\\SHOT~1.V2.PNG >NUL",
+         "C:\\KIT\\IMGLODE C:\\DOC\\SHOT~1.V2.PNG >NUL", "REN C:\\DOC\\SHOT~1.V2.BMP SHOT.BMP >NUL",
+         "C:\\KIT\\MONOCUT C:\\DOC\\SHOT.BMP /O C:\\DOC\\SHOT.MON",
+         "C:\\KIT\\PICPAK C:\\DOC\\SHOT.MON >NUL", "DEL C:\\DOC\\SHOT.BMP >NUL",
+         "DEL C:\\DOC\\SHOT.MON >NUL", "DEL C:\\DOC\\SHOT~1.V2.PNG >NUL"}}},
+  };
+  for (const auto& [mime, c] : cases) {
+    SCOPED_TRACE(c.what);
+    const Content content = describe_mime(mime);
+    const RecipeEntry* recipe = recipe_by_content(content);
+    ASSERT_NE(recipe, nullptr);
+    FakeHost host;
+    for (const std::string& f : c.on_disk) host.files.insert(dos::ascii_upper(f));
+    const PathPieces p = split_argument("C:\\KIT\\FOLMA.EXE", c.argument);
+    TemporaryNames names(&host);
+    RecipePlan plan;
+    std::string error;
+    ASSERT_TRUE(recipe_commands(*recipe, p, content, &names, &plan, &error)) << error;
+    EXPECT_THAT(plan.steps, ElementsAreArray(c.expected));
+  }
+}
+
 // A recipe neither overwrites nor deletes a file that lies under one of its
 // usual temporary names: it takes another free name, keeping the base that the
 // add-ins are named after.
