@@ -41,8 +41,8 @@ class ChildCpu {
  public:
   explicit ChildCpu(benchmark::State& state) : state_(state), start_(children_cpu_us()) {}
   ~ChildCpu() {
-    state_.counters["child_cpu_us"] = benchmark::Counter(
-        children_cpu_us() - start_, benchmark::Counter::kAvgIterations);
+    state_.counters["child_cpu_us"] =
+        benchmark::Counter(children_cpu_us() - start_, benchmark::Counter::kAvgIterations);
   }
 
  private:
@@ -80,8 +80,7 @@ void BM_ShellCp(benchmark::State& state) {
   for (auto _ : state) {
     int status = 1;
     std::string error;
-    if (!dos::run_process("/bin/sh", {"sh", "-c", "cp A B >/dev/null"}, nullptr, {}, &status,
-                          &error) ||
+    if (!dos::run_process("/bin/sh", {"sh", "-c", "cp A B >/dev/null"}, nullptr, {}, &status, &error) ||
         status != 0) {
       state.SkipWithError("sh failed");
     }

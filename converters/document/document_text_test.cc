@@ -40,8 +40,9 @@ TEST(ReadDocument, Docx) {
        fx::make_docx("Trip  plan", w_p("Day one:  the   station.") + w_p("Day two.")),
        "Title:  Trip plan\n\nDay one: the station.\n\nDay two.\n"},
       {"runs, tabs and breaks",
-       fx::make_docx("T", "<w:p><w:r><w:t>Ki</w:t></w:r><w:r><w:t>ckoff</w:t><w:tab/><w:t>at 9</w:t><w:br/>"
-                          "<w:t>sharp</w:t></w:r></w:p>"),
+       fx::make_docx("T",
+                     "<w:p><w:r><w:t>Ki</w:t></w:r><w:r><w:t>ckoff</w:t><w:tab/><w:t>at 9</w:t><w:br/>"
+                     "<w:t>sharp</w:t></w:r></w:p>"),
        "Title:  T\n\nKickoff at 9\nsharp\n"},
       {"list paragraphs become items",
        fx::make_docx("T", w_p("Pack:") + w_p("socks", list) + w_p("map", list) + w_p("Done.")),
@@ -52,9 +53,10 @@ TEST(ReadDocument, Docx) {
                               "</w:tc></w:tr></w:tbl>"),
        "Title:  T\n\nTokyo  9:00\nOsaka  11:30\n"},
       {"deleted text and drawing fallbacks are left out",
-       fx::make_docx("T", "<w:p><w:r><w:t>kept</w:t></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
-                          "<mc:AlternateContent><mc:Choice><w:r><w:t> once</w:t></w:r></mc:Choice>"
-                          "<mc:Fallback><w:r><w:t> twice</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>"),
+       fx::make_docx("T",
+                     "<w:p><w:r><w:t>kept</w:t></w:r><w:del><w:r><w:delText>gone</w:delText></w:r></w:del>"
+                     "<mc:AlternateContent><mc:Choice><w:r><w:t> once</w:t></w:r></mc:Choice>"
+                     "<mc:Fallback><w:r><w:t> twice</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>"),
        "Title:  T\n\nkept once\n"},
       {"no core title: the file's name", fx::make_docx("", w_p("x")), "Title:  FILE.DOC\n\nx\n"},
       {"Japanese text and title", fx::make_docx("旅程", w_p("東京駅")),
@@ -70,19 +72,26 @@ TEST(ReadDocument, Odt) {
     const char* text;
   } cases[] = {
       {"headings and paragraphs",
-       fx::make_odt("Minutes", "<text:h>Agenda</text:h><text:p>Budget <text:span>and</text:span> staff.</text:p>"),
+       fx::make_odt("Minutes",
+                    "<text:h>Agenda</text:h><text:p>Budget <text:span>and</text:span> staff.</text:p>"),
        "Title:  Minutes\n\nAgenda\n\nBudget and staff.\n"},
       {"lists, spaces, tabs and line breaks",
-       fx::make_odt("T", "<text:list><text:list-item><text:p>one</text:p></text:list-item><text:list-item>"
-                         "<text:p>two<text:s/>a<text:tab/>b<text:line-break/>c</text:p></text:list-item></text:list>"),
+       fx::make_odt(
+           "T",
+           "<text:list><text:list-item><text:p>one</text:p></text:list-item><text:list-item>"
+           "<text:p>two<text:s/>a<text:tab/>b<text:line-break/>c</text:p></text:list-item></text:list>"),
        "Title:  T\n\n- one\n- two a b\nc\n"},
-      {"tables", fx::make_odt("T", "<table:table><table:table-row><table:table-cell><text:p>A</text:p></table:table-cell>"
-                                   "<table:table-cell><text:p>B</text:p></table:table-cell></table:table-row></table:table>"),
+      {"tables",
+       fx::make_odt(
+           "T",
+           "<table:table><table:table-row><table:table-cell><text:p>A</text:p></table:table-cell>"
+           "<table:table-cell><text:p>B</text:p></table:table-cell></table:table-row></table:table>"),
        "Title:  T\n\nA  B\n"},
       {"notes and annotations stay out of the sentence",
-       fx::make_odt("T", "<text:p>Word<text:note><text:note-citation>1</text:note-citation><text:note-body>"
-                         "<text:p>note</text:p></text:note-body></text:note> end<office:annotation><text:p>why"
-                         "</text:p></office:annotation>.</text:p>"),
+       fx::make_odt("T",
+                    "<text:p>Word<text:note><text:note-citation>1</text:note-citation><text:note-body>"
+                    "<text:p>note</text:p></text:note-body></text:note> end<office:annotation><text:p>why"
+                    "</text:p></office:annotation>.</text:p>"),
        "Title:  T\n\nWord end.\n"},
       {"no meta title: the file's name", fx::make_odt("", "<text:p>x</text:p>"), "Title:  FILE.DOC\n\nx\n"},
   };
@@ -109,7 +118,9 @@ TEST(ReadDocument, Pdf) {
 
 // Where the data of a member begins: after its local header, name and extra field.
 std::size_t member_data(const std::string& zip, const std::string& name) {
-  auto u16 = [&](std::size_t at) { return static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8; };
+  auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned char>(zip[at]) | static_cast<unsigned char>(zip[at + 1]) << 8;
+  };
   for (std::size_t at = zip.find("PK\3\4"); at != std::string::npos; at = zip.find("PK\3\4", at + 4)) {
     const std::size_t name_length = u16(at + 26), extra_length = u16(at + 28);
     if (zip.compare(at + 30, name_length, name) == 0) return at + 30 + name_length + extra_length;
@@ -128,10 +139,12 @@ TEST(ReadDocument, RefusesWhatIsNoReadableDocument) {
     const char* error;
   } cases[] = {
       {"plain text", "just a memo", "not a PDF, DOCX, ODT or EPUB file"},
-      {"a zip of other things", fx::make_zip({{"a.txt", "hello"}}), "zip archive, not a PDF, DOCX, ODT or EPUB file"},
+      {"a zip of other things", fx::make_zip({{"a.txt", "hello"}}),
+       "zip archive, not a PDF, DOCX, ODT or EPUB file"},
       {"a zip cut short", docx.substr(0, docx.size() / 2), "damaged zip archive"},
       {"a damaged member", damaged, "word/document.xml: "},
-      {"a main part that is no XML", fx::make_zip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document"}}),
+      {"a main part that is no XML",
+       fx::make_zip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", "<w:document"}}),
        "word/document.xml: not well-formed XML"},
       {"an ODT without content", fx::make_zip({{"mimetype", "application/vnd.oasis.opendocument.text"}}),
        "content.xml is missing from the archive"},
@@ -140,8 +153,8 @@ TEST(ReadDocument, RefusesWhatIsNoReadableDocument) {
       {"an EPUB whose chapter is missing",
        fx::make_epub("B", {{"c1", "one.xhtml", "OEBPS/elsewhere.xhtml", "x"}}, {"c1"}),
        "OEBPS/one.xhtml is missing from the archive"},
-      {"an EPUB chapter outside the book", fx::make_epub("B", {{"c1", "../../x.xhtml", "x.xhtml", "x"}}, {"c1"}),
-       "lies outside the book"},
+      {"an EPUB chapter outside the book",
+       fx::make_epub("B", {{"c1", "../../x.xhtml", "x.xhtml", "x"}}, {"c1"}), "lies outside the book"},
       {"a PDF cut to its header", "%PDF-1.4\n", "damaged PDF file"},
   };
   for (const auto& c : cases) {

@@ -84,7 +84,8 @@ class BodyWriter {
   static std::string own_text(const xmlNode* t) {
     std::string text;
     for (const xmlNode* c = t->children; c != nullptr; c = c->next)
-      if (c->type == XML_TEXT_NODE && c->content != nullptr) text += reinterpret_cast<const char*>(c->content);
+      if (c->type == XML_TEXT_NODE && c->content != nullptr)
+        text += reinterpret_cast<const char*>(c->content);
     return text;
   }
 

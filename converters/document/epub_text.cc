@@ -99,7 +99,8 @@ bool read_epub(const ZipArchive& archive, DocumentText* document, std::string* e
   document->title = collapsed_text_of(find_element(child_element(root, kOpf, "metadata"), kDc, "title"));
   std::map<std::string, Item> items;
   for (const xmlNode* i = manifest->children; i != nullptr; i = i->next)
-    if (is_element(i, kOpf, "item")) items[attribute(i, "id")] = {attribute(i, "href"), attribute(i, "media-type")};
+    if (is_element(i, kOpf, "item"))
+      items[attribute(i, "id")] = {attribute(i, "href"), attribute(i, "media-type")};
   for (const xmlNode* ref = spine->children; ref != nullptr; ref = ref->next) {
     if (!is_element(ref, kOpf, "itemref") || attribute(ref, "linear") == "no") continue;
     const std::string id = attribute(ref, "idref");

@@ -23,7 +23,9 @@ std::string utf8_of(const poppler::ustring& text) {
 
 }  // namespace
 
-bool looks_like_pdf(std::string_view file) { return file.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
+bool looks_like_pdf(std::string_view file) {
+  return file.substr(0, 1024).find("%PDF-") != std::string_view::npos;
+}
 
 bool read_pdf(std::string_view file, DocumentText* document, std::string* error) {
   if (!looks_like_pdf(file)) {
@@ -54,14 +56,16 @@ bool read_pdf(std::string_view file, DocumentText* document, std::string* error)
   for (int i = 0; i < pdf->pages(); ++i) {
     const std::unique_ptr<poppler::page> page(pdf->create_page(i));
     if (page == nullptr) continue;
-    const std::string text = utf8_of(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
+    const std::string text =
+        utf8_of(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
     html += "<p>";
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find_first_of("\n\f", start);
       if (end == std::string::npos) end = text.size();
       // An empty line parts paragraphs; several, or one at the end, part nothing more.
-      html += end == start ? "</p><p>" : html_escaped(std::string_view(text).substr(start, end - start)) + "<br>";
+      html +=
+          end == start ? "</p><p>" : html_escaped(std::string_view(text).substr(start, end - start)) + "<br>";
       start = end + 1;
     }
     html += "</p>";

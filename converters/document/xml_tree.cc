@@ -43,7 +43,8 @@ const xmlNode* find_element(const xmlNode* node, const char* ns, const char* nam
 
 std::string attribute(const xmlNode* node, const char* name, const char* ns) {
   const auto* n = reinterpret_cast<const xmlChar*>(name);
-  xmlChar* value = ns == nullptr ? xmlGetNoNsProp(node, n) : xmlGetNsProp(node, n, reinterpret_cast<const xmlChar*>(ns));
+  xmlChar* value =
+      ns == nullptr ? xmlGetNoNsProp(node, n) : xmlGetNsProp(node, n, reinterpret_cast<const xmlChar*>(ns));
   if (value == nullptr) return "";
   std::string out(reinterpret_cast<const char*>(value));
   xmlFree(value);
@@ -89,10 +90,17 @@ std::string html_escaped(std::string_view text) {
   out.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

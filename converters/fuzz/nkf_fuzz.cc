@@ -29,8 +29,7 @@ bool is_well_formed_cp932(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;
-    if (i + 1 == text.size() || !cp932().assigns(c, static_cast<unsigned char>(text[i + 1])))
-      return false;
+    if (i + 1 == text.size() || !cp932().assigns(c, static_cast<unsigned char>(text[i + 1]))) return false;
     ++i;
   }
   return true;
@@ -83,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!is_well_formed_cp932(output)) std::abort();
   // In every code but UTF-16 a line feed is the byte 0x0A and no part of another
   // character, so the output holds exactly as many.
-  if (!is_utf16(code) && std::count(output.begin(), output.end(), '\n') !=
-                             std::count(input.begin(), input.end(), '\n'))
+  if (!is_utf16(code) &&
+      std::count(output.begin(), output.end(), '\n') != std::count(input.begin(), input.end(), '\n'))
     std::abort();
   // Pieces of 1 to 7 bytes cut every character somewhere; 64 cuts few.
   for (std::size_t piece : {1 + size % 7, std::size_t{64}}) {

@@ -92,15 +92,13 @@ bool read_info_header(const Reader& r, Header* h, InfoHeader* info, std::string*
   // An OS/2 bitmap array starts with its own 14 bytes; the first bitmap follows,
   // with its offsets counted from the start of the file.
   if (r.has(0, 2) && r.u8(0) == 'B' && r.u8(1) == 'A') base = 14;
-  if (!r.has(base, 18) || r.u8(base) != 'B' || r.u8(base + 1) != 'M')
-    return fail(error, "not a BMP file");
+  if (!r.has(base, 18) || r.u8(base) != 'B' || r.u8(base + 1) != 'M') return fail(error, "not a BMP file");
   h->data_offset = r.u32(base + 10);
   info->at = base + 14;
   const std::uint64_t at = info->at;
   const std::uint32_t size = info->size = r.u32(at);
   if (size != 12 && size < 16) return fail(error, "bad header size " + std::to_string(size));
-  if (size > 64 && size != 108 && size != 124)
-    return fail(error, "bad header size " + std::to_string(size));
+  if (size > 64 && size != 108 && size != 124) return fail(error, "bad header size " + std::to_string(size));
   if (!r.has(at, size)) return fail(error, "file cut short in its header");
   info->after = at + size;
 
@@ -245,7 +243,8 @@ bool decode_rows(const Reader& r, const Header& h, GreyPicture* out, std::string
       }
     } else {
       for (std::uint32_t x = 0; x < h.width; ++x) {
-        const std::uint32_t v = h.bits == 16 ? r.u16(at + 2 * std::uint64_t{x}) : r.u32(at + 4 * std::uint64_t{x});
+        const std::uint32_t v =
+            h.bits == 16 ? r.u16(at + 2 * std::uint64_t{x}) : r.u32(at + 4 * std::uint64_t{x});
         const int grey = grey_of(red.value(v, 0), green.value(v, 0), blue.value(v, 0));
         const int a = alpha.value(v, 255);
         dst[x] = static_cast<std::uint8_t>((grey * a + 255 * (255 - a) + 127) / 255);
@@ -259,8 +258,14 @@ bool decode_rows(const Reader& r, const Header& h, GreyPicture* out, std::string
 class RleDecoder {
  public:
   RleDecoder(const Reader& r, const Header& h, GreyPicture* out, std::string* error)
-      : r_(r), h_(h), out_(out), error_(error),
-        bits_(h.compression == kRle8 ? 8 : h.compression == kRle4 ? 4 : 24), p_(h.data_offset) {}
+      : r_(r),
+        h_(h),
+        out_(out),
+        error_(error),
+        bits_(h.compression == kRle8   ? 8
+              : h.compression == kRle4 ? 4
+                                       : 24),
+        p_(h.data_offset) {}
 
   bool decode() {
     for (;;) {
@@ -288,7 +293,8 @@ class RleDecoder {
 
  private:
   bool put(int grey) {
-    if (row_ >= h_.height || x_ >= h_.width) return fail(error_, "RLE data runs past the edge of the picture");
+    if (row_ >= h_.height || x_ >= h_.width)
+      return fail(error_, "RLE data runs past the edge of the picture");
     out_->pixels[std::size_t{h_.height - 1 - row_} * h_.width + x_++] = static_cast<std::uint8_t>(grey);
     return true;
   }

@@ -28,7 +28,7 @@ struct Fixture {
   std::int32_t width = 2, height = 2;
   std::uint16_t bits = 8;
   std::uint32_t compression = 0;
-  std::vector<std::uint32_t> masks;  // written after a 40-byte header
+  std::vector<std::uint32_t> masks;    // written after a 40-byte header
   std::vector<std::uint32_t> palette;  // 0x00RRGGBB
   std::string pixels;
 };
@@ -73,26 +73,22 @@ TEST(ReadBmpGrey, Layouts) {
   const Case cases[] = {
       // Bottom row first: the top row of the picture is the second stored row.
       {"8-bit", {2, 2, 8, 0, {}, kGreys, bytes({0, 1, 0, 0, 2, 3, 0, 0})}, {128, 255, 0, 64}},
-      {"8-bit top-down", {2, -2, 8, 0, {}, kGreys, bytes({0, 1, 0, 0, 2, 3, 0, 0})},
-       {0, 64, 128, 255}},
+      {"8-bit top-down", {2, -2, 8, 0, {}, kGreys, bytes({0, 1, 0, 0, 2, 3, 0, 0})}, {0, 64, 128, 255}},
       {"1-bit", {3, 1, 1, 0, {}, {0x000000, 0xFFFFFF}, bytes({0xA0, 0, 0, 0})}, {255, 0, 255}},
       {"2-bit", {2, 1, 2, 0, {}, kGreys, bytes({0x1B, 0, 0, 0})}, {0, 64}},
       {"4-bit", {3, 1, 4, 0, {}, kGreys, bytes({0x12, 0x30, 0, 0})}, {64, 128, 255}},
       {"24-bit", {2, 1, 24, 0, {}, {}, bytes({0, 0, 255, 255, 255, 255, 0, 0})}, {77, 255}},
       {"16-bit 555", {2, 1, 16, 0, {}, {}, bytes({0xFF, 0x7F, 0, 0})}, {255, 0}},
       {"16-bit 565 bit fields",
-       {1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, bytes({0xE0, 0x07, 0, 0})}, {149}},
+       {1, 1, 16, 3, {0xF800, 0x07E0, 0x001F}, {}, bytes({0xE0, 0x07, 0, 0})},
+       {149}},
       {"32-bit alpha on white",
-       {2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {},
-        bytes({0, 0, 0, 0, 0, 0, 0, 255})},
+       {2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, bytes({0, 0, 0, 0, 0, 0, 0, 255})},
        {255, 0}},
-      {"32-bit without alpha ignores the fourth byte", {1, 1, 32, 0, {}, {}, bytes({0, 0, 0, 0})},
-       {0}},
+      {"32-bit without alpha ignores the fourth byte", {1, 1, 32, 0, {}, {}, bytes({0, 0, 0, 0})}, {0}},
       // RLE8: run of 2 of colour 1 / end of line / delta (1,0) then 1 pixel / end.
-      {"RLE8", {2, 2, 8, 1, {}, kGreys, bytes({2, 1, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1})},
-       {255, 255, 64, 64}},
-      {"RLE8 absolute run", {3, 1, 8, 1, {}, kGreys, bytes({0, 3, 1, 2, 3, 0, 0, 1})},
-       {64, 128, 255}},
+      {"RLE8", {2, 2, 8, 1, {}, kGreys, bytes({2, 1, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1})}, {255, 255, 64, 64}},
+      {"RLE8 absolute run", {3, 1, 8, 1, {}, kGreys, bytes({0, 3, 1, 2, 3, 0, 0, 1})}, {64, 128, 255}},
       {"RLE4", {3, 1, 4, 2, {}, kGreys, bytes({3, 0x13, 0, 1})}, {64, 255, 64}},
   };
   for (const Case& c : cases) {
@@ -111,18 +107,14 @@ TEST(ReadBmpGrey, DamagedFiles) {
   } cases[] = {
       {"not a bitmap", "GIF89a........................", "not a BMP file"},
       {"cut in header", make_bmp({}).substr(0, 30), "cut short in its header"},
-      {"pixels cut", make_bmp({2, 2, 8, 0, {}, kGreys, bytes({0, 1, 0, 0, 2})}),
-       "pixel data cut short"},
+      {"pixels cut", make_bmp({2, 2, 8, 0, {}, kGreys, bytes({0, 1, 0, 0, 2})}), "pixel data cut short"},
       {"index past table", make_bmp({1, 1, 8, 0, {}, {0, 0}, bytes({5, 0, 0, 0})}),
        "outside the colour table"},
       // The budget is checked before anything is allocated for these pixels.
-      {"huge", make_bmp({100000, 100000, 24, 0, {}, {}, bytes({0, 0, 0, 0})}),
-       "larger than the limit"},
+      {"huge", make_bmp({100000, 100000, 24, 0, {}, {}, bytes({0, 0, 0, 0})}), "larger than the limit"},
       {"RLE cut", make_bmp({2, 2, 8, 1, {}, kGreys, bytes({2, 1, 0})}), "RLE data cut short"},
-      {"RLE past edge", make_bmp({2, 1, 8, 1, {}, kGreys, bytes({3, 1, 0, 1})}),
-       "past the edge"},
-      {"overlapping masks",
-       make_bmp({1, 1, 16, 3, {0xFF00, 0x0FF0, 0x000F}, {}, bytes({0, 0, 0, 0})}),
+      {"RLE past edge", make_bmp({2, 1, 8, 1, {}, kGreys, bytes({3, 1, 0, 1})}), "past the edge"},
+      {"overlapping masks", make_bmp({1, 1, 16, 3, {0xFF00, 0x0FF0, 0x000F}, {}, bytes({0, 0, 0, 0})}),
        "masks overlap"},
   };
   for (const auto& c : cases) {
@@ -143,23 +135,31 @@ std::string slurp(const std::filesystem::path& p) {
 // its bad set fails, except those whose fault lies in a field that is not needed.
 TEST(ReadBmpGrey, Corpus) {
   KIT_TEST_NEEDS_CORPUS();
-  const std::set<std::string> refused = {
-      "pal1huffmsb.bmp", "rgb24jpeg.bmp", "rgb24png.bmp", "rgba64.bmp",  // unsupported
-      "win1x-ddb-16color.bmp", "win1x-ddb-256color.bmp", "win1x-ddb-2color.bmp",  // no BMP
-      "pillow-l2rgb_read-garbage-header.bmp", "pillow-mmap_error-short-by-1.bmp",
-      "pillow-hopper_rle8_row_overflow.bmp"};
-  const std::set<std::string> harmless = {
-      "badbitssize.bmp", "baddens1.bmp", "baddens2.bmp", "badfilesize.bmp",
-      "rgb16-880.bmp"};  // an empty blue mask is no fault: blue is 0
+  const std::set<std::string> refused = {"pal1huffmsb.bmp",
+                                         "rgb24jpeg.bmp",
+                                         "rgb24png.bmp",
+                                         "rgba64.bmp",  // unsupported
+                                         "win1x-ddb-16color.bmp",
+                                         "win1x-ddb-256color.bmp",
+                                         "win1x-ddb-2color.bmp",  // no BMP
+                                         "pillow-l2rgb_read-garbage-header.bmp",
+                                         "pillow-mmap_error-short-by-1.bmp",
+                                         "pillow-hopper_rle8_row_overflow.bmp"};
+  const std::set<std::string> harmless = {"badbitssize.bmp", "baddens1.bmp", "baddens2.bmp",
+                                          "badfilesize.bmp",
+                                          "rgb16-880.bmp"};  // an empty blue mask is no fault: blue is 0
   int files = 0;
   for (const char* folder : {"g", "q", "x", "b", "other"}) {
-    for (const auto& e : std::filesystem::directory_iterator(kit_test::corpus_path("bmp/" + std::string(folder)))) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(kit_test::corpus_path("bmp/" + std::string(folder)))) {
       const std::string name = e.path().filename().string();
-      const bool bad = std::string(folder) == "b" ? !harmless.count(name)
-                                                  : refused.count(name) || name.find("-bad-") != std::string::npos;
+      const bool bad = std::string(folder) == "b"
+                           ? !harmless.count(name)
+                           : refused.count(name) || name.find("-bad-") != std::string::npos;
       GreyPicture picture;
       std::string error;
-      EXPECT_EQ(read_bmp_grey(slurp(e.path()), &picture, &error), !bad) << folder << "/" << name << ": " << error;
+      EXPECT_EQ(read_bmp_grey(slurp(e.path()), &picture, &error), !bad)
+          << folder << "/" << name << ": " << error;
       if (!bad) {
         EXPECT_EQ(picture.pixels.size(), std::size_t{picture.width} * picture.height);
       }

@@ -25,8 +25,7 @@ std::uint64_t bmp_row_bytes(std::uint32_t width, std::uint16_t bits_per_pixel) {
 
 // Offset of the pixel data: headers and colour table.
 std::uint32_t bmp_pixel_offset(const BmpLayout& layout) {
-  return kFileHeaderBytes + kInfoHeaderBytes +
-         4 * static_cast<std::uint32_t>(layout.palette.size());
+  return kFileHeaderBytes + kInfoHeaderBytes + 4 * static_cast<std::uint32_t>(layout.palette.size());
 }
 
 }  // namespace
@@ -94,8 +93,7 @@ bool write_mono_bmp(const MonoPicture& picture, ByteSink* sink) {
   return write_bmp(
       layout,
       [&](std::uint32_t y, std::uint8_t* row) {
-        std::memcpy(row, picture.bits.data() + std::size_t{y} * picture.row_bytes,
-                    picture.row_bytes);
+        std::memcpy(row, picture.bits.data() + std::size_t{y} * picture.row_bytes, picture.row_bytes);
       },
       sink);
 }

@@ -14,7 +14,9 @@ std::string exif(bool little, unsigned tag, unsigned type, unsigned value) {
   auto u16 = [&](unsigned v) {
     return little ? std::string{char(v & 0xFF), char(v >> 8)} : std::string{char(v >> 8), char(v & 0xFF)};
   };
-  auto u32 = [&](unsigned v) { return little ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF); };
+  auto u32 = [&](unsigned v) {
+    return little ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF);
+  };
   return "Exif\0\0"s + (little ? "II" : "MM") + u16(42) + u32(8) + u16(1) + u16(tag) + u16(type) + u32(1) +
          u16(value) + u16(0) + u32(0);
 }

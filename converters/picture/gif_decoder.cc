@@ -64,7 +64,8 @@ bool fail(std::string* error, const std::string& what, int gif_error) {
 bool find_first_image(GifFileType* gif, int* transparent, std::string* error) {
   for (;;) {
     GifRecordType type;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR) return fail(error, "file cut short or damaged", gif->Error);
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR)
+      return fail(error, "file cut short or damaged", gif->Error);
     if (type == IMAGE_DESC_RECORD_TYPE) return true;
     if (type == TERMINATE_RECORD_TYPE) {
       *error = "no picture in the file";
@@ -73,7 +74,8 @@ bool find_first_image(GifFileType* gif, int* transparent, std::string* error) {
     if (type != EXTENSION_RECORD_TYPE) return fail(error, "damaged record", D_GIF_ERR_WRONG_RECORD);
     int code;
     GifByteType* block;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return fail(error, "damaged extension", gif->Error);
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR)
+      return fail(error, "damaged extension", gif->Error);
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
       GraphicsControlBlock gcb;
       if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) *transparent = gcb.TransparentColor;
@@ -98,7 +100,8 @@ int set_palette(const GifFileType* gif, const GifImageDesc& frame, int transpare
                                          : Rgb{std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
   }
   int white = transparent >= 0 && transparent < 256 ? transparent : std::min(colours, 255);
-  const bool covers = frame.Left == 0 && frame.Top == 0 && frame.Width == int(width) && frame.Height == int(height);
+  const bool covers =
+      frame.Left == 0 && frame.Top == 0 && frame.Width == int(width) && frame.Height == int(height);
   if (transparent < 0 && colours == 256 && !covers) {
     white = 0;
     for (int i = 1; i < 256; ++i)

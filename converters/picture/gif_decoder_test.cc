@@ -47,7 +47,8 @@ std::string make_gif(int screen_w, int screen_h, const std::vector<Rgb>& global,
   std::vector<int> order;
   if (f.interlace) {
     for (int start : {0, 4, 2, 1})
-      for (int y = start; y < f.height; y += start == 0 ? 8 : start == 4 ? 8 : start == 2 ? 4 : 2) order.push_back(y);
+      for (int y = start; y < f.height; y += start == 0 ? 8 : start == 4 ? 8 : start == 2 ? 4 : 2)
+        order.push_back(y);
   } else {
     for (int y = 0; y < f.height; ++y) order.push_back(y);
   }

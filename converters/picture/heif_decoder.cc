@@ -63,9 +63,9 @@ bool read_heif(std::string_view file, OrientedPicture* heif, std::string* error)
   std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
   options->convert_hdr_to_8bit = 1;
   heif_image* raw_image = nullptr;
-  result = heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
-                             alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                             options.get());
+  result =
+      heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
+                        alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get());
   std::unique_ptr<const heif_image, ImageRelease> image(raw_image);
   if (result.code != heif_error_Ok) {
     *error = result.message;

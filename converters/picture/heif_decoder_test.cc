@@ -28,7 +28,8 @@ TEST(ReadHeif, HeicAndAvifWithAndWithoutAlpha) {
     EXPECT_EQ(heif.picture.width, 64u) << c.name;
     EXPECT_EQ(heif.picture.height, 32u) << c.name;
     EXPECT_EQ(heif.orientation, 1) << c.name;
-    EXPECT_LE(conv_fixtures::mean_difference(heif.picture.pixels, expected_pixels(source, false)), 8) << c.name;
+    EXPECT_LE(conv_fixtures::mean_difference(heif.picture.pixels, expected_pixels(source, false)), 8)
+        << c.name;
   }
 }
 

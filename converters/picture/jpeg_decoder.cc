@@ -125,8 +125,7 @@ void cmyk_to_bgr(const JSAMPLE* cmyk, std::uint8_t* bgr, JDIMENSION width, bool 
 // Everything between setjmp and the end lives in libjpeg's structures or in
 // *jpeg, which outlives this frame, so a longjmp out of libjpeg skips no
 // destructor and reads no local that changed after setjmp.
-bool decode(Source* src, JpegPicture* jpeg, ErrorManager* err, bool* over_budget,
-            std::string* error) {
+bool decode(Source* src, JpegPicture* jpeg, ErrorManager* err, bool* over_budget, std::string* error) {
   jpeg_decompress_struct cinfo;
   cinfo.err = jpeg_std_error(&err->manager);
   err->manager.error_exit = on_error;

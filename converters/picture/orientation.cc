@@ -22,13 +22,32 @@ bool write_oriented_bmp(const Picture& picture, int orientation, ByteSink* sink)
         for (std::uint32_t x = 0; x < layout.width; ++x) {
           std::uint32_t sx = x, sy = y;  // the source pixel shown at (x, y)
           switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y; sy = x; break;
-            case 6: sx = y; sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y; sy = x; break;
+            case 2:
+              sx = w - 1 - x;
+              break;
+            case 3:
+              sx = w - 1 - x;
+              sy = h - 1 - y;
+              break;
+            case 4:
+              sy = h - 1 - y;
+              break;
+            case 5:
+              sx = y;
+              sy = x;
+              break;
+            case 6:
+              sx = y;
+              sy = h - 1 - x;
+              break;
+            case 7:
+              sx = w - 1 - y;
+              sy = h - 1 - x;
+              break;
+            case 8:
+              sx = w - 1 - y;
+              sy = x;
+              break;
           }
           const std::uint8_t* src = picture.pixels.data() + (std::size_t{sy} * w + sx) * bpp;
           std::memcpy(row + std::size_t{x} * bpp, src, bpp);

@@ -11,8 +11,8 @@ bool check_pixel_budget(std::uint64_t width, std::uint64_t height, std::string* 
   // Both factors are below 2^32 for every format read here; the test keeps the
   // product from overflowing even if one is not.
   if (width > kPixelBudget || height > kPixelBudget / width) {
-    *error = "picture of " + size + " pixels is larger than the limit of " +
-             std::to_string(kPixelBudget) + " pixels";
+    *error = "picture of " + size + " pixels is larger than the limit of " + std::to_string(kPixelBudget) +
+             " pixels";
     return false;
   }
   return true;

@@ -162,8 +162,9 @@ bool read_tiff(std::string_view file, OrientedPicture* tiff, std::string* error)
       const std::uint32_t abgr = band[i];
       const unsigned alpha = TIFFGetA(abgr);
       const auto lay = [&](unsigned c) {
-        return layout.premultiplied ? static_cast<std::uint8_t>(std::min(255u, c + 255 - alpha))
-                                    : on_white(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(alpha));
+        return layout.premultiplied
+                   ? static_cast<std::uint8_t>(std::min(255u, c + 255 - alpha))
+                   : on_white(static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(alpha));
       };
       const std::uint8_t r = lay(TIFFGetR(abgr)), g = lay(TIFFGetG(abgr)), b = lay(TIFFGetB(abgr));
       if (bpp == 1) {

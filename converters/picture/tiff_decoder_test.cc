@@ -38,7 +38,8 @@ TEST(ReadTiff, LayoutsAndCompressions) {
     EXPECT_EQ(tiff.picture.width, c.width) << c.name;
     EXPECT_EQ(tiff.picture.height, c.height) << c.name;
     EXPECT_EQ(tiff.picture.indexed(), c.options.grey) << c.name;
-    EXPECT_LE(conv_fixtures::mean_difference(tiff.picture.pixels, expected_pixels(source, c.options.grey)), 0.5)
+    EXPECT_LE(conv_fixtures::mean_difference(tiff.picture.pixels, expected_pixels(source, c.options.grey)),
+              0.5)
         << c.name;
   }
 }
@@ -64,7 +65,8 @@ TEST(ReadTiff, RefusesBrokenFiles) {
                             static_cast<unsigned char>(huge[6]) << 16;
   for (std::size_t e = ifd + 2; e + 12 <= huge.size(); e += 12) {
     const int tag = static_cast<unsigned char>(huge[e]) | static_cast<unsigned char>(huge[e + 1]) << 8;
-    if (tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_IMAGELENGTH) huge.replace(e + 8, 4, std::string("\x28\x23\0\0", 4));
+    if (tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_IMAGELENGTH)
+      huge.replace(e + 8, 4, std::string("\x28\x23\0\0", 4));
   }
   const struct {
     const char* name;

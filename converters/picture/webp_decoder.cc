@@ -23,8 +23,8 @@ int orientation_of(const WebPDemuxer* demux) {
   WebPChunkIterator chunk;
   int orientation = 1;
   if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
-    orientation = exif_block_orientation(
-        {reinterpret_cast<const char*>(chunk.chunk.bytes), chunk.chunk.size});
+    orientation =
+        exif_block_orientation({reinterpret_cast<const char*>(chunk.chunk.bytes), chunk.chunk.size});
   }
   WebPDemuxReleaseChunkIterator(&chunk);
   return orientation;
@@ -32,10 +32,14 @@ int orientation_of(const WebPDemuxer* demux) {
 
 const char* status_text(VP8StatusCode status) {
   switch (status) {
-    case VP8_STATUS_OUT_OF_MEMORY: return "out of memory";
-    case VP8_STATUS_UNSUPPORTED_FEATURE: return "WebP feature not supported";
-    case VP8_STATUS_NOT_ENOUGH_DATA: return "file cut short";
-    default: return "damaged WebP file";
+    case VP8_STATUS_OUT_OF_MEMORY:
+      return "out of memory";
+    case VP8_STATUS_UNSUPPORTED_FEATURE:
+      return "WebP feature not supported";
+    case VP8_STATUS_NOT_ENOUGH_DATA:
+      return "file cut short";
+    default:
+      return "damaged WebP file";
   }
 }
 

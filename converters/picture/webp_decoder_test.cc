@@ -31,7 +31,8 @@ TEST(ReadWebp, LosslessAndLossyWithAndWithoutAlpha) {
     EXPECT_EQ(webp.picture.width, c.source.width) << c.name;
     EXPECT_EQ(webp.picture.height, c.source.height) << c.name;
     EXPECT_FALSE(webp.picture.indexed()) << c.name;
-    EXPECT_LE(conv_fixtures::mean_difference(webp.picture.pixels, expected_pixels(c.source, false)), c.tolerance)
+    EXPECT_LE(conv_fixtures::mean_difference(webp.picture.pixels, expected_pixels(c.source, false)),
+              c.tolerance)
         << c.name;
   }
 }

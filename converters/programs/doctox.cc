@@ -11,8 +11,7 @@
 #include "programs/text_command_line.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::doctox))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::doctox)) return *status;
   std::size_t columns = 0;
   std::string input;
   if (!conv::parse_text_command_line(argc, argv, &columns, &input)) {
@@ -27,7 +26,8 @@ int main(int argc, char** argv) {
   conv::DocumentText document;
   std::string text;
   if (!conv::read_document(file, &document, &error) ||
-      !conv::document_to_text(document, input.substr(dos::directory_part_length(input)), columns, &text, &error)) {
+      !conv::document_to_text(document, input.substr(dos::directory_part_length(input)), columns, &text,
+                              &error)) {
     std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }

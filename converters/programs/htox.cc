@@ -8,8 +8,7 @@
 #include "text/html_to_text.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox)) return *status;
   std::size_t columns = 0;
   std::string input;
   if (!conv::parse_text_command_line(argc, argv, &columns, &input)) {

@@ -5,11 +5,9 @@
 #include "programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::imglode))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::imglode)) return *status;
   const conv::PictureToBmp imglode{
-      "IMGLODE", "usage: IMGLODE FILE",
-      [](std::string_view file, conv::ByteSink* sink, std::string* error) {
+      "IMGLODE", "usage: IMGLODE FILE", [](std::string_view file, conv::ByteSink* sink, std::string* error) {
         conv::OrientedPicture picture;
         return conv::read_picture_by_content(file, &picture, error) &&
                conv::write_oriented_bmp(picture.picture, picture.orientation, sink);

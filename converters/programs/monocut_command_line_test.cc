@@ -33,8 +33,7 @@ TEST(MonocutCommandLine, RecipeLinesAndOwnUse) {
 
 TEST(MonocutCommandLine, WrongLines) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"/O", "OUT"}, {"A.BMP", "B.BMP"}, {"A.BMP", "/O", "B", "/O"}, {"A.BMP", "/256"},
-      {"/H"},
+      {}, {"/O", "OUT"}, {"A.BMP", "B.BMP"}, {"A.BMP", "/O", "B", "/O"}, {"A.BMP", "/256"}, {"/H"},
   };
   for (const auto& words : cases) {
     MonocutCommand command;

@@ -44,8 +44,7 @@ class StandardInput : public conv::TextSource {
     if (start_ >= 0) return true;
     if (!dos::open_temporary_file(&spool_, error)) return false;
     spooling_ = true;
-    return spool_.write_all(so_far.data(), so_far.size()) ||
-           failed("cannot write the temporary file", error);
+    return spool_.write_all(so_far.data(), so_far.size()) || failed("cannot write the temporary file", error);
   }
 
   bool reread(std::string* error) override {
@@ -87,8 +86,7 @@ bool write_out(std::string_view bytes, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::nkf))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::nkf)) return *status;
   if (argc > 1) {
     std::fprintf(stderr, "%s\n", kUsage);
     return 1;

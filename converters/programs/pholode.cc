@@ -5,15 +5,14 @@
 #include "programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::pholode))
-    return *status;
-  const conv::PictureToBmp pholode{
-      "PHOLODE", "usage: PHOLODE FILE.JPG",
-      {},
-      [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
-        conv::JpegPicture jpeg;
-        return conv::read_jpeg(in, &jpeg, error) &&
-               conv::write_oriented_bmp(jpeg.picture, jpeg.orientation, sink);
-      }};
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::pholode)) return *status;
+  const conv::PictureToBmp pholode{"PHOLODE",
+                                   "usage: PHOLODE FILE.JPG",
+                                   {},
+                                   [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
+                                     conv::JpegPicture jpeg;
+                                     return conv::read_jpeg(in, &jpeg, error) &&
+                                            conv::write_oriented_bmp(jpeg.picture, jpeg.orientation, sink);
+                                   }};
   return conv::run_picture_to_bmp(pholode, argc, argv);
 }

@@ -5,15 +5,14 @@
 #include "programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::piclode))
-    return *status;
-  const conv::PictureToBmp piclode{
-      "PICLODE", "usage: PICLODE FILE.GIF",
-      {},
-      [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
-        conv::Picture picture;
-        return conv::read_gif_first_frame(in, &picture, error) &&
-               conv::write_picture_bmp(picture, sink);
-      }};
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::piclode)) return *status;
+  const conv::PictureToBmp piclode{"PICLODE",
+                                   "usage: PICLODE FILE.GIF",
+                                   {},
+                                   [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
+                                     conv::Picture picture;
+                                     return conv::read_gif_first_frame(in, &picture, error) &&
+                                            conv::write_picture_bmp(picture, sink);
+                                   }};
   return conv::run_picture_to_bmp(piclode, argc, argv);
 }

@@ -25,8 +25,7 @@ int run_picture_to_bmp(const PictureToBmp& program, int argc, char** argv) {
     return 1;
   }
   if (dos::same_file(input, output)) {
-    std::fprintf(stderr, "%s: %s: the bitmap would replace its own input\n", program.program,
-                 input.c_str());
+    std::fprintf(stderr, "%s: %s: the bitmap would replace its own input\n", program.program, input.c_str());
     return 1;
   }
   FileSource source(&opened);

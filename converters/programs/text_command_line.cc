@@ -12,7 +12,8 @@ namespace {
 // "/C" and one to three digits: the width in columns, 2 to 999.
 bool columns_option(const std::string& word, std::size_t* columns) {
   std::string_view body;
-  if (!dos::switch_body(word, &body) || body.size() < 2 || body.size() > 4 || dos::ascii_upper(body[0]) != 'C')
+  if (!dos::switch_body(word, &body) || body.size() < 2 || body.size() > 4 ||
+      dos::ascii_upper(body[0]) != 'C')
     return false;
   const std::string_view digits = body.substr(1);
   for (const char c : digits)

@@ -66,19 +66,22 @@ std::string make_odt(const std::string& title, const std::string& body) {
   Members members = {
       {"mimetype", "application/vnd.oasis.opendocument.text"},
       {"content.xml", R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )" + ns +
-                          "><office:body><office:text>" + body + "</office:text></office:body></office:document-content>"},
+                          "><office:body><office:text>" + body +
+                          "</office:text></office:body></office:document-content>"},
   };
   if (!title.empty())
     members.push_back({"meta.xml", R"(<?xml version="1.0" encoding="UTF-8"?><office:document-meta )" + ns +
-                                       "><office:meta><dc:title>" + title + "</dc:title></office:meta></office:document-meta>"});
+                                       "><office:meta><dc:title>" + title +
+                                       "</dc:title></office:meta></office:document-meta>"});
   return make_zip(members);
 }
 
 std::string make_epub(const std::string& title, const std::vector<Chapter>& chapters,
                       const std::vector<std::string>& spine) {
-  std::string opf = R"(<?xml version="1.0" encoding="UTF-8"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0">)"
-                    R"(<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>)" +
-                    title + "</dc:title></metadata><manifest>";
+  std::string opf =
+      R"(<?xml version="1.0" encoding="UTF-8"?><package xmlns="http://www.idpf.org/2007/opf" version="3.0">)"
+      R"(<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:title>)" +
+      title + "</dc:title></metadata><manifest>";
   for (const Chapter& c : chapters)
     opf += R"(<item id=")" + c.id + R"(" href=")" + c.href + R"(" media-type="application/xhtml+xml"/>)";
   opf += R"(<item id="css" href="style.css" media-type="text/css"/></manifest><spine>)";
@@ -101,9 +104,9 @@ std::string make_epub(const std::string& title, const std::vector<Chapter>& chap
 }
 
 std::string chapter_page(const std::string& heading, const std::string& paragraph) {
-  return R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>)" + heading +
-         R"(</title><link rel="stylesheet" href="style.css"/></head><body><h1>)" + heading + "</h1><p>" + paragraph +
-         "</p></body></html>";
+  return R"(<?xml version="1.0" encoding="UTF-8"?><html xmlns="http://www.w3.org/1999/xhtml"><head><title>)" +
+         heading + R"(</title><link rel="stylesheet" href="style.css"/></head><body><h1>)" + heading +
+         "</h1><p>" + paragraph + "</p></body></html>";
 }
 
 std::string make_pdf(const std::string& title, const std::vector<std::vector<std::string>>& pages) {
@@ -117,8 +120,10 @@ std::string make_pdf(const std::string& title, const std::vector<std::vector<std
     stream += "ET\n";
     objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream");
     const int content = static_cast<int>(objects.size());
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
-                      "/Contents " + std::to_string(content) + " 0 R >>");
+    objects.push_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> "
+        "/Contents " +
+        std::to_string(content) + " 0 R >>");
     kids += std::to_string(objects.size()) + " 0 R ";
   }
   objects[catalog - 1] = "<< /Type /Catalog /Pages 2 0 R >>";
@@ -143,8 +148,8 @@ std::string make_pdf(const std::string& title, const std::vector<std::vector<std
     pdf += entry;
   }
   pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R" +
-         (info != 0 ? " /Info " + std::to_string(info) + " 0 R" : "") + " >>\nstartxref\n" + std::to_string(xref) +
-         "\n%%EOF\n";
+         (info != 0 ? " /Info " + std::to_string(info) + " 0 R" : "") + " >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
   return pdf;
 }
 

@@ -23,8 +23,8 @@ std::string make_odt(const std::string& title, const std::string& body);
 
 struct Chapter {
   std::string id;
-  std::string href;   // as the manifest writes it, relative to OEBPS/
-  std::string member; // where the page lies in the archive
+  std::string href;    // as the manifest writes it, relative to OEBPS/
+  std::string member;  // where the page lies in the archive
   std::string xhtml;
 };
 // An EPUB with its package document at OEBPS/content.opf; the manifest lists

@@ -39,7 +39,8 @@ Rgba blocks(std::uint32_t width, std::uint32_t height) {
 
 std::string exif_block(int orientation, bool little_endian) {
   auto u16 = [&](unsigned v) {
-    return little_endian ? std::string{char(v & 0xFF), char(v >> 8)} : std::string{char(v >> 8), char(v & 0xFF)};
+    return little_endian ? std::string{char(v & 0xFF), char(v >> 8)}
+                         : std::string{char(v >> 8), char(v & 0xFF)};
   };
   auto u32 = [&](unsigned v) {
     return little_endian ? u16(v & 0xFFFF) + u16(v >> 16) : u16(v >> 16) + u16(v & 0xFFFF);
@@ -78,7 +79,8 @@ std::string make_png(const Rgba& p, const PngOptions& o) {
   std::vector<png_byte> alphas;
   if (o.colour_type == PNG_COLOR_TYPE_PALETTE) {
     for (std::size_t i = 0; i < p.pixels.size(); i += 4) {
-      const std::uint32_t key = p.pixels[i] << 24 | p.pixels[i + 1] << 16 | p.pixels[i + 2] << 8 | p.pixels[i + 3];
+      const std::uint32_t key =
+          p.pixels[i] << 24 | p.pixels[i + 1] << 16 | p.pixels[i + 2] << 8 | p.pixels[i + 3];
       if (index.count(key)) continue;
       index[key] = static_cast<int>(palette.size());
       palette.push_back({p.pixels[i], p.pixels[i + 1], p.pixels[i + 2]});
@@ -97,7 +99,10 @@ std::string make_png(const Rgba& p, const PngOptions& o) {
   }
   png_write_info(png, info);
   if (o.bit_depth == 16) png_set_swap(png);  // rows below are little-endian
-  const int channels = o.colour_type == 0 || o.colour_type == 3 ? 1 : o.colour_type == 4 ? 2 : o.colour_type == 2 ? 3 : 4;
+  const int channels = o.colour_type == 0 || o.colour_type == 3 ? 1
+                       : o.colour_type == 4                     ? 2
+                       : o.colour_type == 2                     ? 3
+                                                                : 4;
   std::vector<std::vector<png_byte>> rows;
   for (std::uint32_t y = 0; y < p.height; ++y) {
     std::vector<std::uint16_t> samples;
@@ -206,7 +211,8 @@ std::string make_tiff(const Rgba& p, const TiffOptions& o) {
         std::fill(tile.begin(), tile.end(), 0);
         for (std::uint32_t y = ty; y < std::min(p.height, ty + kTile); ++y)
           for (std::uint32_t x = tx; x < std::min(p.width, tx + kTile); ++x)
-            std::memcpy(&tile[((y - ty) * kTile + (x - tx)) * samples], &stored[y * row_bytes + x * samples], samples);
+            std::memcpy(&tile[((y - ty) * kTile + (x - tx)) * samples], &stored[y * row_bytes + x * samples],
+                        samples);
         TIFFWriteTile(tif, tile.data(), tx, ty, 0, 0);
       }
   } else {

@@ -52,9 +52,9 @@ struct WebpOptions {
 std::string make_webp(const Rgba& picture, const WebpOptions& options);
 
 struct HeifOptions {
-  bool avif = false;         // AV1 instead of HEVC
+  bool avif = false;  // AV1 instead of HEVC
   bool alpha = false;
-  int orientation = 1;       // stored as the file's rotation and mirroring
+  int orientation = 1;  // stored as the file's rotation and mirroring
 };
 std::string make_heif(const Rgba& picture, const HeifOptions& options);
 

@@ -31,8 +31,7 @@ std::uint32_t CharDecoder::look_up(const unsigned char* p, std::size_t n) {
   return kAsk << 24;
 }
 
-std::size_t CharDecoder::decode_one(const unsigned char* p, std::size_t n, bool at_end,
-                                    char32_t* c) {
+std::size_t CharDecoder::decode_one(const unsigned char* p, std::size_t n, bool at_end, char32_t* c) {
   const std::size_t window = std::min(n, PieceScanner::kMaxChar);
   char* src = reinterpret_cast<char*>(const_cast<unsigned char*>(p));
   char* dst = reinterpret_cast<char*>(c);

@@ -30,10 +30,17 @@ class CharDecoder {
       e = pair;
     }
     switch (kind(e)) {
-      case kOne: emit(static_cast<char32_t>(e & kCharMask)); return 1;
-      case kTwo: emit(static_cast<char32_t>(e & kCharMask)); return 2;
-      case kInvalid: emit(kGeta); return 1;
-      default: break;
+      case kOne:
+        emit(static_cast<char32_t>(e & kCharMask));
+        return 1;
+      case kTwo:
+        emit(static_cast<char32_t>(e & kCharMask));
+        return 2;
+      case kInvalid:
+        emit(kGeta);
+        return 1;
+      default:
+        break;
     }
     char32_t c;
     const std::size_t took = decode_one(p, n, at_end, &c);

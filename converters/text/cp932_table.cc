@@ -3,8 +3,7 @@
 namespace conv {
 
 bool Cp932Table::open(std::string* error) {
-  if (!to_cp932_.open("CP932", kUtf32, error) || !from_cp932_.open(kUtf32, "CP932", error))
-    return false;
+  if (!to_cp932_.open("CP932", kUtf32, error) || !from_cp932_.open(kUtf32, "CP932", error)) return false;
   encoded_.reset(new std::uint32_t[0x10000]());
   pairs_.reset(new std::uint8_t[0x10000]());
   return true;
@@ -15,8 +14,8 @@ std::uint32_t Cp932Table::look_up(char32_t c) {
   char* src = reinterpret_cast<char*>(&c);
   char* dst = bytes;
   std::size_t in_left = sizeof c, out_left = sizeof bytes;
-  const bool done = iconv(to_cp932_.get(), &src, &in_left, &dst, &out_left) !=
-                        static_cast<std::size_t>(-1) && in_left == 0;
+  const bool done =
+      iconv(to_cp932_.get(), &src, &in_left, &dst, &out_left) != static_cast<std::size_t>(-1) && in_left == 0;
   const std::size_t n = sizeof bytes - out_left;
   std::uint32_t e;
   if (done && n == 0) {
@@ -26,8 +25,7 @@ std::uint32_t Cp932Table::look_up(char32_t c) {
   } else if (done && n == 2) {
     e = 2u << 16 | static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
   } else {
-    e = 2u << 16 | static_cast<unsigned char>(kGetaCp932[0]) << 8 |
-        static_cast<unsigned char>(kGetaCp932[1]);
+    e = 2u << 16 | static_cast<unsigned char>(kGetaCp932[0]) << 8 | static_cast<unsigned char>(kGetaCp932[1]);
   }
   if (c < 0x10000) encoded_[c] = e;
   return e;
@@ -40,8 +38,7 @@ bool Cp932Table::look_up_pair(unsigned code) {
   char* dst = reinterpret_cast<char*>(&c);
   std::size_t in_left = 2, out_left = sizeof c;
   iconv(from_cp932_.get(), nullptr, nullptr, nullptr, nullptr);
-  return iconv(from_cp932_.get(), &src, &in_left, &dst, &out_left) !=
-             static_cast<std::size_t>(-1) &&
+  return iconv(from_cp932_.get(), &src, &in_left, &dst, &out_left) != static_cast<std::size_t>(-1) &&
          in_left == 0 && out_left == 0;
 }
 

@@ -36,8 +36,7 @@ bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error)
   if (!encode_utf8(text, &utf8, error)) return false;
   // The HTML parser counts its input in an int; a larger page would be cut short.
   if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    *error = "page too large for the HTML parser (" + std::to_string(utf8.size()) +
-             " bytes; at most 2 GiB)";
+    *error = "page too large for the HTML parser (" + std::to_string(utf8.size()) + " bytes; at most 2 GiB)";
     return false;
   }
   *laid_out = page_text(utf8);

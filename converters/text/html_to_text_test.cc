@@ -26,8 +26,7 @@ TEST(HtmlToText, Cases) {
        "<head><style>p{color:red}</style><script>var a = '<p>';</script></head>"
        "<body><script>document.write('x')</script><p>A</p></body>",
        0, "Title:  \r\n\r\nA\r\n"},
-      {"entities", "<p>&amp;&lt;&gt;&quot;&nbsp;&nbsp;x&#x41;&#66;</p>", 0,
-       "Title:  \r\n\r\n&<>\"  xAB\r\n"},
+      {"entities", "<p>&amp;&lt;&gt;&quot;&nbsp;&nbsp;x&#x41;&#66;</p>", 0, "Title:  \r\n\r\n&<>\"  xAB\r\n"},
       {"line breaks and paragraphs", "<p>a<br>b<br><br>c</p><p>d</p><div>e</div>f", 0,
        "Title:  \r\n\r\na\r\nb\r\n\r\nc\r\n\r\nd\r\n\r\ne\r\nf\r\n"},
       {"pre keeps its lines", "<p>x</p><pre>  a  b\n\n\tc</pre>y", 0,

@@ -12,8 +12,7 @@ const char* const kUtf32 = std::endian::native == std::endian::little ? "UTF-32L
 namespace {
 
 bool open_failed(const char* to, const char* from, std::string* error) {
-  *error = std::string("iconv cannot convert from ") + from + " to " + to + ": " +
-           std::strerror(errno);
+  *error = std::string("iconv cannot convert from ") + from + " to " + to + ": " + std::strerror(errno);
   return false;
 }
 
@@ -24,8 +23,8 @@ bool open_failed(const char* to, const char* from, std::string* error) {
 // output buffer only ever grows, so damaged input costs no more than good input.
 template <typename Unit>
 std::size_t convert_all(iconv_t cd, std::string_view in, std::size_t skip,
-                        std::basic_string_view<Unit> replacement,
-                        std::basic_string<Unit>* out, bool at_end = true) {
+                        std::basic_string_view<Unit> replacement, std::basic_string<Unit>* out,
+                        bool at_end = true) {
   char* src = const_cast<char*>(in.data());
   std::size_t in_left = in.size();
   std::size_t used = out->size();
@@ -89,12 +88,11 @@ std::size_t convert_all(iconv_t cd, std::string_view in, std::size_t skip,
   return in_left;
 }
 
-bool encode(std::u32string_view text, const char* code, std::string_view replacement,
-            std::string* out, std::string* error) {
+bool encode(std::u32string_view text, const char* code, std::string_view replacement, std::string* out,
+            std::string* error) {
   Iconv cd(code, kUtf32);
   if (!cd.ok()) return open_failed(code, kUtf32, error);
-  convert_all<char>(cd.get(),
-                    {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)},
+  convert_all<char>(cd.get(), {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)},
                     sizeof(char32_t), replacement, out);
   return true;
 }
@@ -111,8 +109,8 @@ bool Iconv::open(const char* to, const char* from, std::string* error) {
   return ok() || open_failed(to, from, error);
 }
 
-bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
-                 std::string* error, char32_t replacement) {
+bool decode_text(std::string_view bytes, const char* code, std::u32string* out, std::string* error,
+                 char32_t replacement) {
   PieceDecoder decoder;
   if (!decoder.open(code, error, replacement)) return false;
   decoder.feed(bytes, out);
@@ -130,13 +128,13 @@ void PieceDecoder::feed(std::string_view piece, std::u32string* out) {
   if (!carry_.empty()) {
     carry_.append(piece);
     const std::string joined = std::move(carry_);
-    const std::size_t left = convert_all<char32_t>(
-        cd_.get(), joined, skip_, std::u32string_view(&replacement_, 1), out, false);
+    const std::size_t left =
+        convert_all<char32_t>(cd_.get(), joined, skip_, std::u32string_view(&replacement_, 1), out, false);
     carry_ = joined.substr(joined.size() - left);
     return;
   }
-  const std::size_t left = convert_all<char32_t>(
-      cd_.get(), piece, skip_, std::u32string_view(&replacement_, 1), out, false);
+  const std::size_t left =
+      convert_all<char32_t>(cd_.get(), piece, skip_, std::u32string_view(&replacement_, 1), out, false);
   carry_ = piece.substr(piece.size() - left);
 }
 

@@ -38,8 +38,8 @@ inline constexpr char32_t kGeta = U'\u3013';
 // *out. A byte that does not belong to a character of that code, and a character
 // cut off at the end, each become one `replacement` (the geta mark unless told).
 // False only when iconv does not know the code.
-bool decode_text(std::string_view bytes, const char* code, std::u32string* out,
-                 std::string* error, char32_t replacement = kGeta);
+bool decode_text(std::string_view bytes, const char* code, std::u32string* out, std::string* error,
+                 char32_t replacement = kGeta);
 
 // The same decoding for a text that comes in pieces, through one descriptor: a
 // character cut by the end of a piece waits for the next one.

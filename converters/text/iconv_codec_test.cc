@@ -13,11 +13,17 @@ TEST(DecodeText, InvalidAndCutSequencesBecomeGeta) {
     std::string in;
     std::u32string out;
   } cases[] = {
-      {"UTF-8", "a\xFF" "b", U"a〓b"},
+      {"UTF-8",
+       "a\xFF"
+       "b",
+       U"a〓b"},
       {"UTF-8", "a\xE3\x81", U"a〓"},
       {"EUC-JP-MS", "\xA4\xA2\xA4", U"あ〓"},
       {"CP932", "\x82\xA0\x82", U"あ〓"},
-      {"UTF-16LE", "a\0\x00\xD8" "b\0"s, U"a〓b"},  // lone surrogate
+      {"UTF-16LE",
+       "a\0\x00\xD8"
+       "b\0"s,
+       U"a〓b"},  // lone surrogate
       {"UTF-16LE", "a\0b"s, U"a〓"},
       {"ISO-2022-JP-2", "\x1B$B$\"\x1B(Bz", U"あz"},
       // An escape cut off at the end keeps the line end behind it.

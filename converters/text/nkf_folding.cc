@@ -14,15 +14,12 @@ constexpr char16_t kFullWidth[] =
 static_assert(sizeof(kFullWidth) / sizeof(kFullWidth[0]) == 0x3F + 1);
 
 bool is_ha_row(char32_t c) {
-  return c == U'\u30CF' || c == U'\u30D2' || c == U'\u30D5' || c == U'\u30D8' ||
-         c == U'\u30DB';
+  return c == U'\u30CF' || c == U'\u30D2' || c == U'\u30D5' || c == U'\u30D8' || c == U'\u30DB';
 }
 
 }  // namespace
 
-char32_t ShiftJisFolder::full_width(char32_t half_width) {
-  return kFullWidth[half_width - kFirstHalfWidth];
-}
+char32_t ShiftJisFolder::full_width(char32_t half_width) { return kFullWidth[half_width - kFirstHalfWidth]; }
 
 char32_t ShiftJisFolder::voiced(char32_t c) {
   if (c == U'\u30A6') return U'\u30F4';

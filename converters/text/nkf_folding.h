@@ -44,8 +44,8 @@ class ShiftJisFolder {
 
   // Whether put(c) would give c itself at once.
   bool passes(char32_t c) const {
-    return !holding_ && (c < U'\u00A5' || (c > U'\u00A5' && c != U'\u203E' &&
-                                           (c < kFirstHalfWidth || c > kSemiVoicedMark)));
+    return !holding_ && (c < U'\u00A5' ||
+                         (c > U'\u00A5' && c != U'\u203E' && (c < kFirstHalfWidth || c > kSemiVoicedMark)));
   }
 
   // Gives up the character held back, if any.

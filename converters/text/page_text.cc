@@ -185,12 +185,13 @@ class Walker {
       layout_.cell_break();
       return walk(n->children);
     }
-    const bool paragraph = is_any(n, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote",
-                                      "table", "address", "figure", "fieldset"});
+    const bool paragraph = is_any(
+        n, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table", "address", "figure", "fieldset"});
     const bool block =
-        paragraph || is_any(n, {"div", "tr", "dt", "dd", "center", "section", "article", "header",
-                                "footer", "nav", "aside", "main", "form", "caption", "figcaption",
-                                "noscript", "body", "html", "legend", "option", "details", "summary"});
+        paragraph ||
+        is_any(n, {"div",    "tr",   "dt",     "dd",     "center",  "section", "article",    "header",
+                   "footer", "nav",  "aside",  "main",   "form",    "caption", "figcaption", "noscript",
+                   "body",   "html", "legend", "option", "details", "summary"});
     end_block(paragraph, block);
     const std::size_t indent = layout_.indent();
     if (is_any(n, {"dd", "blockquote"})) layout_.set_indent(indent + 2);
@@ -228,8 +229,7 @@ class Walker {
 
   void item(const xmlNode* n) {
     std::string marker = "- ";
-    if (!lists_.empty() && lists_.back().ordered)
-      marker = std::to_string(++lists_.back().count) + ". ";
+    if (!lists_.empty() && lists_.back().ordered) marker = std::to_string(++lists_.back().count) + ". ";
     layout_.start_item(marker);
     walk(n->children);
     layout_.block_break();
@@ -249,10 +249,10 @@ class Walker {
 
 PageText page_text(std::string_view utf8_html) {
   PageText page;
-  const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                      HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
-  std::unique_ptr<xmlDoc, DocFree> doc(htmlReadMemory(
-      utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", options));
+  const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
+                      HTML_PARSE_IGNORE_ENC;
+  std::unique_ptr<xmlDoc, DocFree> doc(
+      htmlReadMemory(utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", options));
   if (doc == nullptr) return page;  // nothing to parse
   if (const xmlNode* title = find_title(doc->children)) page.title = collapsed_text(title);
   Walker walker;

@@ -8,7 +8,7 @@
 namespace conv {
 
 struct PageLine {
-  std::string text;        // UTF-8, without line end
+  std::string text;           // UTF-8, without line end
   bool preformatted = false;  // from <pre>: its spaces and line breaks are kept
 };
 

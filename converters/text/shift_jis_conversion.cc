@@ -25,10 +25,13 @@ bool ShiftJisConverter::start(const DetectedCode& code, std::string* error) {
   if (code_ == TextCode::ascii) return true;
   if (!cp932_.open(error)) return false;
   switch (code_) {
-    case TextCode::shift_jis: return true;
+    case TextCode::shift_jis:
+      return true;
     case TextCode::euc_jp:
-    case TextCode::utf8: return chars_.open(iconv_name(code_), error);
-    default: return decoder_.open(iconv_name(code_), error);
+    case TextCode::utf8:
+      return chars_.open(iconv_name(code_), error);
+    default:
+      return decoder_.open(iconv_name(code_), error);
   }
 }
 
@@ -53,8 +56,7 @@ void ShiftJisConverter::write(const unsigned char* p, std::size_t n) {
 // keeps its own bytes (CP932 has two codes for some NEC and IBM characters, and a
 // round trip through Unicode would pick one). Only half-width kana are folded,
 // and bytes that make no character become geta marks.
-std::size_t ShiftJisConverter::shift_jis_step(const unsigned char* p, std::size_t n,
-                                              bool at_end) {
+std::size_t ShiftJisConverter::shift_jis_step(const unsigned char* p, std::size_t n, bool at_end) {
   std::size_t i = 0;
   while (i < n) {
     const unsigned char c = p[i];
@@ -84,8 +86,7 @@ std::size_t ShiftJisConverter::shift_jis_step(const unsigned char* p, std::size_
 std::size_t ShiftJisConverter::euc_jp_step(const unsigned char* p, std::size_t n, bool at_end) {
   std::size_t i = 0;
   while (i < n) {
-    const std::size_t took =
-        chars_.step(p + i, n - i, at_end, [this](char32_t c) { put(c); });
+    const std::size_t took = chars_.step(p + i, n - i, at_end, [this](char32_t c) { put(c); });
     if (took == 0) break;
     i += took;
   }
@@ -99,8 +100,10 @@ std::size_t ShiftJisConverter::utf8_step(const unsigned char* p, std::size_t n, 
   while (i < n) {
     char32_t c;
     std::size_t took = utf8_char(p + i, n - i, &c);
-    if (took != 0 && took != kUtf8Short) put(c);
-    else took = chars_.step(p + i, n - i, at_end, [this](char32_t d) { put(d); });
+    if (took != 0 && took != kUtf8Short)
+      put(c);
+    else
+      took = chars_.step(p + i, n - i, at_end, [this](char32_t d) { put(d); });
     if (took == 0) break;
     i += took;
   }
@@ -110,19 +113,26 @@ std::size_t ShiftJisConverter::utf8_step(const unsigned char* p, std::size_t n, 
 void ShiftJisConverter::scan(std::string_view piece, bool at_end) {
   auto step = [this](const unsigned char* p, std::size_t n, bool end) -> std::size_t {
     switch (code_) {
-      case TextCode::shift_jis: return shift_jis_step(p, n, end);
-      case TextCode::euc_jp: return euc_jp_step(p, n, end);
-      default: return utf8_step(p, n, end);
+      case TextCode::shift_jis:
+        return shift_jis_step(p, n, end);
+      case TextCode::euc_jp:
+        return euc_jp_step(p, n, end);
+      default:
+        return utf8_step(p, n, end);
     }
   };
-  if (at_end) scan_.finish(step);
-  else scan_.feed(piece, step);
+  if (at_end)
+    scan_.finish(step);
+  else
+    scan_.feed(piece, step);
 }
 
 void ShiftJisConverter::decode(std::string_view piece, bool at_end) {
   decoded_.clear();
-  if (at_end) decoder_.finish(&decoded_);
-  else decoder_.feed(piece, &decoded_);
+  if (at_end)
+    decoder_.finish(&decoded_);
+  else
+    decoder_.feed(piece, &decoded_);
   for (const char32_t c : decoded_) put(c);
 }
 
@@ -140,21 +150,22 @@ void ShiftJisConverter::convert(std::string_view piece, bool at_end, std::string
   switch (code_) {
     case TextCode::shift_jis:
     case TextCode::euc_jp:
-    case TextCode::utf8: scan(piece, at_end); break;
-    default: decode(piece, at_end); break;
+    case TextCode::utf8:
+      scan(piece, at_end);
+      break;
+    default:
+      decode(piece, at_end);
+      break;
   }
   if (at_end) flush_folder();
   out->resize(static_cast<std::size_t>(at_ - out->data()));
 }
 
-void ShiftJisConverter::feed(std::string_view piece, std::string* out) {
-  convert(piece, false, out);
-}
+void ShiftJisConverter::feed(std::string_view piece, std::string* out) { convert(piece, false, out); }
 
 void ShiftJisConverter::finish(std::string* out) { convert({}, true, out); }
 
-bool convert_to_shift_jis(std::string_view input, std::string* out, std::string* error,
-                          TextCode* detected) {
+bool convert_to_shift_jis(std::string_view input, std::string* out, std::string* error, TextCode* detected) {
   const DetectedCode code = detect_code(input);
   if (detected != nullptr) *detected = code.code;
   out->clear();
@@ -169,8 +180,7 @@ namespace {
 
 // Reads the next piece into *piece (resized to what came); *ended when it is the
 // text's last.
-bool read_piece(TextSource& in, std::size_t size, std::string* piece, bool* ended,
-                std::string* error) {
+bool read_piece(TextSource& in, std::size_t size, std::string* piece, bool* ended, std::string* error) {
   piece->resize(size);
   std::size_t got = 0;
   if (!in.read(piece->data(), size, &got, error)) return false;

@@ -68,8 +68,8 @@ std::string repeated(const std::string& s, int times) {
   return out;
 }
 
-std::string convert_in_pieces(const std::string& text, std::size_t piece_size,
-                              TextCode* code = nullptr, PipeSource* source = nullptr) {
+std::string convert_in_pieces(const std::string& text, std::size_t piece_size, TextCode* code = nullptr,
+                              PipeSource* source = nullptr) {
   PipeSource own(text);
   PipeSource& in = source != nullptr ? *source : own;
   std::string out, error;
@@ -211,8 +211,7 @@ TEST(ConvertStreamToShiftJis, SameResultHoweverTheTextIsCut) {
       {"UTF-16LE after its mark with a surrogate pair", "\xFF\xFE\x42\x30\x3D\xD8\x00\xDE\x44\x30"s},
       {"UTF-16BE without a mark", "\x30\x42\0a\0\n\xFF\x76\xFF\x9E\0b"s},
       {"UTF-16LE cut in a unit", "\xFF\xFE\x42\x30\x44"s},
-      {"ISO-2022-JP with kana and JIS X 0212",
-       "\x1B$B$\"$$\x1B(Bab\x1B(I6^\x1B(B\x1B$(D0!\x1B(B\r\n"},
+      {"ISO-2022-JP with kana and JIS X 0212", "\x1B$B$\"$$\x1B(Bab\x1B(I6^\x1B(B\x1B$(D0!\x1B(B\r\n"},
       {"ASCII", "plain\r\ntext\x1B[1m"},
   };
   for (const auto& c : cases) {

@@ -13,8 +13,7 @@ std::size_t char_length(std::string_view s, std::size_t i) {
 
 // Cuts a piece that has no blanks to mind into full-width lines; the last,
 // part-filled line is left in *rest.
-void cut(std::string_view piece, std::size_t columns, std::vector<std::string>* lines,
-         std::string* rest) {
+void cut(std::string_view piece, std::size_t columns, std::vector<std::string>* lines, std::string* rest) {
   for (std::size_t i = 0; i < piece.size();) {
     const std::size_t n = char_length(piece, i);
     if (rest->size() + n > columns) {
@@ -38,8 +37,7 @@ std::string_view shift_jis_prefix(std::string_view text, std::size_t max_bytes) 
   return text.substr(0, i);
 }
 
-std::vector<std::string> wrap_shift_jis(std::string_view line, std::size_t columns,
-                                        bool keep_blanks) {
+std::vector<std::string> wrap_shift_jis(std::string_view line, std::size_t columns, bool keep_blanks) {
   std::vector<std::string> lines;
   if (columns < 2 || line.size() <= columns) {
     lines.emplace_back(line);

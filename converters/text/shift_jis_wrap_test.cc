@@ -21,7 +21,10 @@ TEST(WrapShiftJis, Cases) {
       {"long word is cut", "abcdefg", 3, false, {"abc", "def", "g"}},
       {"blanks at the break go", "ab    cd", 4, false, {"ab", "cd"}},
       {"leading blanks stay", "  ab", 8, false, {"  ab"}},
-      {"two-byte characters at odd width", "\x82\xA0\x82\xA0\x82\xA0", 3, false,
+      {"two-byte characters at odd width",
+       "\x82\xA0\x82\xA0\x82\xA0",
+       3,
+       false,
        {"\x82\xA0", "\x82\xA0", "\x82\xA0"}},
       {"mixed", "a\x82\xA0\x82\xA0", 4, false, {"a\x82\xA0", "\x82\xA0"}},
       {"preformatted is only cut", "a  b  c", 3, true, {"a  ", "b  ", "c"}},
@@ -32,8 +35,14 @@ TEST(WrapShiftJis, Cases) {
 }
 
 TEST(ShiftJisPrefix, EndsOnACharacterBoundary) {
-  EXPECT_EQ(shift_jis_prefix("a\x82\xA0" "b", 2), "a");
-  EXPECT_EQ(shift_jis_prefix("a\x82\xA0" "b", 3), "a\x82\xA0");
+  EXPECT_EQ(shift_jis_prefix("a\x82\xA0"
+                             "b",
+                             2),
+            "a");
+  EXPECT_EQ(shift_jis_prefix("a\x82\xA0"
+                             "b",
+                             3),
+            "a\x82\xA0");
   EXPECT_EQ(shift_jis_prefix("abc", 10), "abc");
 }
 

@@ -28,8 +28,7 @@ std::size_t escape_step(const Byte* p, std::size_t n, bool at_end, bool* found) 
   }
   if (n < 3) return at_end ? n : 0;
   const Byte a = p[1], b = p[2];
-  if ((a == '$' && (b == '@' || b == 'B' || b == '(')) || (a == '(' && (b == 'J' || b == 'I')))
-    *found = true;
+  if ((a == '$' && (b == '@' || b == 'B' || b == '(')) || (a == '(' && (b == 'J' || b == 'I'))) *found = true;
   return 1;
 }
 
@@ -55,11 +54,9 @@ std::size_t utf8_step(const Byte* p, std::size_t n, bool at_end, bool* valid) {
 
 // A UTF-16 code unit that ordinary text is made of.
 bool is_ordinary_unit(std::uint32_t u) {
-  return u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0x7E) ||
-         (u >= 0xA0 && u <= 0x52F) || (u >= 0x2000 && u <= 0x27FF) ||
-         (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) ||
-         (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xF900 && u <= 0xFAFF) ||
-         (u >= 0xFF00 && u <= 0xFFEF);
+  return u == 0x09 || u == 0x0A || u == 0x0D || (u >= 0x20 && u <= 0x7E) || (u >= 0xA0 && u <= 0x52F) ||
+         (u >= 0x2000 && u <= 0x27FF) || (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) ||
+         (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF);
 }
 
 // How unusual the text looks when read in one code: a byte sequence that the
@@ -140,9 +137,18 @@ std::size_t euc_jp_step(const Byte* p, std::size_t n, bool at_end, long* cost) {
 }
 
 std::size_t bom_length(std::string_view t, TextCode* code) {
-  if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") { *code = TextCode::utf8; return 3; }
-  if (t.size() >= 2 && t.substr(0, 2) == "\xFF\xFE") { *code = TextCode::utf16le; return 2; }
-  if (t.size() >= 2 && t.substr(0, 2) == "\xFE\xFF") { *code = TextCode::utf16be; return 2; }
+  if (t.size() >= 3 && t.substr(0, 3) == "\xEF\xBB\xBF") {
+    *code = TextCode::utf8;
+    return 3;
+  }
+  if (t.size() >= 2 && t.substr(0, 2) == "\xFF\xFE") {
+    *code = TextCode::utf16le;
+    return 2;
+  }
+  if (t.size() >= 2 && t.substr(0, 2) == "\xFE\xFF") {
+    *code = TextCode::utf16be;
+    return 2;
+  }
   return 0;
 }
 
@@ -175,22 +181,18 @@ void CodeDetector::sample_utf16(std::string_view piece) {
 double CodeDetector::utf16_share(bool little_endian) const {
   const std::size_t units = sampled_ / 2;
   if (units == 0) return 0;
-  return static_cast<double>(little_endian ? ordinary_le_ : ordinary_be_) /
-         static_cast<double>(units);
+  return static_cast<double>(little_endian ? ordinary_le_ : ordinary_be_) / static_cast<double>(units);
 }
 
 // UTF-16 holds a zero byte in every ASCII character; other Japanese text holds
 // none. A text padded with zero bytes reads as runs of U+0000 and fails the test.
 constexpr double kUtf16Share = 0.9;
 
-bool CodeDetector::utf16_settled() const {
-  return sampled_ >= kUtf16SampleBytes || ended_;
-}
+bool CodeDetector::utf16_settled() const { return sampled_ >= kUtf16SampleBytes || ended_; }
 
 bool CodeDetector::decided() const {
   if (head_done_ && bom_.bom_length != 0) return true;
-  return zero_byte_ && utf16_settled() &&
-         std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
+  return zero_byte_ && utf16_settled() && std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
 }
 
 void CodeDetector::start_weighing() {
@@ -216,14 +218,15 @@ void CodeDetector::look_at(std::string_view piece) {
     return;
   }
   if (utf8_valid_) {
-    utf8_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
-      return utf8_step(p, n, end, &utf8_valid_);
-    });
+    utf8_scan_.feed(
+        piece, [this](const Byte* p, std::size_t n, bool end) { return utf8_step(p, n, end, &utf8_valid_); });
     if (utf8_valid_) return;
     // The pieces before the first high byte weigh nothing; past it, the weighing
     // has to start from the beginning.
-    if (first_high) start_weighing();
-    else weigh_again_ = true;
+    if (first_high)
+      start_weighing();
+    else
+      weigh_again_ = true;
   }
   if (weighing_) weigh(piece);
 }
@@ -233,15 +236,13 @@ bool CodeDetector::wants_second_look() {
   if (!head_done_) look_at_head({});
   if (decided()) return false;
   if (!high_byte_) {
-    escape_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
-      return escape_step(p, n, end, &jis_escape_);
-    });
+    escape_scan_.finish(
+        [this](const Byte* p, std::size_t n, bool end) { return escape_step(p, n, end, &jis_escape_); });
     return false;
   }
   if (utf8_valid_) {
-    utf8_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
-      return utf8_step(p, n, end, &utf8_valid_);
-    });
+    utf8_scan_.finish(
+        [this](const Byte* p, std::size_t n, bool end) { return utf8_step(p, n, end, &utf8_valid_); });
     if (!utf8_valid_) weigh_again_ = true;
   }
   if (!weigh_again_) return false;
@@ -251,9 +252,8 @@ bool CodeDetector::wants_second_look() {
 }
 
 void CodeDetector::weigh(std::string_view piece) {
-  euc_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
-    return euc_jp_step(p, n, end, &euc_cost_);
-  });
+  euc_scan_.feed(
+      piece, [this](const Byte* p, std::size_t n, bool end) { return euc_jp_step(p, n, end, &euc_cost_); });
   sjis_scan_.feed(piece, [this](const Byte* p, std::size_t n, bool end) {
     return shift_jis_step(p, n, end, &sjis_cost_);
   });
@@ -271,12 +271,10 @@ DetectedCode CodeDetector::verdict() {
   } else if (utf8_valid_) {
     found.code = TextCode::utf8;
   } else {
-    euc_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
-      return euc_jp_step(p, n, end, &euc_cost_);
-    });
-    sjis_scan_.finish([this](const Byte* p, std::size_t n, bool end) {
-      return shift_jis_step(p, n, end, &sjis_cost_);
-    });
+    euc_scan_.finish(
+        [this](const Byte* p, std::size_t n, bool end) { return euc_jp_step(p, n, end, &euc_cost_); });
+    sjis_scan_.finish(
+        [this](const Byte* p, std::size_t n, bool end) { return shift_jis_step(p, n, end, &sjis_cost_); });
     found.code = euc_cost_ < sjis_cost_ ? TextCode::euc_jp : TextCode::shift_jis;
   }
   return found;
@@ -291,13 +289,20 @@ DetectedCode detect_code(std::string_view text) {
 
 const char* iconv_name(TextCode code) {
   switch (code) {
-    case TextCode::ascii: return "ASCII";
-    case TextCode::utf8: return "UTF-8";
-    case TextCode::utf16le: return "UTF-16LE";
-    case TextCode::utf16be: return "UTF-16BE";
-    case TextCode::iso2022jp: return "ISO-2022-JP-2";
-    case TextCode::euc_jp: return "EUC-JP-MS";
-    case TextCode::shift_jis: return "CP932";
+    case TextCode::ascii:
+      return "ASCII";
+    case TextCode::utf8:
+      return "UTF-8";
+    case TextCode::utf16le:
+      return "UTF-16LE";
+    case TextCode::utf16be:
+      return "UTF-16BE";
+    case TextCode::iso2022jp:
+      return "ISO-2022-JP-2";
+    case TextCode::euc_jp:
+      return "EUC-JP-MS";
+    case TextCode::shift_jis:
+      return "CP932";
   }
   return "ASCII";
 }

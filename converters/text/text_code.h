@@ -10,7 +10,7 @@
 namespace conv {
 
 enum class TextCode {
-  ascii,      // only bytes below 0x80: passes unchanged
+  ascii,  // only bytes below 0x80: passes unchanged
   utf8,
   utf16le,
   utf16be,

@@ -25,14 +25,19 @@ TEST(DetectCode, SmallTexts) {
   const Case cases[] = {
       {"empty", "", TextCode::ascii, 0},
       {"ascii with CRLF", "plain\r\ntext\r\n", TextCode::ascii, 0},
-      {"utf-8 bom", "\xEF\xBB\xBF" "abc", TextCode::utf8, 3},
-      {"utf-16le bom", "\xFF\xFE" "a\0"s, TextCode::utf16le, 2},
+      {"utf-8 bom",
+       "\xEF\xBB\xBF"
+       "abc",
+       TextCode::utf8, 3},
+      {"utf-16le bom",
+       "\xFF\xFE"
+       "a\0"s,
+       TextCode::utf16le, 2},
       {"utf-16be bom", "\xFE\xFF\0a"s, TextCode::utf16be, 2},
       {"utf-16le ascii", "h\0i\0\n\0"s, TextCode::utf16le, 0},
       {"utf-16be kana", "\x30\x42\x30\x44\0\n"s, TextCode::utf16be, 0},
       {"utf-16le kanji with low zero byte", "\x00\x4E\x8C\x4E\n\0"s, TextCode::utf16le, 0},
-      {"zero-padded ascii is not utf-16", "abc"s + std::string(40, '\0') + "def",
-       TextCode::ascii, 0},
+      {"zero-padded ascii is not utf-16", "abc"s + std::string(40, '\0') + "def", TextCode::ascii, 0},
       {"iso-2022-jp", "\x1B$B$\"\x1B(B\n", TextCode::iso2022jp, 0},
       {"iso-2022-jp x0212", "\x1B$(D+!\x1B(B", TextCode::iso2022jp, 0},
       {"escape that is no JIS shift", "\x1B[1m", TextCode::ascii, 0},
@@ -58,11 +63,16 @@ TEST(DetectCode, CorpusTexts) {
     const char* prefix;
     TextCode code;
   } prefixes[] = {
-      {"ambiguous-eucjp", TextCode::euc_jp}, {"cp932", TextCode::shift_jis},
-      {"en-", TextCode::ascii},              {"eucjp", TextCode::euc_jp},
-      {"invalid-sjis", TextCode::shift_jis}, {"iso2022jp", TextCode::iso2022jp},
-      {"mixed-macbinary-sjis", TextCode::shift_jis}, {"sjis", TextCode::shift_jis},
-      {"utf16be", TextCode::utf16be},        {"utf16le", TextCode::utf16le},
+      {"ambiguous-eucjp", TextCode::euc_jp},
+      {"cp932", TextCode::shift_jis},
+      {"en-", TextCode::ascii},
+      {"eucjp", TextCode::euc_jp},
+      {"invalid-sjis", TextCode::shift_jis},
+      {"iso2022jp", TextCode::iso2022jp},
+      {"mixed-macbinary-sjis", TextCode::shift_jis},
+      {"sjis", TextCode::shift_jis},
+      {"utf16be", TextCode::utf16be},
+      {"utf16le", TextCode::utf16le},
       {"utf8", TextCode::utf8},
   };
   int seen = 0;

@@ -21,17 +21,23 @@ inline std::size_t utf8_char(const unsigned char* p, std::size_t n, char32_t* c)
   }
   std::size_t k;
   std::uint32_t cp;
-  if (b >= 0xC2 && b <= 0xDF) { k = 1; cp = b & 0x1F; }
-  else if (b >= 0xE0 && b <= 0xEF) { k = 2; cp = b & 0x0F; }
-  else if (b >= 0xF0 && b <= 0xF4) { k = 3; cp = b & 0x07; }
-  else return 0;
+  if (b >= 0xC2 && b <= 0xDF) {
+    k = 1;
+    cp = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    k = 2;
+    cp = b & 0x0F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    k = 3;
+    cp = b & 0x07;
+  } else
+    return 0;
   if (n < k + 1) return kUtf8Short;
   for (std::size_t j = 1; j <= k; ++j) {
     if ((p[j] & 0xC0) != 0x80) return 0;
     cp = (cp << 6) | (p[j] & 0x3F);
   }
-  if ((k == 2 && cp < 0x800) || (k == 3 && cp < 0x10000) || cp > 0x10FFFF ||
-      (cp >= 0xD800 && cp <= 0xDFFF))
+  if ((k == 2 && cp < 0x800) || (k == 3 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
     return 0;
   *c = cp;
   return k + 1;

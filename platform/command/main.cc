@@ -6,8 +6,7 @@
 #include "common/line_executor.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::command))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::command)) return *status;
   const std::string option = argc >= 2 ? argv[1] : "";
   if (option != "/C" && option != "/c") {
     std::cerr << "usage: COMMAND /C line" << std::endl;

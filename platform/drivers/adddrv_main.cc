@@ -36,8 +36,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adddrv))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adddrv)) return *status;
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   if (arguments.size() != 1) {
     std::fprintf(stderr, "usage: ADDDRV FILE\n");

@@ -7,8 +7,7 @@
 #include "drivers/driver_loader.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv)) return *status;
   if (argc > 1) {
     std::fprintf(stderr, "usage: DELDRV\n");
     return 1;

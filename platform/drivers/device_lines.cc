@@ -45,8 +45,7 @@ bool split_words(std::string_view value, std::vector<std::string>* words) {
 
 }  // namespace
 
-bool parse_device_lines(std::string_view text, std::vector<DeviceLine>* lines,
-                        std::string* error) {
+bool parse_device_lines(std::string_view text, std::vector<DeviceLine>* lines, std::string* error) {
   lines->clear();
   int number = 0;
   while (!text.empty()) {

@@ -22,7 +22,6 @@ struct DeviceLine {
 // a driver path with a blank is written in double quotes. False, with *error
 // naming the line, for a DEVICE= line that names no driver or leaves a quote
 // open.
-bool parse_device_lines(std::string_view text, std::vector<DeviceLine>* lines,
-                        std::string* error);
+bool parse_device_lines(std::string_view text, std::vector<DeviceLine>* lines, std::string* error);
 
 }  // namespace drivers

@@ -10,8 +10,7 @@ namespace drivers {
 namespace {
 
 // Removes the devices that were added since `before` was listed.
-void remove_added(const dos::DeviceRegistry& registry,
-                  const std::vector<dos::DeviceEntry>& before) {
+void remove_added(const dos::DeviceRegistry& registry, const std::vector<dos::DeviceEntry>& before) {
   std::vector<dos::DeviceEntry> now;
   std::string error;
   if (!registry.list(&now, &error)) return;
@@ -24,9 +23,8 @@ void remove_added(const dos::DeviceRegistry& registry,
 
 }  // namespace
 
-bool ProcessDriverStarter::install(const std::string& host_path,
-                                   const std::vector<std::string>& options, int* status,
-                                   std::string* error) {
+bool ProcessDriverStarter::install(const std::string& host_path, const std::vector<std::string>& options,
+                                   int* status, std::string* error) {
   std::vector<std::string> arguments = {host_path, kInstallMode};
   arguments.insert(arguments.end(), options.begin(), options.end());
   return dos::run_process(host_path, arguments, nullptr, dos::ChildStreams{}, status, error);

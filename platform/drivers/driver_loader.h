@@ -25,15 +25,15 @@ class DriverStarter {
   virtual ~DriverStarter() = default;
   // Runs the driver at `host_path` with `options` to its end: *status is its
   // exit status. False, with *error, when it could not be started.
-  virtual bool install(const std::string& host_path, const std::vector<std::string>& options,
-                       int* status, std::string* error) = 0;
+  virtual bool install(const std::string& host_path, const std::vector<std::string>& options, int* status,
+                       std::string* error) = 0;
 };
 
 // Starts the driver as a process of its own.
 class ProcessDriverStarter : public DriverStarter {
  public:
-  bool install(const std::string& host_path, const std::vector<std::string>& options,
-               int* status, std::string* error) override;
+  bool install(const std::string& host_path, const std::vector<std::string>& options, int* status,
+               std::string* error) override;
 };
 
 // Loads the driver of every line, in order, all or nothing: every driver must

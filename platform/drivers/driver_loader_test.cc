@@ -18,8 +18,8 @@ class FakeStarter : public DriverStarter {
  public:
   explicit FakeStarter(const dos::DeviceRegistry& registry) : registry_(registry) {}
 
-  bool install(const std::string& host_path, const std::vector<std::string>& options,
-               int* status, std::string* error) override {
+  bool install(const std::string& host_path, const std::vector<std::string>& options, int* status,
+               std::string* error) override {
     const std::string name = fs::path(host_path).filename().string();
     started.push_back(name);
     for (const std::string& option : options) started.back() += " " + option;
@@ -75,8 +75,7 @@ class DriverLoaderTest : public ::testing::Test {
 };
 
 TEST_F(DriverLoaderTest, LoadsEveryLineInOrderWithItsOptionsAndUnloadsThemAll) {
-  ASSERT_TRUE(load_drivers({line("A.EXE", {"/b9600", "/fr"}), line("b.exe")}, registry_,
-                           starter_, &error_))
+  ASSERT_TRUE(load_drivers({line("A.EXE", {"/b9600", "/fr"}), line("b.exe")}, registry_, starter_, &error_))
       << error_;
   EXPECT_EQ(starter_.started, (std::vector<std::string>{"A.EXE /b9600 /fr", "B.EXE"}));
   EXPECT_EQ(loaded(), (std::vector<std::string>{"aux", "com2", "com3"}));

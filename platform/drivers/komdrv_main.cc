@@ -50,8 +50,8 @@ int install(const std::vector<std::string>& words) {
   if (!drivers::parse_komdrv_options(words, &options, &error)) return fail(error);
   std::string port;
   std::string notice;
-  if (!drivers::choose_serial_port(std::getenv("KOMDRV_PORT"), drivers::kSerialAdaptersDirectory,
-                                   &port, &notice, &error)) {
+  if (!drivers::choose_serial_port(std::getenv("KOMDRV_PORT"), drivers::kSerialAdaptersDirectory, &port,
+                                   &notice, &error)) {
     return fail(error);
   }
   if (!notice.empty()) std::fprintf(stderr, "KOMDRV: %s\n", notice.c_str());
@@ -79,19 +79,16 @@ int show_state() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::komdrv))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::komdrv)) return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && words.front() == "--list") {
-    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(),
-               stdout);
+    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(), stdout);
     return 0;
   }
   if (!words.empty() && words.front() == drivers::kInstallMode) {
     return install(std::vector<std::string>(words.begin() + 1, words.end()));
   }
   if (words.empty()) return show_state();
-  std::fprintf(stderr,
-               "usage: KOMDRV.EXE [--list] (ADDDRV loads it: DEVICE=KOMDRV.EXE /b9600 /fr)\n");
+  std::fprintf(stderr, "usage: KOMDRV.EXE [--list] (ADDDRV loads it: DEVICE=KOMDRV.EXE /b9600 /fr)\n");
   return 1;
 }

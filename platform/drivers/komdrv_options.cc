@@ -6,8 +6,7 @@
 
 namespace drivers {
 
-bool parse_komdrv_options(const std::vector<std::string>& words, KomdrvOptions* options,
-                          std::string* error) {
+bool parse_komdrv_options(const std::vector<std::string>& words, KomdrvOptions* options, std::string* error) {
   for (const std::string& word : words) {
     const char letter = word.size() >= 2 && word[0] == '/' ? dos::ascii_lower(word[1]) : '\0';
     const std::string_view value = word.size() > 2 ? std::string_view(word).substr(2) : "";

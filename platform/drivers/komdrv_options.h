@@ -16,7 +16,6 @@ struct KomdrvOptions {
 // no translation); the one framing the organiser's link uses.
 // Option letters are case-blind, as on DOS. False, with *error, for any other
 // word.
-bool parse_komdrv_options(const std::vector<std::string>& words, KomdrvOptions* options,
-                          std::string* error);
+bool parse_komdrv_options(const std::vector<std::string>& words, KomdrvOptions* options, std::string* error);
 
 }  // namespace drivers

@@ -6,8 +6,8 @@
 
 namespace drivers {
 
-bool choose_serial_port(const char* komdrv_port, std::string_view adapters_directory,
-                        std::string* port, std::string* notice, std::string* error) {
+bool choose_serial_port(const char* komdrv_port, std::string_view adapters_directory, std::string* port,
+                        std::string* notice, std::string* error) {
   notice->clear();
   if (komdrv_port != nullptr && *komdrv_port != '\0') {
     *port = komdrv_port;

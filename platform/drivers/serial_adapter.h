@@ -14,7 +14,7 @@ inline constexpr char kSerialAdaptersDirectory[] = "/dev/serial/by-id";
 // when unset) names. When it is unset or empty, it is the one adapter listed in
 // `adapters_directory`, and *notice says which was taken; with none or several
 // listed, false, with *error naming what was found.
-bool choose_serial_port(const char* komdrv_port, std::string_view adapters_directory,
-                        std::string* port, std::string* notice, std::string* error);
+bool choose_serial_port(const char* komdrv_port, std::string_view adapters_directory, std::string* port,
+                        std::string* notice, std::string* error);
 
 }  // namespace drivers

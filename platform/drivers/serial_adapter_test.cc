@@ -32,8 +32,7 @@ TEST_F(SerialAdapterTest, TakesTheOneAdapterAndSaysWhich) {
   for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
     ASSERT_TRUE(choose_serial_port(unset, adapters(), &port, &notice, &error));
     EXPECT_EQ(port, adapters() + "/usb-FTDI_FT232R_A1-if00-port0");
-    EXPECT_EQ(notice,
-              "KOMDRV_PORT is not set; using the one serial adapter plugged in, " + port);
+    EXPECT_EQ(notice, "KOMDRV_PORT is not set; using the one serial adapter plugged in, " + port);
   }
 }
 

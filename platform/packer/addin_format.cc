@@ -20,12 +20,11 @@ bool printable_ascii(std::string_view s) {
 
 }  // namespace
 
-bool encode_addin(std::string_view title, std::string_view viewer,
-                  std::span<const std::uint8_t> payload, std::vector<std::uint8_t>* out,
-                  std::string* error) {
+bool encode_addin(std::string_view title, std::string_view viewer, std::span<const std::uint8_t> payload,
+                  std::vector<std::uint8_t>* out, std::string* error) {
   if (title.size() > kMaxTitle) {
-    *error = "title of " + std::to_string(title.size()) + " bytes is longer than " +
-             std::to_string(kMaxTitle);
+    *error =
+        "title of " + std::to_string(title.size()) + " bytes is longer than " + std::to_string(kMaxTitle);
     return false;
   }
   if (viewer.empty() || viewer.size() > kMaxViewer || !printable_ascii(viewer)) {
@@ -66,11 +65,10 @@ bool verify_addin(std::span<const std::uint8_t> bytes, AddIn* addin, std::string
   const std::uint64_t title_size = u16_at(bytes, 10);
   const std::uint64_t viewer_size = u16_at(bytes, 12);
   const std::uint64_t payload_size = u32_at(bytes, 14);
-  const std::uint64_t expected =
-      kFixedHeaderSize + title_size + viewer_size + payload_size + kChecksumSize;
+  const std::uint64_t expected = kFixedHeaderSize + title_size + viewer_size + payload_size + kChecksumSize;
   if (expected != bytes.size()) {
-    *error = "add-in is " + std::to_string(bytes.size()) + " bytes, its header says " +
-             std::to_string(expected);
+    *error =
+        "add-in is " + std::to_string(bytes.size()) + " bytes, its header says " + std::to_string(expected);
     return false;
   }
   const std::size_t checked = bytes.size() - kChecksumSize;
@@ -78,8 +76,7 @@ bool verify_addin(std::span<const std::uint8_t> bytes, AddIn* addin, std::string
   const std::uint32_t computed = crc32(bytes.first(checked));
   if (stored != computed) {
     char text[80];
-    std::snprintf(text, sizeof text, "checksum mismatch (stored %08x, computed %08x)", stored,
-                  computed);
+    std::snprintf(text, sizeof text, "checksum mismatch (stored %08x, computed %08x)", stored, computed);
     *error = text;
     return false;
   }

@@ -23,17 +23,16 @@ inline constexpr std::size_t kMaxViewer = 0xFFFF;
 
 struct AddIn {
   std::uint16_t version = kVersion;
-  std::string title;   // the title line, bytes as given (Shift-JIS)
-  std::string viewer;  // "txtread", "rtrain", "bmpview"
+  std::string title;                      // the title line, bytes as given (Shift-JIS)
+  std::string viewer;                     // "txtread", "rtrain", "bmpview"
   std::span<const std::uint8_t> payload;  // points into the verified bytes
   std::uint32_t checksum = 0;
 };
 
 // The bytes of an add-in. False (with *error) when the title or viewer name is
 // too long or the viewer name is empty.
-bool encode_addin(std::string_view title, std::string_view viewer,
-                  std::span<const std::uint8_t> payload, std::vector<std::uint8_t>* out,
-                  std::string* error);
+bool encode_addin(std::string_view title, std::string_view viewer, std::span<const std::uint8_t> payload,
+                  std::vector<std::uint8_t>* out, std::string* error);
 
 // Checks a whole add-in file: magic, version, lengths that add up to the file's
 // size exactly, a viewer name of printable ASCII, and the checksum. On success

@@ -19,8 +19,7 @@ bool read_line(std::istream& in, std::string* line) {
 // Made as a new file that takes the add-in's name only once it is written
 // whole: a killed packer leaves no partial add-in, and a link of that name is
 // replaced, never written through.
-bool write_addin(const std::string& name, std::span<const std::uint8_t> bytes,
-                 std::string* error) {
+bool write_addin(const std::string& name, std::span<const std::uint8_t> bytes, std::string* error) {
   if (dos::write_file(name, bytes, error)) return true;
   *error = name + ": cannot be written";
   return false;
@@ -54,8 +53,7 @@ bool read_answers(std::istream& in, Answers* answers, std::string* error) {
   return true;
 }
 
-int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
-        std::ostream& err) {
+int run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err) {
   if (args.size() != 1) {
     err << "packer: usage: PACKER IMAGE <ANSWERS\n";
     return 1;
@@ -80,8 +78,8 @@ int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
     return 1;
   }
   if (answers.viewer != header.viewer) {
-    err << "packer: " << image_name << " is an image for " << header.viewer << ", not for "
-        << answers.viewer << '\n';
+    err << "packer: " << image_name << " is an image for " << header.viewer << ", not for " << answers.viewer
+        << '\n';
     return 1;
   }
   if (!plain_extension(answers.extension)) {

@@ -22,7 +22,6 @@ struct Answers {
 bool read_answers(std::istream& in, Answers* answers, std::string* error);
 
 // The whole program; returns its exit status (0: add-in written, 1: none).
-int run(std::span<const std::string> args, std::istream& in, std::ostream& out,
-        std::ostream& err);
+int run(std::span<const std::string> args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace packer

@@ -14,8 +14,8 @@ using creators::CreatorKind;
 
 // What a creator writes for an empty input: the template reads as that document.
 struct EmptyContents {
-  std::vector<std::uint8_t> text = std::vector<std::uint8_t>(creators::docpak::kBlockSize,
-                                                             creators::docpak::kEndOfText);
+  std::vector<std::uint8_t> text =
+      std::vector<std::uint8_t>(creators::docpak::kBlockSize, creators::docpak::kEndOfText);
   creators::railpak::Timetable timetable;
   creators::picpak::PageBlock page{};
 
@@ -47,8 +47,7 @@ bool make_template(const CreatorKind& kind, std::vector<std::uint8_t>* bytes, st
   for (std::size_t i = 0; i < contents.size(); ++i) {
     if (contents[i].size() != kind.regions[i].length) {
       *error = std::string(kind.template_name) + ": region " + std::to_string(i) + " has " +
-               std::to_string(contents[i].size()) + " bytes, not " +
-               std::to_string(kind.regions[i].length);
+               std::to_string(contents[i].size()) + " bytes, not " + std::to_string(kind.regions[i].length);
       return false;
     }
     regions.push_back({kind.regions[i].offset, contents[i]});

@@ -10,7 +10,6 @@
 
 namespace packer {
 
-bool make_template(const creators::CreatorKind& kind, std::vector<std::uint8_t>* bytes,
-                   std::string* error);
+bool make_template(const creators::CreatorKind& kind, std::vector<std::uint8_t>* bytes, std::string* error);
 
 }  // namespace packer

@@ -10,8 +10,7 @@ namespace packer {
 namespace {
 
 TEST(Templates, EachIsAViewerImageWhoseRegionsAreTheCreatorsRegions) {
-  for (const creators::CreatorKind* kind :
-       {&creators::kDocpak, &creators::kRailpak, &creators::kPicpak}) {
+  for (const creators::CreatorKind* kind : {&creators::kDocpak, &creators::kRailpak, &creators::kPicpak}) {
     SCOPED_TRACE(kind->template_name);
     std::vector<std::uint8_t> bytes;
     std::string error;
@@ -49,7 +48,7 @@ TEST(ViewerImage, RegionsMustFit) {
     bool ok;
   } cases[] = {
       {{{100, some}}, true},
-      {{{20, some}}, false},  // over the region table
+      {{{20, some}}, false},                // over the region table
       {{{100, some}, {105, some}}, false},  // overlapping
       {{{200, some}, {100, some}}, false},  // out of order
   };

@@ -13,8 +13,7 @@ using common::u16_at;
 using common::u32_at;
 
 // Regions lie after the table, in ascending order, apart.
-bool regions_fit(std::span<const ImageRegion> regions, std::uint64_t image_size,
-                 std::string* error) {
+bool regions_fit(std::span<const ImageRegion> regions, std::uint64_t image_size, std::string* error) {
   std::uint64_t free_from = kImageHeaderSize + 8 * std::uint64_t{regions.size()};
   for (const ImageRegion& r : regions) {
     const std::uint64_t end = std::uint64_t{r.offset} + r.length;
@@ -32,8 +31,7 @@ bool regions_fit(std::span<const ImageRegion> regions, std::uint64_t image_size,
 
 bool make_viewer_image(std::string_view viewer, std::span<const RegionContent> regions,
                        std::vector<std::uint8_t>* image, std::string* error) {
-  if (viewer.empty() || viewer.size() >= kImageViewerField || regions.empty() ||
-      regions.size() > 0xFFFF) {
+  if (viewer.empty() || viewer.size() >= kImageViewerField || regions.empty() || regions.size() > 0xFFFF) {
     *error = "viewer image needs a viewer name of 1 to 15 characters and 1 to 65535 regions";
     return false;
   }

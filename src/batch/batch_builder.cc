@@ -30,8 +30,8 @@ struct Run {
   std::ostream* err;
   Tally tally;
   bool descent_failed = false;
-  std::map<std::string, Content> contents;                     // by DOS path
-  std::map<std::string, std::vector<FolderDocument>> folders;  // by D as spelt
+  std::map<std::string, Content> contents;                        // by DOS path
+  std::map<std::string, std::vector<FolderDocument>> folders;     // by D as spelt
   std::map<std::string, std::vector<std::string>> listings = {};  // by D as spelt
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
@@ -106,8 +106,7 @@ const std::vector<FolderDocument>& folder_documents(Run* run, const std::string&
 // The names of `dir` that `name` gives when upper-cased, when there are more
 // than one and `name` is none of them: an upper-cased path cannot lead to one
 // of them rather than another.
-std::vector<std::string> ambiguous_names(Run* run, const std::string& dir,
-                                         const std::string& name) {
+std::vector<std::string> ambiguous_names(Run* run, const std::string& dir, const std::string& name) {
   std::vector<std::string> alike;
   const std::string upper = dos::ascii_upper(name);
   for (const std::string& listed : listing(run, dir)) {
@@ -174,8 +173,7 @@ std::vector<std::string> new_addins(const std::vector<AddinFile>& before,
 // the add-in that was given), by name. Those the run made are deleted once
 // TELSO confirms that all of them were sent; an add-in of the user's is never
 // deleted.
-void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names,
-            bool made_by_run) {
+void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names, bool made_by_run) {
   if (names.empty()) return;
   common::LineBuilder send;
   send.name(p.program_dir + "TELSO");
@@ -187,8 +185,8 @@ void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
     return;
   }
   if (run_line(run, line) != 0) {
-    *run->err << "upload failed: add-ins kept in "
-              << (p.dir.empty() ? "the current directory" : p.dir) << "\n";
+    *run->err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
+              << "\n";
     run->tally.not_sent += static_cast<long>(names.size());
     return;
   }
@@ -217,8 +215,8 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
     const int status = run_line(run, step, environment);
     if (status == 0) continue;
     for (const std::string& cleanup : plan.cleanup) run_line(run, cleanup);
-    fail(run, p, step_name(step) + " ended with status " + std::to_string(status) +
-                     "; nothing more is done for it");
+    fail(run, p,
+         step_name(step) + " ended with status " + std::to_string(status) + "; nothing more is done for it");
     return false;
   }
   return true;
@@ -340,9 +338,9 @@ void handle_argument(Run* run, const std::string& argument) {
 
 }  // namespace
 
-int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, common::CommandRunner* runner,
-                      ContentIdentifier* identifier, std::ostream* err, Tally* tally) {
+int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments, BatchHost* host,
+                      common::CommandRunner* runner, ContentIdentifier* identifier, std::ostream* err,
+                      Tally* tally) {
   *err << "\nMulti Add-In creator for VESKAN\n";
   if (arguments.empty()) {
     *err << "usage: " << setup.program_path << " filename\n";

@@ -62,8 +62,8 @@ struct BuilderSetup {
 // *err. *tally, when given, receives the counts of this level and those below.
 // Commands go to *runner (the descent's with the walk chain and the tally file
 // in its environment).
-int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments,
-                      BatchHost* host, common::CommandRunner* runner,
-                      ContentIdentifier* identifier, std::ostream* err, Tally* tally = nullptr);
+int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>& arguments, BatchHost* host,
+                      common::CommandRunner* runner, ContentIdentifier* identifier, std::ostream* err,
+                      Tally* tally = nullptr);
 
 }  // namespace batch

@@ -37,8 +37,7 @@ Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& a
   std::ostringstream err;
   FakeIdentifier text;
   Outcome r;
-  r.status =
-      run_batch_builder(setup, args, host, host, identifier ? identifier : &text, &err);
+  r.status = run_batch_builder(setup, args, host, host, identifier ? identifier : &text, &err);
   r.err = err.str();
   const std::size_t last = r.err.rfind("\n\n");
   if (last != std::string::npos && r.err.back() == '\n') {
@@ -73,9 +72,8 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
 TEST(BatchBuilder, OnATerminalDocumentsDoneOfDocumentsFound) {
   FakeHost host;
   host.directories.insert("C:\\DOC\\OLD");
-  const Outcome r = build(&host, Variant::folma,
-                          {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"}, {}, nullptr,
-                          true);
+  const Outcome r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"},
+                          {}, nullptr, true);
   EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT (1 of 2)\n"));
   EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\X.ADI (2 of 2)\n"));
 }
@@ -94,8 +92,7 @@ TEST(BatchBuilder, FoldersAndFilesByWhatTheyAre) {
       {Variant::folma_tx, "c:\\docs", true, true, "C:\\KIT\\FOLMA&TX C:\\DOCS\\*.*"},
       {Variant::folma, "c:\\docs\\", false, true, "C:\\KIT\\FOLMA C:\\DOCS\\\\*.*"},
       {Variant::folma, "/home/u/docs", true, true, "C:\\KIT\\FOLMA /HOME/U/DOCS\\*.*"},
-      {Variant::folma, "/home/u/my docs", true, true,
-       "C:\\KIT\\FOLMA \"/HOME/U/MY DOCS\"\\*.*"},
+      {Variant::folma, "/home/u/my docs", true, true, "C:\\KIT\\FOLMA \"/HOME/U/MY DOCS\"\\*.*"},
       {Variant::folma, "memo", true, true, "C:\\KIT\\FOLMA MEMO\\*.*"},
       {Variant::folma, "trip.2024", true, true, "C:\\KIT\\FOLMA TRIP.2024\\*.*"},
       {Variant::folma, ".", true, true, "C:\\KIT\\FOLMA .\\*.*"},
@@ -121,8 +118,8 @@ TEST(BatchBuilder, DescentHandsOnTheChainAndNeverWalksADirectoryTwice) {
   const Outcome r = build(&host, Variant::folma, {"/T/A", "/T/LOOP", "/T/B"}, {"/T"});
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\FOLMA /T/A\\*.*", "C:\\KIT\\FOLMA /T/B\\*.*"));
   EXPECT_THAT(host.chains, ElementsAre(ElementsAre("/T", "/T/A"), ElementsAre("/T", "/T/B")));
-  EXPECT_EQ(r.err, std::string(kBanner) +
-                       "/T/LOOP: leads back to a directory being walked; not walked again\n");
+  EXPECT_EQ(r.err,
+            std::string(kBanner) + "/T/LOOP: leads back to a directory being walked; not walked again\n");
 
   FakeHost same;
   same.directories = {"./T"};
@@ -157,13 +154,11 @@ TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {
   host.makes["C:\\KIT\\DOCPAK NOTE.TXT >NUL"] = {"NOTE00.ADI"};
   FakeIdentifier identifier;
   identifier.content_of["HARBOUR.JPG"] = describe_mime("image/jpeg");
-  const Outcome r =
-      build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
+  const Outcome r = build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
-  EXPECT_THAT(host.lines,
-              ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
-                          "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
-                          "C:\\KIT\\DOCPAK NOTE.TXT >NUL", "C:\\KIT\\DOCPAK EMPTY.TXT >NUL"));
+  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
+                                      "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
+                                      "C:\\KIT\\DOCPAK NOTE.TXT >NUL", "C:\\KIT\\DOCPAK EMPTY.TXT >NUL"));
   EXPECT_THAT(r.err, HasSubstr("\nread HARBOUR.JPG\nfailed: HARBOUR.JPG: PHOLODE ended with "
                                "status 1; nothing more is done for it\n"));
   EXPECT_THAT(r.err, HasSubstr("\nread EMPTY.TXT\nfailed: EMPTY.TXT: no add-in was made\n"));
@@ -179,8 +174,7 @@ TEST(BatchBuilder, ContentThatIsNoDocumentIsSkippedWithOneLine) {
   identifier.content_of["FAKE.JPG"] = describe_mime("text/plain");
   identifier.unreadable.insert("GONE.TXT");
   const Outcome r =
-      build(&host, Variant::folma, {"clip.mp4", "song.txt", "fake.jpg", "gone.txt"}, {},
-            &identifier);
+      build(&host, Variant::folma, {"clip.mp4", "song.txt", "fake.jpg", "gone.txt"}, {}, &identifier);
   EXPECT_THAT(host.lines, IsEmpty());
   EXPECT_THAT(r.err, HasSubstr("\nread CLIP.MP4\nskipped: CLIP.MP4: video (MP4), not a document\n"));
   EXPECT_THAT(r.err, HasSubstr("skipped: SONG.TXT: audio (MPEG), not a document\n"));
@@ -202,8 +196,7 @@ TEST(BatchBuilder, UploadStepSendsWhatTheDocumentGave) {
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(host.lines,
               ElementsAre("C:\\KIT\\TELSO C:\\DOC\\MEMO00.ADI", "C:\\KIT\\DOCPAK PIC.TXT >NUL",
-                          "C:\\KIT\\TELSO PIC00.ADI PIC01.ADI", "DEL PIC00.ADI >NUL",
-                          "DEL PIC01.ADI >NUL"));
+                          "C:\\KIT\\TELSO PIC00.ADI PIC01.ADI", "DEL PIC00.ADI >NUL", "DEL PIC01.ADI >NUL"));
   EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 3 sent");
 }
 

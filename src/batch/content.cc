@@ -27,8 +27,8 @@ constexpr Known kKnown[] = {
     {"image/", ContentKind::picture, "picture", ""},
     {"application/pdf", ContentKind::document, "document", "PDF"},
     {"application/epub+zip", ContentKind::document, "document", "EPUB"},
-    {"application/vnd.openxmlformats-officedocument.wordprocessingml.document",
-     ContentKind::document, "document", "DOCX"},
+    {"application/vnd.openxmlformats-officedocument.wordprocessingml.document", ContentKind::document,
+     "document", "DOCX"},
     {"application/vnd.oasis.opendocument.text", ContentKind::document, "document", "ODT"},
     {"application/msword", ContentKind::document, "document", "DOC"},
     {"application/rtf", ContentKind::document, "document", "RTF"},
@@ -93,10 +93,11 @@ Content describe_mime(std::string_view mime) {
     content.label = k.word;
     if (k.kind == ContentKind::text && k.format.empty()) return content;
     const std::size_t slash = content.mime.find('/');
-    const std::string format = k.format.empty()
-                                   ? format_from_subtype(std::string_view(content.mime).substr(
-                                         slash == std::string::npos ? 0 : slash + 1))
-                                   : std::string(k.format);
+    const std::string format =
+        k.format.empty()
+            ? format_from_subtype(
+                  std::string_view(content.mime).substr(slash == std::string::npos ? 0 : slash + 1))
+            : std::string(k.format);
     if (!format.empty()) content.label += " (" + format + ")";
     return content;
   }

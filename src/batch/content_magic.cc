@@ -63,14 +63,14 @@ bool reads_as_text(std::string_view sample) {
   constexpr char32_t kNoCharacter = U'\uFFFD';
   std::u32string characters;
   std::string error;
-  if (!conv::decode_text(sample.substr(detected.bom_length), conv::iconv_name(detected.code),
-                         &characters, &error, kNoCharacter)) {
+  if (!conv::decode_text(sample.substr(detected.bom_length), conv::iconv_name(detected.code), &characters,
+                         &error, kNoCharacter)) {
     return false;
   }
   std::size_t odd = 0;
   for (char32_t c : characters) {
-    const bool control = c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A &&
-                         c != 0x1B;
+    const bool control =
+        c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A && c != 0x1B;
     if (c == kNoCharacter || control) ++odd;
   }
   return odd * 1000 <= characters.size();

@@ -34,9 +34,11 @@ TEST(MagicIdentifier, TextsThatLibmagicMistakesKeepTheirTextRecipe) {
   // instruction of many DOS programs.
   const std::string euc_jp = repeated("\xB8\xC5\xBB\xF6\xB5\xAD\r\n\xB8\xBD\xC2\xE5\xB8\xEC\r\n", 200);
   const std::string lines = repeated("Date,Bid,Ask\r\n07/19/2002,0.98,0.99\r\n", 100);
-  const std::string html = "<html><head><title>t</title></head><body>" + repeated("<p>x</p>", 50) +
-                           "</body></html>";
-  std::string elf = "\x7F" "ELF\x02\x01\x01";
+  const std::string html =
+      "<html><head><title>t</title></head><body>" + repeated("<p>x</p>", 50) + "</body></html>";
+  std::string elf =
+      "\x7F"
+      "ELF\x02\x01\x01";
   elf += std::string(64, '\0');
   std::string noise;
   for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919 + 13) & 0xFF);

@@ -20,12 +20,11 @@ int main(int argc, char** argv) {
   setup.variant = batch::Variant::folma_tx;
 #endif
   const bool uploads = setup.variant == batch::Variant::folma_tx;
-  if (const auto status = common::answer_help_or_version(
-          argc, argv, uploads ? common::help::folma_tx : common::help::folma))
+  if (const auto status =
+          common::answer_help_or_version(argc, argv, uploads ? common::help::folma_tx : common::help::folma))
     return *status;
   setup.program_path = dos::program_path();
-  if (const char* walk = std::getenv(batch::kWalkVariable))
-    setup.walk = batch::parse_walk_chain(walk);
+  if (const char* walk = std::getenv(batch::kWalkVariable)) setup.walk = batch::parse_walk_chain(walk);
   setup.top_level = std::getenv(batch::kTallyVariable) == nullptr;
   if (const char* spelling = std::getenv(dos::kSpellingVariable)) setup.spelling = spelling;
   setup.count_documents = dos::standard_error_is_terminal();
@@ -34,8 +33,8 @@ int main(int argc, char** argv) {
   common::SystemRunner runner;
   batch::MagicIdentifier identifier;
   batch::Tally tally;
-  const int status = batch::run_batch_builder(setup, arguments, &host, &runner, &identifier,
-                                              &std::cerr, &tally);
+  const int status =
+      batch::run_batch_builder(setup, arguments, &host, &runner, &identifier, &std::cerr, &tally);
   if (!setup.top_level) batch::hand_back_tally(tally);
   return status;
 }

@@ -35,7 +35,14 @@ TEST(SplitArgument, PiecesOfEveryShapeOfArgument) {
       {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt", "", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.TXT",
        "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", ".TXT", "\xe6\x97\xa5\xe6\x9c\xac"},
       {"abcd\xc3\xa9.txt", "", "ABCD\xc3\xa9.TXT", "ABCD\xc3\xa9", ".TXT", "ABCD\xc3\xa9"},
-      {"abcde\xc3\xa9" "f.txt", "", "ABCDE\xc3\xa9" "F.TXT", "ABCDE\xc3\xa9" "F", ".TXT", "ABCDE"},
+      {"abcde\xc3\xa9"
+       "f.txt",
+       "",
+       "ABCDE\xc3\xa9"
+       "F.TXT",
+       "ABCDE\xc3\xa9"
+       "F",
+       ".TXT", "ABCDE"},
   };
   for (const SplitCase& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -54,12 +61,9 @@ TEST(NumberedShortName, LeavesRoomForTheNumberWithinSixBytes) {
     unsigned long k;
     const char* name;
   } cases[] = {
-      {"LETTERS1", 1, "LETT~1"},
-      {"LETTERS1", 9, "LETT~9"},
-      {"LETTERS1", 10, "LET~10"},
-      {"IMG_0001", 123, "IM~123"},
-      {"AB", 2, "AB~2"},
-      {"\xe6\x97\xa5\xe6\x9c\xac", 1, "\xe6\x97\xa5~1"},
+      {"LETTERS1", 1, "LETT~1"},  {"LETTERS1", 9, "LETT~9"},
+      {"LETTERS1", 10, "LET~10"}, {"IMG_0001", 123, "IM~123"},
+      {"AB", 2, "AB~2"},          {"\xe6\x97\xa5\xe6\x9c\xac", 1, "\xe6\x97\xa5~1"},
       {"X", 123456, "~123456"},
   };
   for (const auto& c : cases) {

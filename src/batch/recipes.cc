@@ -20,8 +20,7 @@ class RecipeLines {
   // A file that a step makes and a later step deletes.
   void temporary(std::string_view path) {
     std::string text;
-    if (error_.empty() &&
-        LineBuilder().text("DEL ").name(path).text(" >NUL").finish(&text, &error_)) {
+    if (error_.empty() && LineBuilder().text("DEL ").name(path).text(" >NUL").finish(&text, &error_)) {
       out_->cleanup.push_back(std::move(text));
     }
   }
@@ -83,8 +82,7 @@ LineBuilder copy(std::string_view from, std::string_view to) {
 void fallback(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  const std::string tmp =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->temporary(tmp);
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /0 ").name(tmp).text(" >NUL"));
@@ -95,8 +93,7 @@ void fallback(const PathPieces& p, const Content&, TemporaryNames* names, Recipe
 // when its base is longer; any other code goes through NKF into that copy. The
 // title is the name DOCPAK is given, so the copy keeps the input's extension
 // where it is free.
-void text(const PathPieces& p, const Content& content, TemporaryNames* names,
-          RecipeLines* lines) {
+void text(const PathPieces& p, const Content& content, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   if (content.shift_jis && p.base == p.short_name) {
     lines->add(program(p, "DOCPAK").text(" ").name(input).text(" >NUL"));
@@ -126,8 +123,7 @@ void html(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLine
   // HTM.TMP lies beside the page like every other temporary: the current
   // directory may be any folder, one the run must not write or cannot.
   const std::string page = cat(p.dir, "HTM", names->free_extension(p.dir, "HTM", ".TMP"));
-  const std::string tmp =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->temporary(page);
   lines->temporary(tmp);
   lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(page));
@@ -140,8 +136,7 @@ void html(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLine
 void bitmap(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  const std::string mono =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(mono);
   lines->add(program(p, "MONOCUT").text(" ").name(input).text(" /O ").name(mono));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
@@ -182,8 +177,7 @@ ConverterInput converter_input(const PathPieces& p, TemporaryNames* names, Recip
 
 void gif(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const ConverterInput in = converter_input(p, names, lines);
-  const std::string mono =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(mono);
   lines->add(program(p, "PICLODE").text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
   lines->add(ren(cat(p.dir, in.base, in.bitmap), mono));
@@ -202,11 +196,9 @@ void through_bitmap(const PathPieces& p, TemporaryNames* names, RecipeLines* lin
   // With a short base and no copy the renaming keeps the converter's own file.
   const std::string bitmap =
       cat(p.dir, p.short_name,
-          in.base + in.bitmap == p.short_name + ".BMP"
-              ? ".BMP"
-              : names->free_extension(p.dir, p.short_name, ".BMP"));
-  const std::string mono =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+          in.base + in.bitmap == p.short_name + ".BMP" ? ".BMP"
+                                                       : names->free_extension(p.dir, p.short_name, ".BMP"));
+  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
   lines->temporary(bitmap);
   lines->temporary(mono);
   lines->add(program(p, converter).text(" ").name(cat(p.dir, in.base, p.extension)).text(" >NUL"));
@@ -238,8 +230,7 @@ void photo(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLin
 void document(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
-  const std::string tmp =
-      cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->temporary(tmp);
   lines->add(program(p, "DOCTOX").text(" /C48 ").name(input).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
@@ -250,8 +241,7 @@ void document(const PathPieces& p, const Content&, TemporaryNames* names, Recipe
 // the document's recipe; an extension that matches none takes the fallback.
 const RecipeEntry kRecipes[] = {
     {"add-in", "an add-in", {"AD"}, {}, false, nullptr, AddinNames::none},
-    {"bitmap", "a BMP picture", {"BM"}, {"image/bmp", "image/x-ms-bmp"}, true, bitmap,
-     AddinNames::picture},
+    {"bitmap", "a BMP picture", {"BM"}, {"image/bmp", "image/x-ms-bmp"}, true, bitmap, AddinNames::picture},
     {"GIF", "a GIF picture", {"GI"}, {"image/gif"}, true, gif, AddinNames::picture},
     {"HTML", "an HTML page", {"HT"}, {"text/"}, false, html},
     {"JPEG", "a JPEG picture", {"JP"}, {"image/jpeg"}, true, jpeg, AddinNames::picture},
@@ -260,20 +250,40 @@ const RecipeEntry kRecipes[] = {
     {"PNG", "a PNG picture", {"PNG"}, {"image/png"}, true, drawing},
     {"TIFF", "a TIFF picture", {"TIF", "TIFF"}, {"image/tiff"}, true, drawing},
     {"WebP", "a WebP picture", {"WEBP"}, {"image/webp"}, true, photo},
-    {"HEIF", "a HEIC or AVIF picture", {"HEIC", "HEIF", "AVIF"},
-     {"image/heic", "image/heif", "image/avif"}, true, photo},
+    {"HEIF",
+     "a HEIC or AVIF picture",
+     {"HEIC", "HEIF", "AVIF"},
+     {"image/heic", "image/heif", "image/avif"},
+     true,
+     photo},
     {"PDF", "a PDF document", {"PDF"}, {"application/pdf"}, true, document},
-    {"DOCX", "a DOCX document", {"DOCX"},
-     {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"}, true, document,
-     AddinNames::text, "application/zip"},
-    {"ODT", "an ODT document", {"ODT"}, {"application/vnd.oasis.opendocument.text"}, true, document,
-     AddinNames::text, "application/zip"},
-    {"EPUB", "an EPUB book", {"EPUB"}, {"application/epub+zip"}, true, document, AddinNames::text,
+    {"DOCX",
+     "a DOCX document",
+     {"DOCX"},
+     {"application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+     true,
+     document,
+     AddinNames::text,
+     "application/zip"},
+    {"ODT",
+     "an ODT document",
+     {"ODT"},
+     {"application/vnd.oasis.opendocument.text"},
+     true,
+     document,
+     AddinNames::text,
+     "application/zip"},
+    {"EPUB",
+     "an EPUB book",
+     {"EPUB"},
+     {"application/epub+zip"},
+     true,
+     document,
+     AddinNames::text,
      "application/zip"},
 };
 
-const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false,
-                               fallback};
+const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false, fallback};
 
 }  // namespace
 
@@ -282,9 +292,7 @@ bool RecipeEntry::takes(const Content& content) const {
   const std::string_view mime =
       content.kind == ContentKind::text ? std::string_view("text/plain") : content.mime;
   for (std::string_view pattern : contents) {
-    if (!pattern.empty() &&
-        (mime_matches(content.mime, pattern) || mime_matches(mime, pattern)))
-      return true;
+    if (!pattern.empty() && (mime_matches(content.mime, pattern) || mime_matches(mime, pattern))) return true;
   }
   return false;
 }

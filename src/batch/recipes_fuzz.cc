@@ -49,8 +49,13 @@ constexpr const char* kKitPrograms[] = {"/opt/veskan/kit/FOLMA", "/home/a user/m
                                         "C:\\KIT\\FOLMA", "FOLMA"};
 
 batch::Content content_of(std::uint8_t pick) {
-  static const char* const kMimes[] = {"text/plain", "text/html",  "image/bmp",  "image/gif",
-                                       "image/jpeg", "video/mp4", "application/octet-stream",
+  static const char* const kMimes[] = {"text/plain",
+                                       "text/html",
+                                       "image/bmp",
+                                       "image/gif",
+                                       "image/jpeg",
+                                       "video/mp4",
+                                       "application/octet-stream",
                                        "inode/x-empty"};
   if (pick % 9 == 8) return batch::shift_jis_text();
   return batch::describe_mime(kMimes[pick % 9]);
@@ -74,7 +79,7 @@ bool has_unquoted_wildcard(const common::Word& word) {
 }
 
 struct Document {
-  std::string dir;  // D, as the pieces hold it
+  std::string dir;                 // D, as the pieces hold it
   std::set<std::string> existing;  // upper-cased paths of what lay there before
 };
 
@@ -116,8 +121,8 @@ void check_line(const std::string& line, const batch::PathPieces& p, const Docum
       check_path(renamed, doc, true);
       continue;
     }
-    const bool changes_it = command.text == "DEL" || command.text == "REN" ||
-                            (command.text == "COPY" && i == 2);
+    const bool changes_it =
+        command.text == "DEL" || command.text == "REN" || (command.text == "COPY" && i == 2);
     check_path(word, doc, changes_it);
   }
   // COMMAND takes a redirection's file literally: a wildcard there is no pattern.
@@ -139,20 +144,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t pick = data[0];
   std::vector<std::string> pieces(1);
   for (std::size_t i = 1; i < size; ++i) {
-    if (data[i] == 0) pieces.emplace_back();
-    else pieces.back().push_back(static_cast<char>(data[i]));
+    if (data[i] == 0)
+      pieces.emplace_back();
+    else
+      pieces.back().push_back(static_cast<char>(data[i]));
   }
   if (pieces.size() < 2) return 0;
   const std::string& folder = pieces[0];
   const std::string& name = pieces[1];
   // A listing gives no hidden name, no name with a separator of the host, and
   // the builder refuses a listed name holding a backslash.
-  if (folder.empty() || name.empty() || name[0] == '.' ||
-      name.find_first_of("/\\") != std::string::npos) {
+  if (folder.empty() || name.empty() || name[0] == '.' || name.find_first_of("/\\") != std::string::npos) {
     return 0;
   }
-  const batch::PathPieces p =
-      batch::split_argument(kKitPrograms[(pick >> 4) % 4], folder + "\\" + name);
+  const batch::PathPieces p = batch::split_argument(kKitPrograms[(pick >> 4) % 4], folder + "\\" + name);
 
   Document doc;
   doc.dir = p.dir;

@@ -9,16 +9,13 @@
 namespace batch {
 namespace {
 
-bool is_short(AddinNames naming) {
-  return naming == AddinNames::text || naming == AddinNames::picture;
-}
+bool is_short(AddinNames naming) { return naming == AddinNames::text || naming == AddinNames::picture; }
 
 using Key = std::pair<std::string, AddinNames>;  // a short name, and how add-ins follow it
 
 }  // namespace
 
-std::string distinct_short_name(std::string_view name,
-                                const std::vector<FolderDocument>& documents) {
+std::string distinct_short_name(std::string_view name, const std::vector<FolderDocument>& documents) {
   const PathPieces self = split_argument("", name);
   std::map<Key, int> sharing;
   for (const FolderDocument& d : documents) {

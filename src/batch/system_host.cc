@@ -11,9 +11,7 @@
 namespace batch {
 namespace {
 
-std::string directory_or_current(std::string_view dir) {
-  return dir.empty() ? "." : std::string(dir);
-}
+std::string directory_or_current(std::string_view dir) { return dir.empty() ? "." : std::string(dir); }
 
 }  // namespace
 
@@ -48,9 +46,8 @@ std::vector<AddinFile> SystemHost::list_addins(std::string_view dir) {
     }
     dos::FileVersion v;
     if (!dos::file_version(std::string(dir) + e.name, &v)) continue;
-    addins.push_back({e.name, std::to_string(v.identity.device) + ":" +
-                                  std::to_string(v.identity.inode) + ":" + std::to_string(v.size) +
-                                  ":" + std::to_string(v.changed_ns)});
+    addins.push_back({e.name, std::to_string(v.identity.device) + ":" + std::to_string(v.identity.inode) +
+                                  ":" + std::to_string(v.size) + ":" + std::to_string(v.changed_ns)});
   }
   return addins;
 }

@@ -42,8 +42,8 @@ std::string summary_line(const Tally& tally, bool uploads) {
     kinds += (kinds.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
   }
   std::string line = counted(tally.read, "document read", "documents read") + ", " +
-                     counted(tally.made, "add-in made", "add-ins made") + ", " +
-                     std::to_string(skipped) + " skipped";
+                     counted(tally.made, "add-in made", "add-ins made") + ", " + std::to_string(skipped) +
+                     " skipped";
   if (!kinds.empty()) line += " (" + kinds + ")";
   line += ", " + std::to_string(tally.failed) + " failed";
   if (uploads) {

@@ -14,11 +14,11 @@ namespace batch {
 inline constexpr char kTallyVariable[] = "FOLMA_TALLY";
 
 struct Tally {
-  long read = 0;      // documents whose read line was printed
-  long made = 0;      // add-ins made
-  long failed = 0;    // documents that did not become their add-ins
-  long sent = 0;      // add-ins that TELSO confirmed as sent (FOLMA&TX)
-  long not_sent = 0;  // add-ins whose upload was not confirmed (FOLMA&TX)
+  long read = 0;                        // documents whose read line was printed
+  long made = 0;                        // add-ins made
+  long failed = 0;                      // documents that did not become their add-ins
+  long sent = 0;                        // add-ins that TELSO confirmed as sent (FOLMA&TX)
+  long not_sent = 0;                    // add-ins whose upload was not confirmed (FOLMA&TX)
   std::map<std::string, long> skipped;  // by kind: "video", "archive"
 
   void add(const Tally& other);

@@ -34,8 +34,8 @@ TEST(Tally, HandedBackWhole) {
   sum.add(back);
   EXPECT_EQ(sum.skipped["video"], 2);
   EXPECT_EQ(sum.made, 60);
-  for (const char* broken : {"", "1 2 3", "1 2 3 4 5", "1 2 3 4 5\nx video\n", "-1 0 0 0 0\n",
-                             "1 2 3 4 5\n2 \n"}) {
+  for (const char* broken :
+       {"", "1 2 3", "1 2 3 4 5", "1 2 3 4 5\nx video\n", "-1 0 0 0 0\n", "1 2 3 4 5\n2 \n"}) {
     SCOPED_TRACE(broken);
     EXPECT_FALSE(decode_tally(broken, &back));
   }

@@ -21,8 +21,7 @@ class TemporaryNames {
   // The first extension for which dir + base + extension is free, trying the
   // given one, then its tail replaced by 1, 2, ... (".TMP", ".TM1", ".T10",
   // ".100"). The name is reserved for this recipe.
-  std::string free_extension(std::string_view dir, std::string_view base,
-                             std::string_view extension);
+  std::string free_extension(std::string_view dir, std::string_view base, std::string_view extension);
 
   // The first of base + "~1", base + "~2", ... for which dir + that base + each
   // extension is free. The names are reserved.

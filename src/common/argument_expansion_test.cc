@@ -80,9 +80,9 @@ TEST(ArgumentExpansionTest, QuotedWildcardsAreLiteral) {
   literal.quoted.assign(literal.text.size(), true);
   Word descent("my dir\\*.*");
   for (std::size_t i = 0; i < 7; ++i) descent.quoted[i] = true;  // only "my dir\" was quoted
-  EXPECT_EQ(expand_words({literal, descent}, lister),
-            (std::vector<std::string>{"my dir\\a[1].txt", "my dir\\a1.txt", "my dir\\a[1].txt",
-                                      "my dir\\b.txt"}));
+  EXPECT_EQ(
+      expand_words({literal, descent}, lister),
+      (std::vector<std::string>{"my dir\\a[1].txt", "my dir\\a1.txt", "my dir\\a[1].txt", "my dir\\b.txt"}));
   // The literal word was not even a pattern.
   EXPECT_EQ(lister.listed.size(), 1u);
 }
@@ -102,8 +102,8 @@ TEST(ArgumentExpansionTest, RealDirectoryLeavesOutHiddenEntries) {
   const std::string all = base + "*.*";
   const std::string txt = dir.path() + "/*.TXT";
   EXPECT_EQ(expand_words(plain({all.c_str(), txt.c_str()}), lister),
-            (std::vector<std::string>{base + "NOTES", base + "Sub", base + "doc.txt",
-                                      base + "old.v1", dir.path() + "/doc.txt"}));
+            (std::vector<std::string>{base + "NOTES", base + "Sub", base + "doc.txt", base + "old.v1",
+                                      dir.path() + "/doc.txt"}));
 }
 
 TEST(ArgumentExpansionTest, ExpandArgumentsHonoursTheRecordMeantForIt) {

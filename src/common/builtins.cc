@@ -15,9 +15,7 @@ int fail(std::ostream& stream, const std::string& line) {
   return kFailed;
 }
 
-std::string last_component(const std::string& path) {
-  return path.substr(dos::directory_part_length(path));
-}
+std::string last_component(const std::string& path) { return path.substr(dos::directory_part_length(path)); }
 
 // Copies the open source into the replacement file; false with *error.
 bool copy_bytes(dos::File& source, const std::string& source_name, dos::ReplacementFile& target,
@@ -61,8 +59,7 @@ int copy_builtin(const std::vector<Word>& args, std::ostream&, std::ostream& err
   dos::File source;
   std::string error;
   unsigned mode = 0;
-  if (!dos::open_file(source_name, dos::OpenMode::read, &source, &error) ||
-      !source.permissions(&mode)) {
+  if (!dos::open_file(source_name, dos::OpenMode::read, &source, &error) || !source.permissions(&mode)) {
     return fail(err, "Cannot read " + source_name);
   }
   dos::ReplacementFile target;

@@ -48,8 +48,7 @@ int SystemRunner::run(std::string_view line, std::span<const std::string> enviro
   int status = 0;
   std::string error;
   const std::vector<std::string> env = dos::environment_with(environment);
-  if (!dos::run_process(*processor_, {*processor_, "/C", std::string(line)}, &env, {}, &status,
-                        &error)) {
+  if (!dos::run_process(*processor_, {*processor_, "/C", std::string(line)}, &env, {}, &status, &error)) {
     std::cerr << error << std::endl;
     return kCannotStart;
   }

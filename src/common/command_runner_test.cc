@@ -84,7 +84,8 @@ TEST_F(CommandRunnerTest, MissingProcessorGivesStatus127) {
 // The extra entries reach the processor (and so every program it starts) in
 // place of this process's own.
 TEST_F(CommandRunnerTest, ExtraEnvironmentReachesTheProcessor) {
-  ASSERT_TRUE(dir_.add_file("ENVPROC", "#!/bin/sh\nprintf '%s|%s\\n' \"$KIT_A\" \"$KIT_B\" > \"$(dirname \"$0\")/args\"\n", 0755));
+  ASSERT_TRUE(dir_.add_file(
+      "ENVPROC", "#!/bin/sh\nprintf '%s|%s\\n' \"$KIT_A\" \"$KIT_B\" > \"$(dirname \"$0\")/args\"\n", 0755));
   setenv("COMSPEC", (dir_ / "ENVPROC").c_str(), 1);
   setenv("KIT_A", "old", 1);
   setenv("KIT_B", "kept", 1);

@@ -24,162 +24,123 @@ const std::string kTelsodOptions = std::string(kUploaderOptions) + std::string(k
 
 }  // namespace
 
-const ProgramHelp telsod{
-    "TELSOD",
-    "TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE\nTELSOD --list",
-    "Sends FILE, an add-in, to the VESKAN JW360 organiser over a serial link.\n"
-    "Without FILE it shows its usage text. It ends with status 0 when the file was\n"
-    "delivered, 3 when the upload failed (its messages tell why), 1 after a wrong\n"
-    "option.\n",
-    kTelsodOptions};
+const ProgramHelp telsod{"TELSOD", "TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE\nTELSOD --list",
+                         "Sends FILE, an add-in, to the VESKAN JW360 organiser over a serial link.\n"
+                         "Without FILE it shows its usage text. It ends with status 0 when the file was\n"
+                         "delivered, 3 when the upload failed (its messages tell why), 1 after a wrong\n"
+                         "option.\n",
+                         kTelsodOptions};
 
-const ProgramHelp telsop{
-    "TELSOP",
-    "TELSOP [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE",
-    "Sends FILE, an add-in, to the VESKAN JW360 organiser over the link device that\n"
-    "the serial driver provides while TELSO has it loaded. TELSO starts it once for\n"
-    "every file; it is seldom run by hand.\n",
-    kUploaderOptions};
+const ProgramHelp telsop{"TELSOP", "TELSOP [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE",
+                         "Sends FILE, an add-in, to the VESKAN JW360 organiser over the link device that\n"
+                         "the serial driver provides while TELSO has it loaded. TELSO starts it once for\n"
+                         "every file; it is seldom run by hand.\n",
+                         kUploaderOptions};
 
-const ProgramHelp docpak{
-    "DOCPAK",
-    "DOCPAK [/N] FILE",
-    "Makes text reader add-ins of FILE, a Shift-JIS text (FILE.txt when FILE has no\n"
-    "extension): one add-in for every 28000 bytes, NAME00.adi, NAME01.adi, ...\n"
-    "beside it. Their title is the file's name unless /N is given.\n",
-    "  /N         the title is the line that starts at byte N of the file\n"
-    "             (N one character: /0 the first line, /8 what HTOX puts first)\n"};
+const ProgramHelp docpak{"DOCPAK", "DOCPAK [/N] FILE",
+                         "Makes text reader add-ins of FILE, a Shift-JIS text (FILE.txt when FILE has no\n"
+                         "extension): one add-in for every 28000 bytes, NAME00.adi, NAME01.adi, ...\n"
+                         "beside it. Their title is the file's name unless /N is given.\n",
+                         "  /N         the title is the line that starts at byte N of the file\n"
+                         "             (N one character: /0 the first line, /8 what HTOX puts first)\n"};
 
-const ProgramHelp railpak{
-    "RAILPAK",
-    "RAILPAK FILE",
-    "Makes a timetable add-in NAME.adi of the timetable source FILE (FILE.tbl when\n"
-    "FILE has no extension), beside it.\n",
-    ""};
+const ProgramHelp railpak{"RAILPAK", "RAILPAK FILE",
+                          "Makes a timetable add-in NAME.adi of the timetable source FILE (FILE.tbl when\n"
+                          "FILE has no extension), beside it.\n",
+                          ""};
 
-const ProgramHelp picpak{
-    "PICPAK",
-    "PICPAK FILE",
-    "Makes bitmap viewer add-ins of the monochrome bitmap FILE (FILE.bmp when FILE\n"
-    "has no extension): one add-in for every page, NAME0.adi, NAME1.adi, ...\n"
-    "beside it. MONOCUT makes such a bitmap of any other.\n",
-    ""};
+const ProgramHelp picpak{"PICPAK", "PICPAK FILE",
+                         "Makes bitmap viewer add-ins of the monochrome bitmap FILE (FILE.bmp when FILE\n"
+                         "has no extension): one add-in for every page, NAME0.adi, NAME1.adi, ...\n"
+                         "beside it. MONOCUT makes such a bitmap of any other.\n",
+                         ""};
 
-const ProgramHelp folma{
-    "FOLMA",
-    "FOLMA PATH...",
-    "Turns every document among the PATHs (files, and folders with all that lies\n"
-    "below them) into add-ins beside it, by the document's extension: .TXT text,\n"
-    ".HTM and .HTML pages, .TBL timetables, .BMP, .GIF and .JPG pictures; any other\n"
-    "file is taken as Japanese text. .ADI files are left as they are.\n",
-    ""};
+const ProgramHelp folma{"FOLMA", "FOLMA PATH...",
+                        "Turns every document among the PATHs (files, and folders with all that lies\n"
+                        "below them) into add-ins beside it, by the document's extension: .TXT text,\n"
+                        ".HTM and .HTML pages, .TBL timetables, .BMP, .GIF and .JPG pictures; any other\n"
+                        "file is taken as Japanese text. .ADI files are left as they are.\n",
+                        ""};
 
-const ProgramHelp folma_tx{
-    "FOLMA&TX",
-    "FOLMA&TX PATH...\n"
-    "FOLMA_TX PATH...",
-    "Does what FOLMA does, and sends the add-ins of each document's folder to the\n"
-    "organiser with TELSO; the add-ins that arrived are then deleted. FOLMA_TX is\n"
-    "the same program under a name that needs no quoting in a shell.\n",
-    ""};
+const ProgramHelp folma_tx{"FOLMA&TX",
+                           "FOLMA&TX PATH...\n"
+                           "FOLMA_TX PATH...",
+                           "Does what FOLMA does, and sends the add-ins of each document's folder to the\n"
+                           "organiser with TELSO; the add-ins that arrived are then deleted. FOLMA_TX is\n"
+                           "the same program under a name that needs no quoting in a shell.\n",
+                           ""};
 
-const ProgramHelp telso{
-    "TELSO",
-    "TELSO FILE...",
-    "Sends every FILE to the organiser with TELSOP, each while the serial driver\n"
-    "KOMDRV.EXE is loaded for it (ADDDRV before, DELDRV after). The port is the\n"
-    "one KOMDRV_PORT names, or the one serial adapter plugged in. It ends with\n"
-    "status 0 when every file arrived, 3 when any did not.\n",
-    ""};
+const ProgramHelp telso{"TELSO", "TELSO FILE...",
+                        "Sends every FILE to the organiser with TELSOP, each while the serial driver\n"
+                        "KOMDRV.EXE is loaded for it (ADDDRV before, DELDRV after). The port is the\n"
+                        "one KOMDRV_PORT names, or the one serial adapter plugged in. It ends with\n"
+                        "status 0 when every file arrived, 3 when any did not.\n",
+                        ""};
 
 const ProgramHelp command{
-    "COMMAND",
-    "COMMAND /C LINE",
+    "COMMAND", "COMMAND /C LINE",
     "The kit's command processor: runs one command line, with the built-in\n"
     "commands COPY, DEL and REN and the redirections <FILE, >FILE and >NUL. The\n"
     "kit's programs start each other through it; COMSPEC may name it.\n",
     "  /C LINE    run LINE (given as one word or as several) and end with its status\n"};
 
-const ProgramHelp adddrv{
-    "ADDDRV",
-    "ADDDRV FILE",
-    "Loads the driver of every DEVICE= line of the configuration FILE, with the\n"
-    "options that follow the driver's path, and keeps a record of what it loaded\n"
-    "for DELDRV. TELSO runs it with the TELSO.SYS it writes.\n",
-    ""};
+const ProgramHelp adddrv{"ADDDRV", "ADDDRV FILE",
+                         "Loads the driver of every DEVICE= line of the configuration FILE, with the\n"
+                         "options that follow the driver's path, and keeps a record of what it loaded\n"
+                         "for DELDRV. TELSO runs it with the TELSO.SYS it writes.\n",
+                         ""};
 
-const ProgramHelp deldrv{
-    "DELDRV",
-    "DELDRV",
-    "Unloads every driver that ADDDRV loaded.\n",
-    ""};
+const ProgramHelp deldrv{"DELDRV", "DELDRV", "Unloads every driver that ADDDRV loaded.\n", ""};
 
-const ProgramHelp komdrv{
-    "KOMDRV.EXE",
-    "KOMDRV.EXE [--list]",
-    "The serial link driver: while ADDDRV has it loaded (DEVICE=KOMDRV.EXE /b9600\n"
-    "/fr) it provides the link device aux on the serial port that KOMDRV_PORT names,\n"
-    "or on the one serial adapter plugged in. Run without arguments it tells\n"
-    "whether aux is loaded and on which port; with --list, which ports there are.\n",
-    kListOption};
+const ProgramHelp komdrv{"KOMDRV.EXE", "KOMDRV.EXE [--list]",
+                         "The serial link driver: while ADDDRV has it loaded (DEVICE=KOMDRV.EXE /b9600\n"
+                         "/fr) it provides the link device aux on the serial port that KOMDRV_PORT names,\n"
+                         "or on the one serial adapter plugged in. Run without arguments it tells\n"
+                         "whether aux is loaded and on which port; with --list, which ports there are.\n",
+                         kListOption};
 
-const ProgramHelp nkf{
-    "NKF",
-    "NKF <INPUT >OUTPUT",
-    "Converts Japanese text in any common code (UTF-8, UTF-16, EUC-JP, ISO-2022-JP,\n"
-    "Shift-JIS) from standard input to Shift-JIS on standard output.\n",
-    ""};
+const ProgramHelp nkf{"NKF", "NKF <INPUT >OUTPUT",
+                      "Converts Japanese text in any common code (UTF-8, UTF-16, EUC-JP, ISO-2022-JP,\n"
+                      "Shift-JIS) from standard input to Shift-JIS on standard output.\n",
+                      ""};
 
-const ProgramHelp htox{
-    "HTOX",
-    "HTOX [/Cnn] FILE",
-    "Writes the HTML page FILE as Shift-JIS text for the text reader on standard\n"
-    "output: its title first, then its text.\n",
-    "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
-    "             wrapped\n"};
+const ProgramHelp htox{"HTOX", "HTOX [/Cnn] FILE",
+                       "Writes the HTML page FILE as Shift-JIS text for the text reader on standard\n"
+                       "output: its title first, then its text.\n",
+                       "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
+                       "             wrapped\n"};
 
-const ProgramHelp monocut{
-    "MONOCUT",
-    "MONOCUT FILE [/O [OUT]] [/nnn] [/H]",
-    "Turns the bitmap FILE into the one-bit bitmap that PICPAK takes, FILE.MON\n"
-    "beside it unless /O says otherwise.\n",
-    "  /O OUT     write the result to OUT; /O alone writes over FILE\n"
-    "  /nnn       the grey threshold, 0 to 255 (default 128): darker is black\n"
-    "  /H         error diffusion, for photos\n"};
+const ProgramHelp monocut{"MONOCUT", "MONOCUT FILE [/O [OUT]] [/nnn] [/H]",
+                          "Turns the bitmap FILE into the one-bit bitmap that PICPAK takes, FILE.MON\n"
+                          "beside it unless /O says otherwise.\n",
+                          "  /O OUT     write the result to OUT; /O alone writes over FILE\n"
+                          "  /nnn       the grey threshold, 0 to 255 (default 128): darker is black\n"
+                          "  /H         error diffusion, for photos\n"};
 
-const ProgramHelp piclode{
-    "PICLODE",
-    "PICLODE FILE.GIF",
-    "Writes the first frame of the GIF picture FILE.GIF as the bitmap FILE.BMP\n"
-    "beside it.\n",
-    ""};
+const ProgramHelp piclode{"PICLODE", "PICLODE FILE.GIF",
+                          "Writes the first frame of the GIF picture FILE.GIF as the bitmap FILE.BMP\n"
+                          "beside it.\n",
+                          ""};
 
-const ProgramHelp pholode{
-    "PHOLODE",
-    "PHOLODE FILE.JPG",
-    "Writes the JPEG picture FILE.JPG, turned upright as its camera recorded, as the\n"
-    "bitmap FILE.BMP beside it.\n",
-    ""};
+const ProgramHelp pholode{"PHOLODE", "PHOLODE FILE.JPG",
+                          "Writes the JPEG picture FILE.JPG, turned upright as its camera recorded, as the\n"
+                          "bitmap FILE.BMP beside it.\n",
+                          ""};
 
-const ProgramHelp imglode{
-    "IMGLODE",
-    "IMGLODE FILE",
-    "Writes the picture FILE (PNG, TIFF, WebP, HEIC or AVIF, recognised by its\n"
-    "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
-    ""};
+const ProgramHelp imglode{"IMGLODE", "IMGLODE FILE",
+                          "Writes the picture FILE (PNG, TIFF, WebP, HEIC or AVIF, recognised by its\n"
+                          "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
+                          ""};
 
-const ProgramHelp doctox{
-    "DOCTOX",
-    "DOCTOX [/Cnn] FILE",
-    "Writes the PDF, DOCX, ODT or EPUB document FILE as Shift-JIS text for the text\n"
-    "reader on standard output: its title first (the file's name when it has\n"
-    "none), then its text. The kind is told by the file's contents.\n",
-    "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
-    "             wrapped\n"};
+const ProgramHelp doctox{"DOCTOX", "DOCTOX [/Cnn] FILE",
+                         "Writes the PDF, DOCX, ODT or EPUB document FILE as Shift-JIS text for the text\n"
+                         "reader on standard output: its title first (the file's name when it has\n"
+                         "none), then its text. The kind is told by the file's contents.\n",
+                         "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
+                         "             wrapped\n"};
 
 const ProgramHelp adi_inspect{
-    "adi-inspect",
-    "adi-inspect FILE.adi [--png PAGE.png]\nadi-inspect --html FOLDER [PAGE.html]",
+    "adi-inspect", "adi-inspect FILE.adi [--png PAGE.png]\nadi-inspect --html FOLDER [PAGE.html]",
     "Shows an add-in's header (title, viewer, sizes), checks its checksum, and shows\n"
     "what it holds: its text, its timetable or its picture page. It ends with\n"
     "status 1 when the add-in is not sound. With --html it writes one HTML page of\n"

@@ -72,8 +72,8 @@ class Output {
   // False after a message when the file could not be finished.
   bool finish(const ParsedLine& line) {
     std::string error;
-    const bool done = line.output_mode == OutputMode::create ? replacement_.commit(&error)
-                                                             : appended_.close();
+    const bool done =
+        line.output_mode == OutputMode::create ? replacement_.commit(&error) : appended_.close();
     if (!done) fail("Cannot write " + line.output);
     return done;
   }
@@ -93,10 +93,17 @@ int run_builtin(Builtin builtin, const ParsedLine& line) {
   std::ostringstream out;
   int status = kFailed;
   switch (builtin) {
-    case Builtin::copy: status = copy_builtin(args, out, std::cerr); break;
-    case Builtin::del: status = del_builtin(args, out, std::cerr); break;
-    case Builtin::ren: status = ren_builtin(args, out, std::cerr); break;
-    case Builtin::none: break;
+    case Builtin::copy:
+      status = copy_builtin(args, out, std::cerr);
+      break;
+    case Builtin::del:
+      status = del_builtin(args, out, std::cerr);
+      break;
+    case Builtin::ren:
+      status = ren_builtin(args, out, std::cerr);
+      break;
+    case Builtin::none:
+      break;
   }
   const std::string text = out.str();
   if (line.output_mode == OutputMode::none) {

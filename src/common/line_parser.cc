@@ -7,10 +7,14 @@ enum class Pending { none, input, output, append };
 
 const char* sign_of(Pending pending) {
   switch (pending) {
-    case Pending::input: return "<";
-    case Pending::output: return ">";
-    case Pending::append: return ">>";
-    case Pending::none: break;
+    case Pending::input:
+      return "<";
+    case Pending::output:
+      return ">";
+    case Pending::append:
+      return ">>";
+    case Pending::none:
+      break;
   }
   return "";
 }
@@ -74,7 +78,9 @@ class LineSplitter {
   void finish_word() {
     if (!in_word_) return;
     switch (pending_) {
-      case Pending::none: parsed_->words.push_back(std::move(word_)); break;
+      case Pending::none:
+        parsed_->words.push_back(std::move(word_));
+        break;
       case Pending::input:
         parsed_->has_input = true;
         parsed_->input = word_.text;

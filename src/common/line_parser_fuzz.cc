@@ -76,8 +76,7 @@ void check_quoted_pieces(const std::vector<std::string>& pieces) {
   }
   std::string line, error;
   common::ParsedLine parsed;
-  if (!separate.finish(&line, &error) || !common::parse_command_line(line, &parsed, &error))
-    std::abort();
+  if (!separate.finish(&line, &error) || !common::parse_command_line(line, &parsed, &error)) std::abort();
   if (parsed.has_input || parsed.output_mode != common::OutputMode::none) std::abort();
   if (parsed.words.size() != accepted.size() + 1) std::abort();
   for (std::size_t w = 0; w < accepted.size(); ++w) check_one_word(parsed.words[w + 1], accepted[w]);
@@ -97,8 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check_any_line(input);
   std::vector<std::string> pieces(1);
   for (char c : input) {
-    if (c == '\0') pieces.emplace_back();
-    else pieces.back().push_back(c);
+    if (c == '\0')
+      pieces.emplace_back();
+    else
+      pieces.back().push_back(c);
   }
   check_quoted_pieces(pieces);
   return 0;

@@ -57,12 +57,9 @@ TEST(CommandLineTest, RefusesWhatCannotBeCarriedOut) {
     const char* line;
     const char* error;
   } cases[] = {
-      {"COPY \"A B", "Missing closing quote"},
-      {"X >", "Missing file name after >"},
-      {"X >   ", "Missing file name after >"},
-      {"X <", "Missing file name after <"},
-      {"X >> ", "Missing file name after >>"},
-      {"X > <in", "Missing file name after >"},
+      {"COPY \"A B", "Missing closing quote"}, {"X >", "Missing file name after >"},
+      {"X >   ", "Missing file name after >"}, {"X <", "Missing file name after <"},
+      {"X >> ", "Missing file name after >>"}, {"X > <in", "Missing file name after >"},
       {"X | Y", "Pipes are not supported: |"},
   };
   for (const Case& c : cases) {

@@ -52,16 +52,13 @@ StandardOption standard_option(int argc, const char* const* argv) {
   return StandardOption::none;
 }
 
-std::optional<int> answer_help_or_version(int argc, const char* const* argv,
-                                          const ProgramHelp& help) {
+std::optional<int> answer_help_or_version(int argc, const char* const* argv, const ProgramHelp& help) {
   const StandardOption option = standard_option(argc, argv);
   if (option == StandardOption::none) return std::nullopt;
-  const std::string text =
-      option == StandardOption::help ? help_text(help) : version_line(help.name);
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "%.*s: cannot write standard output\n",
-                 static_cast<int>(help.name.size()), help.name.data());
+  const std::string text = option == StandardOption::help ? help_text(help) : version_line(help.name);
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "%.*s: cannot write standard output\n", static_cast<int>(help.name.size()),
+                 help.name.data());
     return 1;
   }
   return 0;

@@ -32,7 +32,6 @@ StandardOption standard_option(int argc, const char* const* argv);
 // with a message on standard error when standard output cannot be written.
 // Otherwise gives nothing, and the program goes on as it would without this: any
 // other word, also "--help" in a later place, keeps its ordinary meaning.
-std::optional<int> answer_help_or_version(int argc, const char* const* argv,
-                                          const ProgramHelp& help);
+std::optional<int> answer_help_or_version(int argc, const char* const* argv, const ProgramHelp& help);
 
 }  // namespace common

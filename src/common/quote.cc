@@ -40,8 +40,7 @@ bool quote_piece(std::string_view piece, std::string* out, std::string* error) {
   for (char c : piece) {
     if (c == '"' || is_control(c)) {
       *error = std::string("cannot use a name holding ") +
-               (c == '"' ? "a double quote" : "a control character") +
-               " in a command: " + printable(piece);
+               (c == '"' ? "a double quote" : "a control character") + " in a command: " + printable(piece);
       return false;
     }
     quote = quote || needs_quotes(c);

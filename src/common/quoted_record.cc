@@ -32,8 +32,8 @@ bool parse_number(std::string_view text, std::size_t* value) {
 bool apply_entry(std::string_view entry, std::vector<Word>* words) {
   const std::size_t colon = entry.find(':');
   std::size_t index = 0;
-  if (colon == std::string_view::npos || !parse_number(entry.substr(0, colon), &index) ||
-      index == 0 || index > words->size()) {
+  if (colon == std::string_view::npos || !parse_number(entry.substr(0, colon), &index) || index == 0 ||
+      index > words->size()) {
     return false;
   }
   Word& word = (*words)[index - 1];
@@ -70,8 +70,7 @@ std::string encode_quoted_record(const std::vector<Word>& arguments) {
   return entries.empty() ? std::string() : fingerprint(texts) + entries;
 }
 
-std::vector<Word> decode_quoted_record(std::string_view record,
-                                       const std::vector<std::string>& arguments) {
+std::vector<Word> decode_quoted_record(std::string_view record, const std::vector<std::string>& arguments) {
   std::vector<Word> plain;
   for (const std::string& text : arguments) plain.emplace_back(text);
   const std::size_t first = record.find(';');

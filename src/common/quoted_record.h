@@ -27,7 +27,6 @@ std::string encode_quoted_record(const std::vector<Word>& arguments);
 
 // The child's arguments as words: quoted where the record says, plain where it
 // says nothing, all plain when the record is empty, malformed or not theirs.
-std::vector<Word> decode_quoted_record(std::string_view record,
-                                       const std::vector<std::string>& arguments);
+std::vector<Word> decode_quoted_record(std::string_view record, const std::vector<std::string>& arguments);
 
 }  // namespace common

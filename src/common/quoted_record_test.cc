@@ -17,8 +17,7 @@ TEST(QuotedRecordTest, RoundTripKeepsOnlyQuotedWildcards) {
   const std::vector<Word> words = {Word("plain"), quoted_at("my dir\\*.*", {2, 6}),
                                    quoted_at("a[1]*", {1, 4})};
   const std::string record = encode_quoted_record(words);
-  const std::vector<Word> decoded =
-      decode_quoted_record(record, {"plain", "my dir\\*.*", "a[1]*"});
+  const std::vector<Word> decoded = decode_quoted_record(record, {"plain", "my dir\\*.*", "a[1]*"});
   ASSERT_EQ(decoded.size(), 3u);
   EXPECT_EQ(flags_of(decoded[0]), std::vector<bool>(5, false));
   // The quoted blank (2) does not matter to the expansion and is not passed on.

@@ -90,17 +90,14 @@ bool Matcher::scan(std::size_t p, std::size_t n) {
   return n == name.size();
 }
 
-bool match_whole(std::string_view pattern, const std::vector<bool>& quoted,
-                 std::string_view name) {
-  Matcher matcher{pattern, quoted, name,
-                  std::vector<bool>((pattern.size() + 1) * (name.size() + 1), false)};
+bool match_whole(std::string_view pattern, const std::vector<bool>& quoted, std::string_view name) {
+  Matcher matcher{pattern, quoted, name, std::vector<bool>((pattern.size() + 1) * (name.size() + 1), false)};
   return matcher.from(0, 0);
 }
 
 }  // namespace
 
-bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted,
-                    std::string_view name) {
+bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted, std::string_view name) {
   if (name.find('.') != std::string_view::npos) return match_whole(pattern, quoted, name);
   std::string dotted(name);
   dotted.push_back('.');

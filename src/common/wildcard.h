@@ -12,7 +12,6 @@ namespace common {
 // name, dots included; "?" matches any one character but the dot; "[...]"
 // matches one character among those it lists, "a-z" standing for a range. A name
 // without a dot is matched as if it ended in ".", so "*.*" matches every name.
-bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted,
-                    std::string_view name);
+bool wildcard_match(std::string_view pattern, const std::vector<bool>& quoted, std::string_view name);
 
 }  // namespace common

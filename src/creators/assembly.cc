@@ -40,28 +40,36 @@ ScratchNames scratch_names(dos::RunFolder& scratch, const CreatorKind& kind) {
   return names;
 }
 
-bool build_lines(const std::string& p, const ScratchNames& s, const CreatorKind& kind,
-                 const std::string& i, const std::string& output, CommandLines* lines,
-                 std::ostream& err) {
+bool build_lines(const std::string& p, const ScratchNames& s, const CreatorKind& kind, const std::string& i,
+                 const std::string& output, CommandLines* lines, std::ostream& err) {
   using common::LineBuilder;
   std::string error;
   if (LineBuilder()
-          .text("COPY ").name(p + std::string(kind.template_name)).text(" ").name(i).text(" >NUL")
+          .text("COPY ")
+          .name(p + std::string(kind.template_name))
+          .text(" ")
+          .name(i)
+          .text(" >NUL")
           .finish(&lines->copy_template, &error) &&
       LineBuilder()
-          .text("COPY ").name(p + "BASE.DAT").text(" ").name(s.packer).text(" >NUL")
+          .text("COPY ")
+          .name(p + "BASE.DAT")
+          .text(" ")
+          .name(s.packer)
+          .text(" >NUL")
           .finish(&lines->copy_packer, &error) &&
-      LineBuilder()
-          .name(s.run).text(" ").name(i).text(" <").name(s.answers).text(" >NUL")
-          .finish(&lines->run_packer, &error) &&
+      LineBuilder().name(s.run).text(" ").name(i).text(" <").name(s.answers).text(" >NUL").finish(
+          &lines->run_packer, &error) &&
       LineBuilder().text("DEL ").name(s.packer).text(" >NUL").finish(&lines->delete_packer, &error) &&
       LineBuilder().text("DEL ").name(s.answers).text(" >NUL").finish(&lines->delete_answers, &error) &&
       LineBuilder().text("DEL ").name(i).text(" >NUL").finish(&lines->delete_intermediate, &error) &&
-      (i + ".adi" == output ||
-       LineBuilder()
-           .text("REN ").name(i + ".adi").text(" ")
-           .name(output.substr(dos::directory_part_length(output))).text(" >NUL")
-           .finish(&lines->rename_addin, &error))) {
+      (i + ".adi" == output || LineBuilder()
+                                   .text("REN ")
+                                   .name(i + ".adi")
+                                   .text(" ")
+                                   .name(output.substr(dos::directory_part_length(output)))
+                                   .text(" >NUL")
+                                   .finish(&lines->rename_addin, &error))) {
     return true;
   }
   err << error << '\n';
@@ -96,9 +104,12 @@ bool title_fits_answer_file(std::string_view title_line, std::ostream& err) {
   if (title_line.find_first_of("\r\n") == std::string_view::npos) return true;
   err << "cannot write a title holding a line end into the answer file: ";
   for (char c : title_line) {
-    if (c == '\r') err << "\\x0D";
-    else if (c == '\n') err << "\\x0A";
-    else err << c;
+    if (c == '\r')
+      err << "\\x0D";
+    else if (c == '\n')
+      err << "\\x0A";
+    else
+      err << c;
   }
   err << '\n';
   return false;
@@ -118,8 +129,7 @@ bool make_copy_writable(const std::string& intermediate, std::ostream& err) {
   return true;
 }
 
-bool patch_regions(const std::string& intermediate, std::span<const RegionBytes> regions,
-                   std::ostream& err) {
+bool patch_regions(const std::string& intermediate, std::span<const RegionBytes> regions, std::ostream& err) {
   if (!make_copy_writable(intermediate, err)) return false;
   dos::File file;
   if (!open_or_report(intermediate, dos::OpenMode::read_write, &file, err)) return false;
@@ -154,9 +164,9 @@ bool write_answers(const std::string& path, std::string_view title_line, std::st
 
 }  // namespace
 
-AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
-                       std::string_view input_name, std::string_view suffix,
-                       std::string_view title_line, std::span<const RegionBytes> regions) {
+AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::string_view input_name,
+                            std::string_view suffix, std::string_view title_line,
+                            std::span<const RegionBytes> regions) {
   std::ostream& err = *env.err;
   const std::string base = output_base(input_name, suffix);
   const std::string output = base + ".adi";
@@ -164,8 +174,7 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
 
   std::string intermediate;
   CommandLines lines;
-  if (!title_fits_answer_file(title_line, err) ||
-      !free_intermediate(base, &intermediate, err) ||
+  if (!title_fits_answer_file(title_line, err) || !free_intermediate(base, &intermediate, err) ||
       !build_lines(env.program_directory, s, kind, intermediate, output, &lines, err)) {
     return AddinOutcome::fatal;
   }
@@ -174,17 +183,14 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
   // spellings of this one name: all of them go (a link of that name too, never
   // what it leads to).
   std::string ignored;
-  while (dos::anything_at(output) && !dos::is_directory(output) &&
-         dos::delete_file(output, &ignored)) {
+  while (dos::anything_at(output) && !dos::is_directory(output) && dos::delete_file(output, &ignored)) {
   }
 
   // The template copy is the run's own from here on: it goes when the run stops,
   // on an error as on a signal.
-  const dos::RemoveOnSignal copy_entry(dos::creation_path(intermediate),
-                                       dos::RemoveOnSignal::Kind::file);
+  const dos::RemoveOnSignal copy_entry(dos::creation_path(intermediate), dos::RemoveOnSignal::Kind::file);
   env.runner->run(lines.copy_template);
-  if (!patch_regions(intermediate, regions, err) ||
-      !write_answers(s.answers, title_line, kind.viewer, err)) {
+  if (!patch_regions(intermediate, regions, err) || !write_answers(s.answers, title_line, kind.viewer, err)) {
     env.runner->run(lines.delete_intermediate);
     return AddinOutcome::fatal;
   }

@@ -25,8 +25,8 @@ enum class AddinOutcome {
 
 // Makes NAME.adi beside the input, NAME being the input name's base up to its
 // first dot followed by the suffix.
-AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind,
-                       std::string_view input_name, std::string_view suffix,
-                       std::string_view title_line, std::span<const RegionBytes> regions);
+AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::string_view input_name,
+                            std::string_view suffix, std::string_view title_line,
+                            std::span<const RegionBytes> regions);
 
 }  // namespace creators

@@ -56,8 +56,7 @@ TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
                               "DEL " + s_ + "R.--- >NUL",
                               "DEL " + d + "MEMO00 >NUL",
                           }));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit_),
-                          std::filesystem::directory_iterator()),
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kit_), std::filesystem::directory_iterator()),
             2);
   EXPECT_EQ(shell_.answers, "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n");
   Bytes expected = template_;
@@ -71,7 +70,8 @@ TEST_F(AssemblyTest, RunsTheSixCommandLinesAndLeavesOnlyTheAddIn) {
 TEST_F(AssemblyTest, NamesThatHoldBlanksAreQuotedAndLongNamesRunWhole) {
   const std::string dir = docs_.path() + "/my docs " + std::string(200, 'd');
   std::filesystem::create_directory(dir);
-  ASSERT_EQ(assemble(dir + "/" + std::string(150, 'N') + ".TXT", Bytes(28000)), AddinOutcome::made) << err_.str();
+  ASSERT_EQ(assemble(dir + "/" + std::string(150, 'N') + ".TXT", Bytes(28000)), AddinOutcome::made)
+      << err_.str();
   const std::string i = "\"" + dir + "/" + std::string(150, 'N') + "00\"";
   EXPECT_EQ(shell_.lines[0], "COPY " + kit_ + "DOCTT040.DAT " + i + " >NUL");
   EXPECT_EQ(shell_.lines[5], "DEL " + i + " >NUL");

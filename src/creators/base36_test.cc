@@ -17,7 +17,7 @@ TEST(Base36, BlockSuffixHasTwoCharactersUpTo1295) {
   const struct {
     std::uint64_t n;
     const char* suffix;
-  } cases[] = {{0, "00"}, {9, "09"}, {10, "0a"}, {35, "0z"}, {36, "10"},
+  } cases[] = {{0, "00"},   {9, "09"},    {10, "0a"},    {35, "0z"},   {36, "10"},
                {100, "2s"}, {1295, "zz"}, {1296, "100"}, {1297, "101"}};
   for (const auto& c : cases) EXPECT_EQ(block_suffix(c.n), c.suffix) << c.n;
 }

@@ -10,8 +10,7 @@ namespace creators::picpak {
 using common::put_u16;
 using common::u32_at;
 
-HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length,
-                          Bitmap* bitmap) {
+HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length, Bitmap* bitmap) {
   std::array<std::uint8_t, kHeaderSize> h{};
   std::copy_n(header.begin(), std::min(header.size(), h.size()), h.begin());
   if (h[0] != 'B' || h[1] != 'M') return HeaderVerdict::not_bmp;
@@ -22,15 +21,13 @@ HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t fi
   bitmap->width = u32_at(h, 18);
   const auto height = static_cast<std::int32_t>(u32_at(h, 22));
   bitmap->top_down = height < 0;
-  bitmap->height = height < 0 ? 0u - static_cast<std::uint32_t>(height)
-                              : static_cast<std::uint32_t>(height);
+  bitmap->height = height < 0 ? 0u - static_cast<std::uint32_t>(height) : static_cast<std::uint32_t>(height);
   if (bitmap->width > kMaxWidth) return HeaderVerdict::too_wide;
   // The rows must lie in the file; only the padding of the last row may be
   // missing, as some writers leave it out.
-  if (bitmap->height > 0 &&
-      bitmap->pixel_offset + bitmap->stride() * (bitmap->height - 1) +
-              (std::uint64_t{bitmap->width} + 7) / 8 >
-          file_length) {
+  if (bitmap->height > 0 && bitmap->pixel_offset + bitmap->stride() * (bitmap->height - 1) +
+                                    (std::uint64_t{bitmap->width} + 7) / 8 >
+                                file_length) {
     return HeaderVerdict::rows_missing;
   }
   return HeaderVerdict::ok;
@@ -45,8 +42,8 @@ Geometry geometry(const Bitmap& bitmap) {
   return g;
 }
 
-void build_page(const Bitmap& bitmap, const Geometry& g, std::uint64_t page,
-                const ReadAt& read_at, PageBlock* block) {
+void build_page(const Bitmap& bitmap, const Geometry& g, std::uint64_t page, const ReadAt& read_at,
+                PageBlock* block) {
   block->fill(0);
   put_u16(block->data(), g.tile_columns);
   for (std::uint32_t t = 0; t < kTilesPerPage; ++t) {
@@ -60,7 +57,8 @@ void build_page(const Bitmap& bitmap, const Geometry& g, std::uint64_t page,
   std::uint32_t t = 0;
   for (std::uint64_t i = 0; i < g.rows_per_page && first_row + i < g.tile_rows; ++i) {
     const std::uint64_t y0 = (first_row + i) * kTile;
-    const std::uint64_t rows = std::min<std::uint64_t>(kTile, bitmap.height - std::min<std::uint64_t>(y0, bitmap.height));
+    const std::uint64_t rows =
+        std::min<std::uint64_t>(kTile, bitmap.height - std::min<std::uint64_t>(y0, bitmap.height));
     for (std::uint32_t j = 0; j < g.tile_columns; ++j, ++t) {
       const std::uint32_t n = std::min(kTileRowBytes, row_bytes - kTileRowBytes * j);
       std::uint8_t* pixels = block->data() + 6 + kRecordSize * t;

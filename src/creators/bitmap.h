@@ -9,11 +9,11 @@
 namespace creators::picpak {
 
 inline constexpr std::size_t kHeaderSize = 40;
-inline constexpr std::uint32_t kTile = 80;            // pixels a side
+inline constexpr std::uint32_t kTile = 80;  // pixels a side
 inline constexpr std::uint32_t kTileRowBytes = 10;
 inline constexpr std::uint32_t kTilesPerPage = 36;
-inline constexpr std::uint32_t kMaxWidth = kTile * kTilesPerPage;  // 2880
-inline constexpr std::uint32_t kRecordSize = 4 + kTile * kTileRowBytes;  // 804
+inline constexpr std::uint32_t kMaxWidth = kTile * kTilesPerPage;               // 2880
+inline constexpr std::uint32_t kRecordSize = 4 + kTile * kTileRowBytes;         // 804
 inline constexpr std::size_t kPageBlockSize = 2 + kTilesPerPage * kRecordSize;  // 28946
 // Heights from here on go beyond what a 16-bit header field could say.
 inline constexpr std::uint64_t kLargeHeight = 65536;
@@ -39,8 +39,7 @@ enum class HeaderVerdict { ok, not_bmp, not_monochrome, too_wide, rows_missing }
 
 // Reads the header (the file's first bytes, up to 40; missing bytes count as 0).
 // A bitmap whose rows do not all lie in the file is refused (rows_missing).
-HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length,
-                          Bitmap* bitmap);
+HeaderVerdict read_header(std::span<const std::uint8_t> header, std::uint64_t file_length, Bitmap* bitmap);
 
 struct Geometry {
   std::uint32_t tile_columns = 1;   // TC
@@ -56,7 +55,7 @@ Geometry geometry(const Bitmap& bitmap);
 using ReadAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t* dst, std::size_t n)>;
 
 // Builds the page block of page p: TC, then 36 tile records of 80 x 80 pixels.
-void build_page(const Bitmap& bitmap, const Geometry& geometry, std::uint64_t page,
-                const ReadAt& read_at, PageBlock* block);
+void build_page(const Bitmap& bitmap, const Geometry& geometry, std::uint64_t page, const ReadAt& read_at,
+                PageBlock* block);
 
 }  // namespace creators::picpak

@@ -51,9 +51,9 @@ struct Pages {
 
 Pages pages_of(const std::vector<std::uint8_t>& file) {
   Pages p;
-  EXPECT_EQ(read_header({file.data(), std::min<std::size_t>(file.size(), kHeaderSize)},
-                        file.size(), &p.bitmap),
-            HeaderVerdict::ok);
+  EXPECT_EQ(
+      read_header({file.data(), std::min<std::size_t>(file.size(), kHeaderSize)}, file.size(), &p.bitmap),
+      HeaderVerdict::ok);
   p.geometry = geometry(p.bitmap);
   ReadAt read_at = [&file](std::uint64_t offset, std::uint8_t* dst, std::size_t n) {
     if (offset >= file.size()) return std::size_t{0};
@@ -100,10 +100,10 @@ TEST(Bitmap, Geometry) {
   const struct {
     std::uint32_t w, h, tc, tr, k, g;
   } cases[] = {
-      {80, 80, 1, 1, 36, 1},   {1, 1, 1, 1, 36, 1},       {100, 80, 2, 1, 18, 1},
-      {84, 80, 2, 1, 18, 1},   {80, 100, 1, 2, 36, 1},    {400, 1000, 5, 13, 7, 2},
-      {1040, 80, 13, 1, 2, 1}, {1440, 400, 18, 5, 2, 3},  {1441, 160, 19, 2, 1, 2},
-      {2880, 80, 36, 1, 1, 1}, {0, 0, 1, 1, 36, 1},       {80, 80 * 37, 1, 37, 36, 2},
+      {80, 80, 1, 1, 36, 1},   {1, 1, 1, 1, 36, 1},      {100, 80, 2, 1, 18, 1},
+      {84, 80, 2, 1, 18, 1},   {80, 100, 1, 2, 36, 1},   {400, 1000, 5, 13, 7, 2},
+      {1040, 80, 13, 1, 2, 1}, {1440, 400, 18, 5, 2, 3}, {1441, 160, 19, 2, 1, 2},
+      {2880, 80, 36, 1, 1, 1}, {0, 0, 1, 1, 36, 1},      {80, 80 * 37, 1, 37, 36, 2},
   };
   for (const auto& c : cases) {
     Bitmap b;
@@ -119,12 +119,12 @@ TEST(Bitmap, Geometry) {
 
 TEST(Bitmap, TilesHoldWholeBytesOfThePictureTopRowFirst) {
   const BmpSpec specs[] = {
-      {80, 80}, {100, 80}, {84, 80}, {80, 100}, {400, 1000}, {37, 5}, {0, 0}, {0, 7}, {9, 0},
-      {80, 80, true}, {100, 100, true}, {96, 90, false, 300},
+      {80, 80}, {100, 80}, {84, 80}, {80, 100},      {400, 1000},      {37, 5},
+      {0, 0},   {0, 7},    {9, 0},   {80, 80, true}, {100, 100, true}, {96, 90, false, 300},
   };
   for (const BmpSpec& s : specs) {
-    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) +
-                 (s.top_down ? " top-down" : "") + " offset " + std::to_string(s.offset));
+    SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height) + (s.top_down ? " top-down" : "") +
+                 " offset " + std::to_string(s.offset));
     expect_all_tiles(pages_of(make_bmp(s)));
   }
 }
@@ -154,8 +154,7 @@ TEST(Bitmap, FourHundredByThousandMakesTwoPagesOf35And30Tiles) {
 TEST(Bitmap, HeaderVerdicts) {
   auto verdict = [](std::vector<std::uint8_t> file) {
     Bitmap b;
-    return read_header({file.data(), std::min<std::size_t>(file.size(), kHeaderSize)}, file.size(),
-                       &b);
+    return read_header({file.data(), std::min<std::size_t>(file.size(), kHeaderSize)}, file.size(), &b);
   };
   std::vector<std::uint8_t> not_bmp = make_bmp({});
   not_bmp[1] = 'A';

@@ -11,8 +11,8 @@
 namespace creators {
 
 struct Context {
-  std::string program_path;       // named in the usage line
-  std::string program_directory;  // P: the templates and BASE.DAT, only read
+  std::string program_path;           // named in the usage line
+  std::string program_directory;      // P: the templates and BASE.DAT, only read
   dos::RunFolder* scratch = nullptr;  // S: the answer file and the packer copy
   common::CommandRunner* runner = nullptr;
   std::ostream* out = nullptr;  // progress and echo lines

@@ -10,14 +10,12 @@ constexpr Region kPicpakRegions[] = {{1808, 28946}};
 }  // namespace
 
 const CreatorKind kDocpak = {
-    "DOCPAK", "\nText Reader Add-In creator for VESKAN\n", ".txt", "DOCTT040.DAT", "txtread",
-    kDocpakRegions};
-const CreatorKind kRailpak = {
-    "RAILPAK", "\nRealtime Train Table Add-In creator for VESKAN\n", ".tbl", "RAILT030.DAT",
-    "rtrain", kRailpakRegions};
+    "DOCPAK", "\nText Reader Add-In creator for VESKAN\n", ".txt", "DOCTT040.DAT", "txtread", kDocpakRegions};
+const CreatorKind kRailpak = {"RAILPAK", "\nRealtime Train Table Add-In creator for VESKAN\n",
+                              ".tbl",    "RAILT030.DAT",
+                              "rtrain",  kRailpakRegions};
 const CreatorKind kPicpak = {
-    "PICPAK", "\nBMP Viewer Add-In creator for VESKAN\n", ".bmp", "PICTT030.DAT", "bmpview",
-    kPicpakRegions};
+    "PICPAK", "\nBMP Viewer Add-In creator for VESKAN\n", ".bmp", "PICTT030.DAT", "bmpview", kPicpakRegions};
 
 std::uint32_t template_length(const CreatorKind& kind) {
   const Region& last = kind.regions.back();

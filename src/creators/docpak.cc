@@ -18,8 +18,7 @@ namespace creators::docpak {
 namespace {
 
 // The title line of the answer file: from the input name or from the file's text.
-bool read_title(dos::File& input, const Arguments& args, const std::string& input_name,
-                std::string* title) {
+bool read_title(dos::File& input, const Arguments& args, const std::string& input_name, std::string* title) {
   if (args.title_offset == kNoTitleOffset) {
     // A copy that a batch builder made stands for its document.
     const std::optional<std::string> document =
@@ -104,10 +103,8 @@ int run(std::span<const std::string> args, const Context& env) {
     const RegionBytes region{kDocpak.regions[0].offset, block};
     // A title from the file's text is at most 119 bytes; one from a deep path
     // is cut to what the organiser holds.
-    const std::string title_line =
-        fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
-    AddinOutcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line,
-                                     {&region, 1});
+    const std::string title_line = fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
+    AddinOutcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
     if (last) break;

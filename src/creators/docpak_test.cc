@@ -50,7 +50,9 @@ TEST(DocpakTitle, ALineOfTextAtMost119Bytes) {
   } cases[] = {
       {"Title\r\nbody", "Title"},
       {"Ti\rtle\n", "Title"},
-      {"short\x1a" "after", "short"},
+      {"short\x1a"
+       "after",
+       "short"},
       {std::string(200, 'x') + "\n", std::string(119, 'x')},
       {std::string(118, 'x') + "\nmore", std::string(118, 'x')},
       {"", ""},
@@ -82,9 +84,7 @@ class DocpakRun : public ::testing::Test {
   }
 
   // The title line of the last add-in made.
-  std::string titles() {
-    return shell_.answers.substr(0, shell_.answers.find('\r'));
-  }
+  std::string titles() { return shell_.answers.substr(0, shell_.answers.find('\r')); }
 
   dos::ScratchDirectory kit_, docs_;
   FakeShell shell_;
@@ -207,8 +207,8 @@ TEST_F(DocpakRun, APackerThatMakesNothingGivesANonZeroStatusAfterTheLastBlock) {
   kit_test::write_file(docs_ / "MEMO.TXT", text_of(28001));
   shell_.packer_works = false;
   EXPECT_EQ(run({docs_ / "MEMO.TXT"}), common::kStatusNotMade);
-  EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "MEMO00.adi" +
-                            ":add-in not made.\n" + docs_ / "MEMO01.adi" + ":add-in not made.\n");
+  EXPECT_EQ(err_.str(), std::string(kDocpak.banner) + docs_ / "MEMO00.adi" + ":add-in not made.\n" +
+                            docs_ / "MEMO01.adi" + ":add-in not made.\n");
   EXPECT_EQ(shell_.lines.size(), 12u);
 }
 

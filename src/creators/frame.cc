@@ -6,9 +6,7 @@
 
 namespace creators {
 
-void write_banner(const Context& env, const CreatorKind& kind) {
-  *env.err << kind.banner << std::flush;
-}
+void write_banner(const Context& env, const CreatorKind& kind) { *env.err << kind.banner << std::flush; }
 
 int write_usage(const Context& env) {
   *env.err << "usage: " << env.program_path << " filename\n";

@@ -6,9 +6,7 @@ namespace creators {
 namespace {
 
 // Where the first "." of the last path component is, or npos.
-std::size_t base_dot(std::string_view name) {
-  return name.find('.', dos::directory_part_length(name));
-}
+std::size_t base_dot(std::string_view name) { return name.find('.', dos::directory_part_length(name)); }
 
 }  // namespace
 

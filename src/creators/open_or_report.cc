@@ -4,8 +4,7 @@
 
 namespace creators {
 
-bool open_or_report(std::string_view name, dos::OpenMode mode, dos::File* file,
-                    std::ostream& err) {
+bool open_or_report(std::string_view name, dos::OpenMode mode, dos::File* file, std::ostream& err) {
   std::string error;
   if (dos::open_file(name, mode, file, &error)) return true;
   err << name << ":Can't fileopen.\n";

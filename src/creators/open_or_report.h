@@ -8,7 +8,6 @@
 
 namespace creators {
 
-bool open_or_report(std::string_view name, dos::OpenMode mode, dos::File* file,
-                    std::ostream& err);
+bool open_or_report(std::string_view name, dos::OpenMode mode, dos::File* file, std::ostream& err);
 
 }  // namespace creators

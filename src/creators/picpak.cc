@@ -15,9 +15,14 @@ namespace {
 // The header messages name the file as the command line gave it.
 bool header_accepted(HeaderVerdict verdict, const std::string& argument, std::ostream& err) {
   switch (verdict) {
-    case HeaderVerdict::ok: return true;
-    case HeaderVerdict::not_bmp: err << argument << ":is not .BMP file.\n"; break;
-    case HeaderVerdict::not_monochrome: err << argument << ":is not monochrome.\n"; break;
+    case HeaderVerdict::ok:
+      return true;
+    case HeaderVerdict::not_bmp:
+      err << argument << ":is not .BMP file.\n";
+      break;
+    case HeaderVerdict::not_monochrome:
+      err << argument << ":is not monochrome.\n";
+      break;
     case HeaderVerdict::too_wide:
       err << argument << ":is wider than " << kMaxWidth << " pixels.\n";
       break;
@@ -46,8 +51,8 @@ int run(std::span<const std::string> args, const Context& env) {
     return common::kStatusFailed;
   }
   Bitmap bitmap;
-  if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)}, static_cast<std::uint64_t>(length),
-                                   &bitmap),
+  if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)},
+                                   static_cast<std::uint64_t>(length), &bitmap),
                        args[0], *env.err)) {
     return common::kStatusFailed;
   }
@@ -57,8 +62,7 @@ int run(std::span<const std::string> args, const Context& env) {
   // The header test made sure every row lies in the file: a short read means it
   // shrank while it was read.
   bool short_read = false;
-  const ReadAt read_at = [&reader, &short_read](std::uint64_t offset, std::uint8_t* dst,
-                                                std::size_t n) {
+  const ReadAt read_at = [&reader, &short_read](std::uint64_t offset, std::uint8_t* dst, std::size_t n) {
     const std::size_t got = reader.read_at(offset, dst, n);
     short_read = short_read || got != n;
     return got;
@@ -73,8 +77,8 @@ int run(std::span<const std::string> args, const Context& env) {
     }
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
-    AddinOutcome outcome = assemble_addin(env, kPicpak, input_name, suffix,
-                                     input_name + " page:" + suffix, {&region, 1});
+    AddinOutcome outcome =
+        assemble_addin(env, kPicpak, input_name, suffix, input_name + " page:" + suffix, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
   }

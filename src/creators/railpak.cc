@@ -54,9 +54,12 @@ int run(std::span<const std::string> args, const Context& env) {
       {kRailpak.regions[2].offset, table.tables},
   };
   switch (assemble_addin(env, kRailpak, input_name, "", table.title, regions)) {
-    case AddinOutcome::made: return common::kStatusDone;
-    case AddinOutcome::not_made: return common::kStatusNotMade;
-    case AddinOutcome::fatal: break;
+    case AddinOutcome::made:
+      return common::kStatusDone;
+    case AddinOutcome::not_made:
+      return common::kStatusNotMade;
+    case AddinOutcome::fatal:
+      break;
   }
   return common::kStatusFailed;
 }

@@ -7,8 +7,7 @@
 namespace creators {
 namespace {
 
-std::vector<std::string> pieces(std::string_view text, std::size_t max_piece,
-                                std::size_t buffer = 8192) {
+std::vector<std::string> pieces(std::string_view text, std::size_t max_piece, std::size_t buffer = 8192) {
   std::size_t at = 0;
   TextLines lines(
       [&](void* b, std::size_t n) {
@@ -30,7 +29,10 @@ using Pieces = std::vector<std::string>;
 TEST(TextLines, DropsCarriageReturnsAndStopsAtEndOfText) {
   EXPECT_EQ(pieces("a\r\nb\r\n", 499), (Pieces{"a\n", "b\n"}));
   EXPECT_EQ(pieces("a\rb\nlast", 499), (Pieces{"ab\n", "last"}));
-  EXPECT_EQ(pieces("a\n\x1a" "b\n", 499), (Pieces{"a\n"}));
+  EXPECT_EQ(pieces("a\n\x1a"
+                   "b\n",
+                   499),
+            (Pieces{"a\n"}));
   EXPECT_EQ(pieces("", 499), Pieces{});
 }
 

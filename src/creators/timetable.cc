@@ -10,9 +10,7 @@ bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // A line is a C string to the reader: a NUL byte ends it.
-std::string_view up_to_nul(std::string_view piece) {
-  return piece.substr(0, piece.find('\0'));
-}
+std::string_view up_to_nul(std::string_view piece) { return piece.substr(0, piece.find('\0')); }
 
 // Writes a name as cells from the first cell on, up to the first control byte or
 // ";" and at most max_cells characters; cells beyond it keep what they held.
@@ -61,8 +59,7 @@ void TimetableBuilder::first_pass(std::string_view piece, std::string* echo) {
     *echo += piece[0];
     *echo += '=';
     *echo += name;
-    write_cells(name, table_.mark_names.data() + (mark_count_ - 1) * kMarkNameCells * 2,
-                kMarkNameCells - 1);
+    write_cells(name, table_.mark_names.data() + (mark_count_ - 1) * kMarkNameCells * 2, kMarkNameCells - 1);
   }
 }
 
@@ -75,8 +72,7 @@ void TimetableBuilder::second_pass(std::string_view piece, std::string* echo) {
     *echo += static_cast<char>('0' + section_);
     *echo += '=';
     *echo += name;
-    write_cells(name, table_.section_names.data() + section_ * kSectionNameCells * 2,
-                kSectionNameCells - 1);
+    write_cells(name, table_.section_names.data() + section_ * kSectionNameCells * 2, kSectionNameCells - 1);
   } else if (is_digit(piece[0]) && section_ >= 0) {
     take_time_line(piece);
   }

@@ -32,8 +32,10 @@ Built build(std::string_view source) {
         pass == 0 ? kFirstPassPiece : kSecondPassPiece);
     std::string piece;
     while (lines.next(&piece)) {
-      if (pass == 0) builder.first_pass(piece, &echo);
-      else builder.second_pass(piece, &echo);
+      if (pass == 0)
+        builder.first_pass(piece, &echo);
+      else
+        builder.second_pass(piece, &echo);
     }
   }
   return {builder.timetable(), echo};
@@ -87,9 +89,9 @@ TEST(Timetable, MinutesWrapAndHoursTakeModulo) {
     const char* line;
     int minute;
   } cases[] = {
-      {"7:75", 495},          // runs on into the next hour
-      {"23:75", 15},          // past the end of the day, back to its start
-      {"24:10", 10},          // hour modulo 24
+      {"7:75", 495},            // runs on into the next hour
+      {"23:75", 15},            // past the end of the day, back to its start
+      {"24:10", 10},            // hour modulo 24
       {"123:05", 12 * 60 + 5},  // the third leading digit is passed over
       {"0:1439", 1439},
   };
@@ -112,10 +114,10 @@ TEST(Timetable, MarkValues) {
   } cases[] = {
       {"A:a\nB:b\n#S\n1:00AB\n", 0x12},
       {"A:a\nB:b\n#S\n1:00BA\n", 0x21},
-      {"A:a\nB:b\nC:c\n#S\n1:A00BC\n", 0x23},  // of more marks the last two remain
+      {"A:a\nB:b\nC:c\n#S\n1:A00BC\n", 0x23},      // of more marks the last two remain
       {"A:one\nB:x\nA:three\n#S\n1:00A\n", 0x13},  // a letter defined twice takes both numbers
       {"a:lower\n#S\n1:00A\n", 0},                 // case matters; an unknown letter adds nothing
-      {"A\nB:b\n#S\n1:00B\n", 2},                 // a mark line without ":" still takes number 1
+      {"A\nB:b\n#S\n1:00B\n", 2},                  // a mark line without ":" still takes number 1
   };
   for (const auto& c : cases) {
     Built b = build(c.source);

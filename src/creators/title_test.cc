@@ -39,7 +39,9 @@ TEST(FitTitle, LongTitlesAreCutFromTheFront) {
       {deep, 22, "\x81\x63/TRIPS\\ITINERARY.TXT"},
       {deep, 21, "\x81\x63\\ITINERARY.TXT"},
       // The name alone does not fit: at a character boundary.
-      {deep, 10, "\x81\x63" "RARY.TXT"},
+      {deep, 10,
+       "\x81\x63"
+       "RARY.TXT"},
       // A two-byte character whose trail byte is 0x5C (ソ) is no separator, and
       // is never cut.
       {"/D/\x83\x5C\x83\x5C.TXT", 9, "\x81\x63\x83\x5C.TXT"},

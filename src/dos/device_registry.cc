@@ -20,9 +20,7 @@ namespace {
 
 constexpr std::string_view kHeader = "# VESKAN kit device registry, format 1\n";
 
-std::string system_error(std::string_view path) {
-  return std::string(path) + ": " + std::strerror(errno);
-}
+std::string system_error(std::string_view path) { return std::string(path) + ": " + std::strerror(errno); }
 
 // A field may hold anything but the separators of the format.
 bool plain_field(std::string_view field) {
@@ -101,8 +99,7 @@ bool parse_line(std::string_view line, DeviceEntry* entry) {
     line = i == 3 ? std::string_view() : line.substr(tab + 1);
   }
   std::uint32_t speed = 0;
-  const auto [end, ec] =
-      std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), speed);
+  const auto [end, ec] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), speed);
   if (ec != std::errc() || end != fields[2].data() + fields[2].size()) return false;
   for (const std::string_view& f : fields) {
     if (!plain_field(f)) return false;
@@ -111,8 +108,7 @@ bool parse_line(std::string_view line, DeviceEntry* entry) {
   return true;
 }
 
-bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries,
-                  std::string* error) {
+bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries, std::string* error) {
   entries->clear();
   File file = open_host_file(path, O_RDONLY);
   if (!file.is_open()) {
@@ -155,8 +151,7 @@ bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries,
 
 // Writes the entries to a new file beside the registry and renames it over the
 // registry, so that a reader sees the old registry or the new one, never half.
-bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entries,
-                   std::string* error) {
+bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entries, std::string* error) {
   std::string text(kHeader);
   for (const DeviceEntry& e : entries) {
     text += e.device + '\t' + e.port + '\t' + std::to_string(e.speed) + '\t' + e.driver + '\n';
@@ -194,8 +189,8 @@ std::string private_temporary_directory() {
   directory += "/veskan-kit-" + std::to_string(::getuid());
   if (::mkdir(directory.c_str(), 0700) != 0 && errno == EEXIST) {
     struct stat st;
-    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) ||
-        st.st_uid != ::getuid() || (st.st_mode & 0077) != 0) {
+    if (::lstat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & 0077) != 0) {
       return std::string();
     }
   }
@@ -215,8 +210,7 @@ DeviceRegistry DeviceRegistry::for_user() {
   // Without a safe directory the registry is a path that cannot exist: it
   // lists no devices and refuses every change, rather than trusting a file
   // that another user could have placed.
-  return DeviceRegistry(directory.empty() ? "/nonexistent/veskan-kit/devices"
-                                          : directory + "/devices");
+  return DeviceRegistry(directory.empty() ? "/nonexistent/veskan-kit/devices" : directory + "/devices");
 }
 
 bool DeviceRegistry::add(const DeviceEntry& entry, std::string* error) const {
@@ -243,8 +237,9 @@ bool DeviceRegistry::remove(std::string_view device, std::string* error) const {
   return change_registry(
       path_,
       [&](std::vector<DeviceEntry>* entries, std::string* why) {
-        const auto it = std::find_if(entries->begin(), entries->end(),
-                                     [&](const DeviceEntry& e) { return same_ignoring_case(e.device, device); });
+        const auto it = std::find_if(entries->begin(), entries->end(), [&](const DeviceEntry& e) {
+          return same_ignoring_case(e.device, device);
+        });
         if (it == entries->end()) {
           *why = "device " + std::string(device) + " is not provided by any loaded driver";
           return false;

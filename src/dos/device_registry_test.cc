@@ -134,13 +134,15 @@ TEST_F(DeviceRegistryTest, AFallbackDirectoryOthersCanWriteIsRefused) {
   const std::string own = directory_ + "/veskan-kit-" + std::to_string(::getuid());
   EXPECT_EQ(DeviceRegistry::for_user().path(), own + "/devices");
   EXPECT_EQ(std::filesystem::status(own).permissions(), std::filesystem::perms::owner_all);
-  std::filesystem::permissions(own, std::filesystem::perms::group_write,
-                               std::filesystem::perm_options::add);
+  std::filesystem::permissions(own, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
   const DeviceRegistry refused = DeviceRegistry::for_user();
   EXPECT_EQ(refused.path().find(own), std::string::npos);
   std::string error;
   EXPECT_FALSE(refused.add({"aux", "/dev/ttyS0", 9600, "KOMDRV.EXE"}, &error));
-  if (tmp != nullptr) ::setenv("TMPDIR", saved_tmp.c_str(), 1); else ::unsetenv("TMPDIR");
+  if (tmp != nullptr)
+    ::setenv("TMPDIR", saved_tmp.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   if (runtime != nullptr) ::setenv("XDG_RUNTIME_DIR", saved_runtime.c_str(), 1);
 }
 

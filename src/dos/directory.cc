@@ -12,8 +12,7 @@
 
 namespace dos {
 
-bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries,
-                    std::string* error) {
+bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries, std::string* error) {
   // "" and a bare drive prefix with no setting ("C:") both resolve to nothing:
   // the current directory.
   std::string host = resolve(dos_dir);

@@ -16,7 +16,6 @@ struct DirectoryEntry {
 // Lists the entries of a directory (resolved case-blind), sorted by byte value.
 // Hidden entries (names beginning with a dot, "." and ".." among them) are left
 // out, as DOS leaves out hidden and system files.
-bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries,
-                    std::string* error);
+bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries, std::string* error);
 
 }  // namespace dos

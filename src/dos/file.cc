@@ -136,11 +136,19 @@ bool is_null_device(std::string_view dos_path) {
 bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string* error) {
   int flags = O_CLOEXEC;
   switch (mode) {
-    case OpenMode::read: flags |= O_RDONLY; break;
-    case OpenMode::read_write: flags |= O_RDWR; break;
+    case OpenMode::read:
+      flags |= O_RDONLY;
+      break;
+    case OpenMode::read_write:
+      flags |= O_RDWR;
+      break;
     // A link in the name's place is never followed to create or cut its target.
-    case OpenMode::create: flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW; break;
-    case OpenMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW; break;
+    case OpenMode::create:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
+      break;
+    case OpenMode::append:
+      flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
+      break;
   }
   std::string host = host_path(dos_path);
   if ((flags & O_CREAT) && !file_exists(dos_path) && !is_null_device(dos_path)) {
@@ -233,8 +241,8 @@ bool write_file(std::string_view dos_path, std::string_view contents, std::strin
 }
 
 bool write_file(std::string_view dos_path, std::span<const std::uint8_t> contents, std::string* error) {
-  return write_file(dos_path, std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()),
-                    error);
+  return write_file(dos_path,
+                    std::string_view(reinterpret_cast<const char*>(contents.data()), contents.size()), error);
 }
 
 bool file_length(std::string_view dos_path, std::int64_t* length, std::string* error) {
@@ -282,8 +290,7 @@ bool file_version(std::string_view dos_path, FileVersion* version) {
   version->identity.device = static_cast<std::uint64_t>(st.st_dev);
   version->identity.inode = static_cast<std::uint64_t>(st.st_ino);
   version->size = static_cast<std::int64_t>(st.st_size);
-  version->changed_ns =
-      static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  version->changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return true;
 }
 
@@ -314,8 +321,8 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
   const std::size_t slash = host_target_.rfind('/');
   const std::size_t name_at = slash == std::string::npos ? 0 : slash + 1;
   // A leading dot hides the temporary from directory listings and expansion.
-  const std::string stem = host_target_.substr(0, name_at) + "." +
-                           host_target_.substr(name_at) + ".~" + std::to_string(getpid()) + "-";
+  const std::string stem = host_target_.substr(0, name_at) + "." + host_target_.substr(name_at) + ".~" +
+                           std::to_string(getpid()) + "-";
   for (int attempt = 0;; ++attempt) {
     std::string candidate = stem + std::to_string(attempt);
     // Made and registered as one step: a signal between them would leave it.

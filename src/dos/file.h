@@ -42,7 +42,7 @@ class File {
   bool write_all(const void* bytes, std::size_t n);
   bool seek(std::int64_t offset);
   std::int64_t position() const;  // -1 on error
-  std::int64_t length() const;  // -1 on error
+  std::int64_t length() const;    // -1 on error
   // A regular file on disk, which can be read again (not a pipe or a terminal).
   bool is_regular() const;
   // The permission bits (rwx for user, group and others, with set-id and sticky).

@@ -71,9 +71,8 @@ std::string host_form(std::string_view dos_path) {
 std::string resolve(std::string_view dos_path) {
   // A path a batch builder upper-cased leads where the user spelt it.
   const char* record = std::getenv(kSpellingVariable);
-  const std::string host = host_form(record != nullptr && *record != '\0'
-                                         ? restore_spelling(dos_path, record)
-                                         : std::string(dos_path));
+  const std::string host = host_form(record != nullptr && *record != '\0' ? restore_spelling(dos_path, record)
+                                                                          : std::string(dos_path));
   std::string resolved;
   resolved.reserve(host.size());
   bool still_resolving = true;  // false once a component names nothing on disk
@@ -95,8 +94,7 @@ std::string resolve(std::string_view dos_path) {
     const std::size_t parent_length = resolved.size();
     resolved += component;
     if (entry_exists(resolved)) continue;
-    const std::optional<std::string> match =
-        case_blind_match(resolved.substr(0, parent_length), component);
+    const std::optional<std::string> match = case_blind_match(resolved.substr(0, parent_length), component);
     if (match) {
       resolved.replace(parent_length, std::string::npos, *match);
     } else {
@@ -106,8 +104,7 @@ std::string resolve(std::string_view dos_path) {
   return resolved;
 }
 
-std::vector<std::string> find_entries(std::string_view dos_dir,
-                                      const std::vector<std::string>& names) {
+std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names) {
   std::string host_dir = resolve(dos_dir);
   if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
   std::vector<std::optional<std::string>> best(names.size());

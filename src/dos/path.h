@@ -32,8 +32,7 @@ std::string resolve(std::string_view dos_path);
 // exact name if present, else by its first case-insensitive match in byte order.
 // One listing serves all names. Returns the host paths of all that were found, in
 // the order of `names` (absent names left out).
-std::vector<std::string> find_entries(std::string_view dos_dir,
-                                      const std::vector<std::string>& names);
+std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names);
 
 // The host path for a file about to be created: the directory part resolved as
 // above, the last component kept exactly as written, so that new files keep the

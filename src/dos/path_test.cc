@@ -16,9 +16,16 @@ TEST(PathTest, DirectoryPartEndsAfterLastSeparatorOrDrive) {
     const char* path;
     std::size_t length;
   } cases[] = {
-      {"C:\\DOC\\MEMO.TXT", 7}, {"DOC/MEMO.TXT", 4}, {"a\\b/c", 4},   {"MEMO.TXT", 0},
-      {"C:MEMO.TXT", 2},        {"C:", 2},           {"DIR\\", 4},    {"", 0},
-      {"/", 1},                 {"1:X", 0},
+      {"C:\\DOC\\MEMO.TXT", 7},
+      {"DOC/MEMO.TXT", 4},
+      {"a\\b/c", 4},
+      {"MEMO.TXT", 0},
+      {"C:MEMO.TXT", 2},
+      {"C:", 2},
+      {"DIR\\", 4},
+      {"", 0},
+      {"/", 1},
+      {"1:X", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(directory_part_length(c.path), c.length) << c.path;
 }
@@ -94,9 +101,8 @@ TEST(PathTest, SwitchBodyOnlyForSlashWordsWithoutFurtherSeparators) {
     bool is_switch;
     const char* body;
   } cases[] = {
-      {"/a", true, "a"},       {"/C20", true, "C20"}, {"/", false, ""},
-      {"/home/x", false, ""},  {"a/b", false, ""},    {"/x\\y", false, ""},
-      {"MEMO.TXT", false, ""},
+      {"/a", true, "a"},  {"/C20", true, "C20"}, {"/", false, ""},        {"/home/x", false, ""},
+      {"a/b", false, ""}, {"/x\\y", false, ""},  {"MEMO.TXT", false, ""},
   };
   for (const Case& c : cases) {
     std::string_view body;

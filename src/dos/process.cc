@@ -40,8 +40,8 @@ class FileActions {
 }  // namespace
 
 bool run_process(const std::string& host_path, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>* environment, const ChildStreams& streams,
-                 int* status, std::string* error) {
+                 const std::vector<std::string>* environment, const ChildStreams& streams, int* status,
+                 std::string* error) {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -92,8 +92,7 @@ std::vector<std::string> environment_with(std::span<const std::string> entries) 
 
 bool is_executable_file(const std::string& host_path) {
   struct stat st;
-  return stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         access(host_path.c_str(), X_OK) == 0;
+  return stat(host_path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(host_path.c_str(), X_OK) == 0;
 }
 
 }  // namespace dos

@@ -21,8 +21,8 @@ struct ChildStreams {
 // could not be started. Buffered standard output and error are flushed first, so
 // that what this process printed comes before what the child prints.
 bool run_process(const std::string& host_path, const std::vector<std::string>& arguments,
-                 const std::vector<std::string>* environment, const ChildStreams& streams,
-                 int* status, std::string* error);
+                 const std::vector<std::string>* environment, const ChildStreams& streams, int* status,
+                 std::string* error);
 
 // This process's environment ("NAME=value" strings) with `entries` in place of
 // the entries of the same names; an entry that is a name alone, without "=",

@@ -18,17 +18,14 @@ namespace {
 
 bool same_settings(const struct termios& a, const struct termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && cfgetospeed(&a) == cfgetospeed(&b) &&
-         cfgetispeed(&a) == cfgetispeed(&b) &&
+         a.c_lflag == b.c_lflag && cfgetospeed(&a) == cfgetospeed(&b) && cfgetispeed(&a) == cfgetispeed(&b) &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
 }  // namespace
 
 PseudoTerminal::PseudoTerminal(PseudoTerminal&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      peer_path_(std::move(other.peer_path_)),
-      start_(other.start_) {}
+    : fd_(std::exchange(other.fd_, -1)), peer_path_(std::move(other.peer_path_)), start_(other.start_) {}
 
 PseudoTerminal& PseudoTerminal::operator=(PseudoTerminal&& other) noexcept {
   if (this != &other) {
@@ -56,8 +53,7 @@ bool open_pseudo_terminal(PseudoTerminal* terminal, std::string* error) {
   // Close-on-exec: a program started from here must not hold the master open,
   // or the line could never hang up.
   if (name == nullptr || tcgetattr(fd, &start) != 0 ||
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 ||
-      fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK) != 0 || fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) {
     *error = std::string("pseudo-terminal: ") + std::strerror(errno);
     ::close(fd);
     return false;

@@ -13,9 +13,9 @@ namespace dos {
 
 // What the peer side's line settings say, as far as a serial link cares.
 struct LineSettings {
-  bool raw = false;            // no translation, no echo, no signals, no flow control
-  bool eight_n_one = false;    // 8 data bits, no parity, one stop bit
-  std::uint32_t speed = 0;     // bit/s; 0 when not a standard rate
+  bool raw = false;          // no translation, no echo, no signals, no flow control
+  bool eight_n_one = false;  // 8 data bits, no parity, one stop bit
+  std::uint32_t speed = 0;   // bit/s; 0 when not a standard rate
 
   bool operator==(const LineSettings&) const = default;
 };

@@ -58,14 +58,12 @@ std::string ScratchDirectory::operator/(std::string_view name) const {
   return path_ + "/" + std::string(name);
 }
 
-bool ScratchDirectory::add_file(std::string_view relative, std::string_view contents,
-                                unsigned mode) const {
+bool ScratchDirectory::add_file(std::string_view relative, std::string_view contents, unsigned mode) const {
   const std::string host = *this / relative;
   const int fd = open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return false;
   File file(fd);
-  return file.write_all(contents.data(), contents.size()) && file.set_permissions(mode) &&
-         file.close();
+  return file.write_all(contents.data(), contents.size()) && file.set_permissions(mode) && file.close();
 }
 
 bool ScratchDirectory::add_directory(std::string_view relative) const {

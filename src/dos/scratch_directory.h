@@ -22,8 +22,7 @@ class ScratchDirectory {
   // Creates the file `relative` (a host path below path()) under exactly that
   // name, as another program would, even beside a name that differs only in case.
   // `mode` gives the permission bits (0755 makes a program).
-  bool add_file(std::string_view relative, std::string_view contents,
-                unsigned mode = 0644) const;
+  bool add_file(std::string_view relative, std::string_view contents, unsigned mode = 0644) const;
   bool add_directory(std::string_view relative) const;
 
  private:

@@ -51,8 +51,8 @@ enum class DeviceClass { terminal, other, unknown };
 // Pseudo-terminals are not listed there, nor is anything on other hosts.
 DeviceClass device_class(dev_t device) {
 #ifdef __linux__
-  const std::string entry = "/sys/dev/char/" + std::to_string(major(device)) + ":" +
-                            std::to_string(minor(device)) + "/subsystem";
+  const std::string entry =
+      "/sys/dev/char/" + std::to_string(major(device)) + ":" + std::to_string(minor(device)) + "/subsystem";
   char target[256];
   const ssize_t n = ::readlink(entry.c_str(), target, sizeof target - 1);
   if (n <= 0) return DeviceClass::unknown;

@@ -110,7 +110,11 @@ TEST_F(SerialPortTest, BytesLeftUnreadAtTheCloseAreNotEchoedBack) {
     SerialPort port;
     std::string error;
     ASSERT_TRUE(open_serial_port(line_.peer_path(), &port, &error)) << error;
-    ASSERT_TRUE(line_.write_all("\x01" "0004811" "1CA", 10));
+    ASSERT_TRUE(
+        line_.write_all("\x01"
+                        "0004811"
+                        "1CA",
+                        10));
     port.close();
     char echo[4096];
     std::ptrdiff_t n = 0;

@@ -35,8 +35,7 @@ bool is_below(const fs::path& path, const fs::path& root) {
 
 // The USB device a tty hangs from is the nearest folder above it (sysfs root
 // not passed) that holds the descriptor's idVendor.
-void read_usb_descriptor(const fs::path& device_folder, const fs::path& sys_root,
-                         SerialPortInfo* info) {
+void read_usb_descriptor(const fs::path& device_folder, const fs::path& sys_root, SerialPortInfo* info) {
   std::error_code ec;
   for (fs::path at = device_folder; !at.empty() && is_below(at, sys_root) && at != sys_root;
        at = at.parent_path()) {

@@ -15,8 +15,8 @@ struct SerialPortRoots {
 };
 
 struct SerialPortInfo {
-  std::string name;    // what to give KOMDRV_PORT or -d: the by-id link, else the device
-  std::string device;  // the tty the name leads to, such as /dev/ttyUSB0
+  std::string name;       // what to give KOMDRV_PORT or -d: the by-id link, else the device
+  std::string device;     // the tty the name leads to, such as /dev/ttyUSB0
   bool on_board = false;  // a port of the machine itself, not a USB adapter
   // What the adapter's USB descriptor says; empty where it says nothing.
   std::string vendor_id, product_id, manufacturer, product, serial;

@@ -106,11 +106,10 @@ TEST_F(SerialPortsTest, ListsAdaptersThenUsbWithoutLinkThenOnBoardPorts) {
   EXPECT_TRUE(ports[2].on_board);
   EXPECT_EQ(ports[2].vendor_id, "");
 
-  EXPECT_EQ(describe_serial_ports(ports),
-            ports[0].name + "\n  device " + roots_.dev +
-                "/ttyUSB0, USB 0403:6001 FTDI FT232R USB UART, serial A1B2\n" +
-                roots_.dev + "/ttyACM0\n  USB 2341:0043 Uno?[2J\n" +
-                roots_.dev + "/ttyS0\n  on-board port\n");
+  EXPECT_EQ(describe_serial_ports(ports), ports[0].name + "\n  device " + roots_.dev +
+                                              "/ttyUSB0, USB 0403:6001 FTDI FT232R USB UART, serial A1B2\n" +
+                                              roots_.dev + "/ttyACM0\n  USB 2341:0043 Uno?[2J\n" +
+                                              roots_.dev + "/ttyS0\n  on-board port\n");
 }
 
 TEST_F(SerialPortsTest, AHostWithoutPortsOrSysfsListsNone) {
@@ -127,8 +126,7 @@ TEST_F(SerialPortsTest, AnAdapterLinkWithoutSysfsStillShowsItsDevice) {
   const std::vector<SerialPortInfo> ports = list_serial_ports(roots_);
   ASSERT_EQ(ports.size(), 1u);
   EXPECT_EQ(ports[0].device, roots_.dev + "/ttyUSB3");
-  EXPECT_EQ(describe_serial_ports(ports),
-            ports[0].name + "\n  device " + roots_.dev + "/ttyUSB3, USB\n");
+  EXPECT_EQ(describe_serial_ports(ports), ports[0].name + "\n  device " + roots_.dev + "/ttyUSB3, USB\n");
 }
 
 }  // namespace

@@ -87,8 +87,7 @@ RemoveOnSignal::RemoveOnSignal(std::string_view host_path, Kind kind) {
   }
 }
 
-RemoveOnSignal::RemoveOnSignal(RemoveOnSignal&& other) noexcept
-    : slot_(std::exchange(other.slot_, -1)) {}
+RemoveOnSignal::RemoveOnSignal(RemoveOnSignal&& other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
 
 RemoveOnSignal& RemoveOnSignal::operator=(RemoveOnSignal&& other) noexcept {
   if (this != &other) {

@@ -39,8 +39,7 @@ std::string restore_spelling(std::string_view dos_path, std::string_view record)
         path.compare(0, upper.size(), upper) != 0) {
       continue;
     }
-    const bool whole = path.size() == upper.size() || path[upper.size()] == '/' ||
-                       upper.back() == '/';
+    const bool whole = path.size() == upper.size() || path[upper.size()] == '/' || upper.back() == '/';
     if (!whole) continue;
     best = spelt.substr(0, upper.size());
     best_length = upper.size();

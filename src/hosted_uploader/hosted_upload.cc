@@ -13,8 +13,7 @@ namespace {
 
 namespace codes = uplink::codes;
 
-bool send_com_acknowledged(uplink::PacketLink& link, std::string_view code,
-                           std::string_view data = {}) {
+bool send_com_acknowledged(uplink::PacketLink& link, std::string_view code, std::string_view data = {}) {
   link.send_com(code, uplink::as_bytes(data));
   return link.wait_ack();
 }
@@ -32,8 +31,8 @@ std::string text(std::string_view s) { return std::string(s); }
 
 // From the hand-shake to the closing answer; false, mostly without a message,
 // when a step fails.
-bool send_file(uplink::PacketLink& link, dos::File& file, std::string_view file_name,
-               std::uint16_t speed, const uplink::TimeLimits& limits, uplink::Console& console) {
+bool send_file(uplink::PacketLink& link, dos::File& file, std::string_view file_name, std::uint16_t speed,
+               const uplink::TimeLimits& limits, uplink::Console& console) {
   if (!uplink::hand_shake(link, speed, limits, console)) return false;
   if (!send_com_acknowledged(link, codes::kDesignation, codes::kDesignationData)) return false;
   console.out("Sending: " + text(file_name) + "\n");
@@ -41,8 +40,7 @@ bool send_file(uplink::PacketLink& link, dos::File& file, std::string_view file_
   std::string read_error;
   const uplink::BlocksOutcome blocks = uplink::send_blocks(
       link, file, file_name,
-      [&](std::int32_t count) { console.out("\rsent: " + std::to_string(count) + " "); },
-      &read_error);
+      [&](std::int32_t count) { console.out("\rsent: " + std::to_string(count) + " "); }, &read_error);
   if (blocks == uplink::BlocksOutcome::lap_unacknowledged) {
     console.err("tarvo: receive ack for lap failed\n");
     return false;
@@ -56,9 +54,9 @@ bool send_file(uplink::PacketLink& link, dos::File& file, std::string_view file_
 
 }  // namespace
 
-bool hosted_upload(std::string_view device_name, std::string_view file_name,
-                   std::uint16_t speed, const uplink::TimeLimits& limits,
-                   const uplink::DeviceOpener& open_device, uplink::Console& console) {
+bool hosted_upload(std::string_view device_name, std::string_view file_name, std::uint16_t speed,
+                   const uplink::TimeLimits& limits, const uplink::DeviceOpener& open_device,
+                   uplink::Console& console) {
   dos::File file;
   std::unique_ptr<uplink::PacketLink> link =
       uplink::open_upload(device_name, file_name, open_device, console, &file);
@@ -76,8 +74,7 @@ bool hosted_upload(std::string_view device_name, std::string_view file_name,
 }
 
 int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-               uplink::Console& console,
-        const uplink::LimitVariables& variables) {
+               uplink::Console& console, const uplink::LimitVariables& variables) {
   uplink::UploaderSettings settings;
   std::string error;
   if (!uplink::apply_limit_variables(variables, &settings, &error)) {
@@ -99,8 +96,8 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
   if (!uplink::is_valid_speed(speed)) {
     // The DOS program's own format: "%u" and then a plain "d", so the number
     // is followed by "dbps".
-    console.err(uplink::format("tarvo: invalid speed %udbps. 38400bps was selected\n",
-                               static_cast<unsigned>(speed)));
+    console.err(
+        uplink::format("tarvo: invalid speed %udbps. 38400bps was selected\n", static_cast<unsigned>(speed)));
     speed = 38400;
   }
   if (!settings.file) {

@@ -20,14 +20,13 @@ namespace hosted_uploader {
 
 // The upload of one file over the named device, at a speed of 4800, 9600,
 // 19200 or 38400 bit/s. False when it failed.
-bool hosted_upload(std::string_view device_name, std::string_view file_name,
-                   std::uint16_t speed, const uplink::TimeLimits& limits,
-                   const uplink::DeviceOpener& open_device, uplink::Console& console);
+bool hosted_upload(std::string_view device_name, std::string_view file_name, std::uint16_t speed,
+                   const uplink::TimeLimits& limits, const uplink::DeviceOpener& open_device,
+                   uplink::Console& console);
 
 // TELSOP over the words after its name and the limit variables: the command
 // line, the speed check and the upload. Gives the exit status.
 int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-               uplink::Console& console,
-        const uplink::LimitVariables& variables = {});
+               uplink::Console& console, const uplink::LimitVariables& variables = {});
 
 }  // namespace hosted_uploader

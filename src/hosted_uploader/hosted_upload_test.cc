@@ -58,8 +58,7 @@ constexpr std::size_t kAfterCall = 1;
 constexpr std::size_t kBeforeDesignationAck = 9;
 constexpr std::size_t kBeforeCanAck = 13;
 
-std::vector<std::uint8_t> joined(const std::vector<std::vector<std::uint8_t>>& packets,
-                                 std::size_t count) {
+std::vector<std::uint8_t> joined(const std::vector<std::vector<std::uint8_t>>& packets, std::size_t count) {
   std::vector<std::uint8_t> bytes;
   for (std::size_t i = 0; i < count && i < packets.size(); ++i) {
     bytes.insert(bytes.end(), packets[i].begin(), packets[i].end());
@@ -104,8 +103,8 @@ class HostedUploadTest : public ::testing::Test {
 
 TEST_F(HostedUploadTest, NormalRunAnnouncesTheFileAndEndsWithAnAcknowledgedLeaveTaking) {
   EXPECT_EQ(run_whole({memo()}), common::kStatusDone);
-  EXPECT_EQ(console.output, "Ready to Send\nSending: " + memo() + "\n\rsent: 100 \nSending done: " +
-                                memo() + "\n");
+  EXPECT_EQ(console.output,
+            "Ready to Send\nSending: " + memo() + "\n\rsent: 100 \nSending done: " + memo() + "\n");
   EXPECT_EQ(console.errors, kWaiting);
   EXPECT_EQ(opened, std::vector<std::string>{"aux"});
   // No wake-up sequence: the speed is set at opening and after the hand-shake,
@@ -121,8 +120,7 @@ TEST_F(HostedUploadTest, EmptyFileSendsNoBlockAndNoProgressLine) {
   Organiser organiser;
   organiser.empty_file = true;
   EXPECT_EQ(run_whole({empty}, organiser), common::kStatusDone);
-  EXPECT_EQ(console.output,
-            "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
+  EXPECT_EQ(console.output, "Ready to Send\nSending: " + empty + "\n\nSending done: " + empty + "\n");
   EXPECT_EQ(console.errors, kWaiting);
 }
 
@@ -157,14 +155,12 @@ TEST_F(HostedUploadTest, FailuresOfTheDialogueAreSilentAndEndWithStatus3) {
   const auto closing_packets = wrong_closing.packets();
   const std::string sending = "Ready to Send\nSending: " + memo() + "\n\rsent: 100 ";
   const Case cases[] = {
-      {"organiser breaks off in the hand-shake", joined(packets, kAfterCall), "Ready to Send\n",
-       kLineFailed},
-      {"a COM packet instead of the call", com_packet(0x00, "8110", bytes_of("10002015")),
-       "Ready to Send\n", ""},
-      {"designation unacknowledged", joined(packets, kBeforeDesignationAck), "Ready to Send\n",
-       kLineFailed},
-      {"closing answer other than 8811 and 8810", joined(closing_packets, closing_packets.size()),
-       sending, ""},
+      {"organiser breaks off in the hand-shake", joined(packets, kAfterCall), "Ready to Send\n", kLineFailed},
+      {"a COM packet instead of the call", com_packet(0x00, "8110", bytes_of("10002015")), "Ready to Send\n",
+       ""},
+      {"designation unacknowledged", joined(packets, kBeforeDesignationAck), "Ready to Send\n", kLineFailed},
+      {"closing answer other than 8811 and 8810", joined(closing_packets, closing_packets.size()), sending,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,12 +11,11 @@
 #include "link/run_uploader.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsop))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsop)) return *status;
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {
     return hosted_uploader::run_telsop(words, uplink::host_device_opener(uplink::WakeUp::no), *console,
-                              uplink::limit_variables_from_environment());
+                                       uplink::limit_variables_from_environment());
   });
 }

@@ -7,15 +7,15 @@ std::int64_t line_seconds(std::int64_t bytes) {
   return (bytes + bytes_per_second - 1) / bytes_per_second;
 }
 
-std::string batch_line(std::size_t number, std::size_t count, std::string_view file,
-                       std::int64_t size, std::int64_t bytes_left) {
+std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
+                       std::int64_t bytes_left) {
   std::string line = "add-in " + std::to_string(number) + " of " + std::to_string(count) + ": ";
   line += file;
   if (size >= 0) line += ", " + std::to_string(size) + " bytes";
   const std::int64_t seconds = line_seconds(bytes_left);
   const std::string ss = std::to_string(seconds % 60);
-  line += "; about " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss +
-          " left at " + std::to_string(kLineBitsPerSecond) + " bit/s";
+  line += "; about " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss + " left at " +
+          std::to_string(kLineBitsPerSecond) + " bit/s";
   return line;
 }
 

@@ -19,8 +19,8 @@ std::int64_t line_seconds(std::int64_t bytes);
 
 // "add-in 2 of 10: MEMO01.adi, 30720 bytes; about 0:16 left at 38400 bit/s",
 // the time for this file and those after it. A size below 0 is not known.
-std::string batch_line(std::size_t number, std::size_t count, std::string_view file,
-                       std::int64_t size, std::int64_t bytes_left);
+std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
+                       std::int64_t bytes_left);
 
 // The lines for a batch, by file index, with each file's size from `size_of`
 // (below 0 when it cannot be told).

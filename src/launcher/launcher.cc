@@ -34,8 +34,8 @@ struct KitPieces {
   std::string uploader;       // P + "TELSOP"
 };
 
-bool kit_pieces(std::string_view program_directory, std::string_view scratch_directory,
-                KitPieces* kit, std::string* error) {
+bool kit_pieces(std::string_view program_directory, std::string_view scratch_directory, KitPieces* kit,
+                std::string* error) {
   const std::string p(program_directory);
   return common::LineBuilder()
              .name(std::string(scratch_directory) + std::string(kConfigurationName))
@@ -53,11 +53,7 @@ bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::
     return false;
   }
   const std::string handed = file.front() == '-' ? ".\\" + std::string(file) : std::string(file);
-  if (!common::LineBuilder()
-           .text(kit.uploader)
-           .text(" ")
-           .name(handed)
-           .finish(&cycle->upload, error)) {
+  if (!common::LineBuilder().text(kit.uploader).text(" ").name(handed).finish(&cycle->upload, error)) {
     return false;
   }
   cycle->load = "ADDDRV " + kit.configuration + " >NUL";
@@ -67,12 +63,9 @@ bool make_cycle(const KitPieces& kit, std::string_view file, Cycle* cycle, std::
 
 }  // namespace
 
-bool configuration_line(std::string_view program_directory, std::string* line,
-                        std::string* error) {
+bool configuration_line(std::string_view program_directory, std::string* line, std::string* error) {
   std::string driver;
-  if (!common::LineBuilder()
-           .name(std::string(program_directory) + "KOMDRV.EXE")
-           .finish(&driver, error)) {
+  if (!common::LineBuilder().name(std::string(program_directory) + "KOMDRV.EXE").finish(&driver, error)) {
     return false;
   }
   *line = "DEVICE=" + driver + " /b9600 /fr\r\n";
@@ -82,8 +75,7 @@ bool configuration_line(std::string_view program_directory, std::string* line,
 bool cycle_commands(std::string_view program_directory, std::string_view scratch_directory,
                     std::string_view file, Cycle* cycle, std::string* error) {
   KitPieces kit;
-  return kit_pieces(program_directory, scratch_directory, &kit, error) &&
-         make_cycle(kit, file, cycle, error);
+  return kit_pieces(program_directory, scratch_directory, &kit, error) && make_cycle(kit, file, cycle, error);
 }
 
 int run_launcher(const std::vector<std::string>& files, const Host& host) {
@@ -101,8 +93,7 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
     host.report(error);
     return common::kStatusFailed;
   }
-  if (!write_configuration(host.scratch_directory + std::string(kConfigurationName), line,
-                           &error)) {
+  if (!write_configuration(host.scratch_directory + std::string(kConfigurationName), line, &error)) {
     host.report(error);
     return common::kStatusFailed;
   }

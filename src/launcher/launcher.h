@@ -32,8 +32,7 @@ struct Host {
 // directory P. A P that holds a blank or another character the command
 // processor treats specially is double-quoted together with the driver's name,
 // so that ADDDRV reads the driver's path as one word.
-bool configuration_line(std::string_view program_directory, std::string* line,
-                        std::string* error);
+bool configuration_line(std::string_view program_directory, std::string* line, std::string* error);
 
 // The three commands of one cycle, in order: load, upload, unload.
 struct Cycle {

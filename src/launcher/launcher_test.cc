@@ -95,7 +95,7 @@ TEST_F(LauncherTest, FileIsNeverHandedOnAsAnOption) {
   EXPECT_EQ(run_launcher({"-hello.adi", "-h", "", "docs/-x.adi"}, host_), common::kStatusUploadFailed);
   const std::vector<std::string> uploads = {commands_[1], commands_[4], commands_[7]};
   EXPECT_EQ(uploads, (std::vector<std::string>{p() + "TELSOP .\\-hello.adi", p() + "TELSOP .\\-h",
-                                                p() + "TELSOP docs/-x.adi"}));
+                                               p() + "TELSOP docs/-x.adi"}));
   EXPECT_EQ(commands_.size(), 9u);
   EXPECT_EQ(messages_, std::vector<std::string>{"empty argument: names no file; not sent"});
 }
@@ -144,19 +144,16 @@ TEST_F(LauncherTest, EmptyProgramDirectoryWritesInTheCurrentDirectory) {
   fs::current_path(before);
   EXPECT_EQ(status, common::kStatusDone);
   EXPECT_EQ(configuration, "DEVICE=KOMDRV.EXE /b9600 /fr\r\n");
-  EXPECT_EQ(commands_,
-            (std::vector<std::string>{"ADDDRV TELSO.SYS >NUL", "TELSOP a.adi", "DELDRV >NUL"}));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV TELSO.SYS >NUL", "TELSOP a.adi", "DELDRV >NUL"}));
 }
 
 TEST_F(LauncherTest, ProgramDirectoryWithBlankIsQuotedAsOneWord) {
   fs::create_directories(dir_ / "my kit");
   set_program_directory((dir_ / "my kit").string() + "/");
   EXPECT_EQ(run_launcher({"my file.adi"}, host_), common::kStatusDone);
-  EXPECT_EQ(read_file(dir_ / "my kit" / "TELSO.SYS"),
-            "DEVICE=\"" + p() + "KOMDRV.EXE\" /b9600 /fr\r\n");
+  EXPECT_EQ(read_file(dir_ / "my kit" / "TELSO.SYS"), "DEVICE=\"" + p() + "KOMDRV.EXE\" /b9600 /fr\r\n");
   EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV \"" + p() + "TELSO.SYS\" >NUL",
-                                                 "\"" + p() + "TELSOP\" \"my file.adi\"",
-                                                 "DELDRV >NUL"}));
+                                                 "\"" + p() + "TELSOP\" \"my file.adi\"", "DELDRV >NUL"}));
 }
 
 // Paths are not cut at 255 characters: the driver's path and every command
@@ -169,15 +166,15 @@ TEST_F(LauncherTest, LongPathsArePassedWhole) {
   const std::string file = deep.string() + "/" + std::string(200, 'f') + ".adi";
   EXPECT_EQ(run_launcher({file}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(deep / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
-  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
-                                                 p() + "TELSOP " + file, "DELDRV >NUL"}));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL", p() + "TELSOP " + file,
+                                                 "DELDRV >NUL"}));
 }
 
 TEST_F(LauncherTest, FileNameThatCannotBeQuotedFailsAloneAndTheOthersRun) {
   EXPECT_EQ(run_launcher({"a\"b.adi", "c.adi"}, host_), common::kStatusUploadFailed);
   EXPECT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL",
-                                                 p() + "TELSOP c.adi", "DELDRV >NUL"}));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + p() + "TELSO.SYS >NUL", p() + "TELSOP c.adi",
+                                                 "DELDRV >NUL"}));
 }
 
 // The kit folder is only read: the configuration lies in the run's own folder,
@@ -191,8 +188,8 @@ TEST_F(LauncherTest, ScratchFolderIsNotTheKit) {
   EXPECT_EQ(run_launcher({"a.adi"}, host_), common::kStatusDone);
   EXPECT_EQ(read_file(dir_ / "run" / "TELSO.SYS"), "DEVICE=" + p() + "KOMDRV.EXE /b9600 /fr\r\n");
   EXPECT_FALSE(fs::exists(dir_ / "kit" / "TELSO.SYS"));
-  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + s + "TELSO.SYS >NUL",
-                                                 p() + "TELSOP a.adi", "DELDRV >NUL"}));
+  EXPECT_EQ(commands_, (std::vector<std::string>{"ADDDRV " + s + "TELSO.SYS >NUL", p() + "TELSOP a.adi",
+                                                 "DELDRV >NUL"}));
 }
 
 TEST_F(LauncherTest, ConfigurationThatCannotBeCreatedStopsBeforeAnyCommand) {

@@ -17,8 +17,7 @@
 #include "launcher.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso)) return *status;
   launcher::Host host;
   host.program_path = dos::program_path();
   host.program_directory = common::program_directory();
@@ -36,8 +35,7 @@ int main(int argc, char** argv) {
   host.report = [](std::string_view line) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   };
-  const std::vector<std::string> files =
-      common::expand_arguments(argc, argv);
+  const std::vector<std::string> files = common::expand_arguments(argc, argv);
   std::vector<std::string> progress;
   if (dos::standard_output_is_terminal()) {
     progress = launcher::batch_lines(files, [](const std::string& file) {

@@ -56,17 +56,13 @@ void FakeDriver::set_speed(std::uint32_t bits_per_second) {
   log_->calls.push_back("speed " + std::to_string(bits_per_second));
 }
 
-void FakeDriver::line_control(std::uint16_t value) {
-  log_->calls.push_back("line " + std::to_string(value));
-}
+void FakeDriver::line_control(std::uint16_t value) { log_->calls.push_back("line " + std::to_string(value)); }
 
 LinkHost test_host(dos::Clock* clock) {
   auto steady = std::make_shared<std::int64_t>(0);
   return {clock, [] {}, [] { return false; }, [steady] { return *steady += 50000; }};
 }
 
-std::vector<std::uint8_t> bytes_of(std::string_view text) {
-  return {text.begin(), text.end()};
-}
+std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }
 
 }  // namespace uplink::testing

@@ -42,7 +42,9 @@ class FakeDriver : public Driver {
   explicit FakeDriver(DriverLog* log, std::vector<std::uint8_t> input = {})
       : log_(log), input_(input.begin(), input.end()) {}
 
-  void add_input(std::span<const std::uint8_t> bytes) { input_.insert(input_.end(), bytes.begin(), bytes.end()); }
+  void add_input(std::span<const std::uint8_t> bytes) {
+    input_.insert(input_.end(), bytes.begin(), bytes.end());
+  }
   // At most this many bytes per read or write call (a slow line).
   std::size_t run_limit = 1 << 20;
   // After this many bytes written, writes fail with write_failure.

@@ -13,8 +13,8 @@ constexpr std::size_t kBlock = 512;
 // Type, sequence, length, code and checksum around a DATA packet's data.
 constexpr std::int64_t kDataFrame = 1 + kSequenceWidth + kDataLengthWidth + kDataCodeWidth + 2;
 // A lap: the COM packet "0202" without data, and the organiser's ACK.
-constexpr std::int64_t kLap = (1 + kSequenceWidth + kComLengthWidth + kComCodeWidth + 2) +
-                              (1 + kSequenceWidth);
+constexpr std::int64_t kLap =
+    (1 + kSequenceWidth + kComLengthWidth + kComCodeWidth + 2) + (1 + kSequenceWidth);
 
 }  // namespace
 

@@ -100,8 +100,7 @@ std::ptrdiff_t LinkDevice::write_bytes(const std::uint8_t* bytes, std::size_t n)
   return static_cast<std::ptrdiff_t>(written);
 }
 
-std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
-                                                std::unique_ptr<Driver> driver,
+std::unique_ptr<LinkDevice> open_link_device_on(std::string name, std::unique_ptr<Driver> driver,
                                                 WakeUp wake_up, LinkHost host) {
   auto device = std::make_unique<LinkDevice>(std::move(name), std::move(driver), std::move(host));
   device->set_speed(9600);
@@ -109,8 +108,7 @@ std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
   return device;
 }
 
-std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up,
-                                             std::string* error) {
+std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up, std::string* error) {
   std::optional<dos::DeviceEntry> loaded;
   if (!dos::DeviceRegistry::for_user().find(name, &loaded, error)) return nullptr;
   std::unique_ptr<Driver> driver;

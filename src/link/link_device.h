@@ -20,9 +20,9 @@ inline constexpr int kPollMilliseconds = 50;
 
 // What the link needs of the host besides its driver; tests put in their own.
 struct LinkHost {
-  dos::Clock* clock = nullptr;          // the time of day, for the pause
-  std::function<void()> nap;            // a short sleep between clock readings
-  std::function<bool()> break_pressed;  // the break key check made at every poll
+  dos::Clock* clock = nullptr;           // the time of day, for the pause
+  std::function<void()> nap;             // a short sleep between clock readings
+  std::function<bool()> break_pressed;   // the break key check made at every poll
   std::function<std::int64_t()> now_us;  // a steady clock, for the time limits
 };
 
@@ -94,14 +94,12 @@ enum class WakeUp { yes, no };
 
 // Opens a link device on a driver: sets 9600 bit/s and, when asked, performs
 // the wake-up sequence.
-std::unique_ptr<LinkDevice> open_link_device_on(std::string name,
-                                                std::unique_ptr<Driver> driver,
+std::unique_ptr<LinkDevice> open_link_device_on(std::string name, std::unique_ptr<Driver> driver,
                                                 WakeUp wake_up, LinkHost host);
 
 // Opens the link device by its name: a device that a loaded driver provides
 // under that name; else, for a name holding "/", the host serial port of that
 // path. Gives nothing when neither opens; *error then says why, in one line.
-std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up,
-                                             std::string* error);
+std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_up, std::string* error);
 
 }  // namespace uplink

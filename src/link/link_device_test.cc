@@ -33,11 +33,9 @@ class LoggingClock : public dos::Clock {
 TEST(LinkDeviceTest, OpeningSetsNineThousandSixHundredAndWakesTheOrganiser) {
   DriverLog log;
   LoggingClock clock(&log);
-  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes,
-                      testing::test_host(&clock));
-  const std::vector<std::string> expected = {
-      "speed 9600", "line 2", "pause", "line 3", "pause", "line 2", "pause",
-      "line 3",     "pause",  "line 2", "pause", "line 3"};
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes, testing::test_host(&clock));
+  const std::vector<std::string> expected = {"speed 9600", "line 2", "pause", "line 3", "pause", "line 2",
+                                             "pause",      "line 3", "pause", "line 2", "pause", "line 3"};
   EXPECT_EQ(log.calls, expected);
   EXPECT_TRUE(log.written.empty());
 }
@@ -45,16 +43,14 @@ TEST(LinkDeviceTest, OpeningSetsNineThousandSixHundredAndWakesTheOrganiser) {
 TEST(LinkDeviceTest, OpeningWithoutWakeUpOnlySetsTheSpeed) {
   DriverLog log;
   LoggingClock clock(&log);
-  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::no,
-                      testing::test_host(&clock));
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::no, testing::test_host(&clock));
   EXPECT_EQ(log.calls, std::vector<std::string>{"speed 9600"});
 }
 
 TEST(LinkDeviceTest, EachPauseLastsATenthOnTheClock) {
   DriverLog log;
   SteppingClock clock;
-  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes,
-                      testing::test_host(&clock));
+  open_link_device_on("aux", std::make_unique<FakeDriver>(&log), WakeUp::yes, testing::test_host(&clock));
   // Five pauses, each reading the start and then ten steps of a hundredth.
   EXPECT_EQ(clock.readings, 5 * 11);
 }

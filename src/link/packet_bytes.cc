@@ -16,8 +16,7 @@ void append(std::vector<std::uint8_t>* out, std::span<const std::uint8_t> bytes)
 }
 
 void append_sized(std::vector<std::uint8_t>* out, PacketType type, std::uint8_t sequence,
-                  std::size_t length_width, std::string_view code,
-                  std::span<const std::uint8_t> data) {
+                  std::size_t length_width, std::string_view code, std::span<const std::uint8_t> data) {
   out->push_back(static_cast<std::uint8_t>(type));
   append_hex(out, sequence, kSequenceWidth);
   const std::size_t covered_from = out->size();
@@ -37,17 +36,15 @@ std::vector<std::uint8_t> whole(Append append_packet) {
 
 }  // namespace
 
-void append_com_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                       std::string_view code, std::span<const std::uint8_t> data) {
+void append_com_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code,
+                       std::span<const std::uint8_t> data) {
   // The length field has two digits: it counts modulo 256.
-  append_sized(out, PacketType::com, sequence, kComLengthWidth, code.substr(0, kComCodeWidth),
-               data);
+  append_sized(out, PacketType::com, sequence, kComLengthWidth, code.substr(0, kComCodeWidth), data);
 }
 
-void append_data_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                        std::string_view code, std::span<const std::uint8_t> coded_data) {
-  append_sized(out, PacketType::data, sequence, kDataLengthWidth, code.substr(0, kDataCodeWidth),
-               coded_data);
+void append_data_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code,
+                        std::span<const std::uint8_t> coded_data) {
+  append_sized(out, PacketType::data, sequence, kDataLengthWidth, code.substr(0, kDataCodeWidth), coded_data);
 }
 
 void append_ack_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence) {
@@ -55,8 +52,7 @@ void append_ack_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence) {
   append_hex(out, sequence, kSequenceWidth);
 }
 
-void append_can_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                       std::string_view code) {
+void append_can_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code) {
   out->push_back(static_cast<std::uint8_t>(PacketType::can));
   append_hex(out, sequence, kSequenceWidth);
   append(out, as_bytes(code.substr(0, kComCodeWidth)));

@@ -11,13 +11,12 @@
 namespace uplink {
 
 // Each appends one whole packet to *out.
-void append_com_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                       std::string_view code, std::span<const std::uint8_t> data);
-void append_data_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                        std::string_view code, std::span<const std::uint8_t> coded_data);
+void append_com_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code,
+                       std::span<const std::uint8_t> data);
+void append_data_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code,
+                        std::span<const std::uint8_t> coded_data);
 void append_ack_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence);
-void append_can_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence,
-                       std::string_view code);
+void append_can_packet(std::vector<std::uint8_t>* out, std::uint8_t sequence, std::string_view code);
 
 // The same, each packet in a vector of its own.
 

@@ -25,9 +25,9 @@ TEST(HexFieldTest, ReadsOnlyDigitsAndUpperCaseLetters) {
     int value;
   };
   const Case cases[] = {
-      {"00", 0}, {"0A", 10}, {"FF", 255}, {"0406", 0x406}, {"FFFF", 0xFFFF},
-      {"0a", -1},  // lower case is not a digit here
-      {"0G", -1}, {" 1", -1}, {"1\x01", -1}, {"03e8", -1},
+      {"00", 0},        {"0A", 10}, {"FF", 255},   {"0406", 0x406},
+      {"FFFF", 0xFFFF}, {"0a", -1},  // lower case is not a digit here
+      {"0G", -1},       {" 1", -1}, {"1\x01", -1}, {"03e8", -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(read_hex(bytes_of(c.field)), c.value) << c.field;

@@ -110,21 +110,19 @@ std::optional<ReceivedPacket> PacketLink::receive_sized(PacketType type) {
   }
   const int data_length = length_value - header;
   if (data_length > kDataSize) {
-    console_.err(format("tarvo: %s, data size (%d) is longer than DATA_SIZE (%d)\n", name,
-                        data_length, kDataSize));
+    console_.err(
+        format("tarvo: %s, data size (%d) is longer than DATA_SIZE (%d)\n", name, data_length, kDataSize));
     return std::nullopt;
   }
   ReceivedPacket packet{type, std::string(code, code + code_width),
-                        std::vector<std::uint8_t>(static_cast<std::size_t>(data_length)),
-                        data_length};
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(data_length)), data_length};
   if (data_length > 0) read_exactly(packet.data.data(), packet.data.size());
   sum = checksum(sum, packet.data);
   std::uint8_t field[kSequenceWidth];
   read_exactly(field, sizeof field);
   const auto received = static_cast<std::uint8_t>(read_hex(field));
   if (received != sum) {
-    console_.err(format("tarvo: %s, corrupted packet, checksum (%02x) != (%02x)\n", name, sum,
-                        received));
+    console_.err(format("tarvo: %s, corrupted packet, checksum (%02x) != (%02x)\n", name, sum, received));
     return std::nullopt;
   }
   return packet;
@@ -141,8 +139,7 @@ bool PacketLink::wait_ack() {
   const std::optional<ReceivedPacket> packet = receive();
   if (!packet) return false;
   if (packet->type != PacketType::ack) {
-    console_.err(format("tarvo: unexpected packet type (%02x)\n",
-                        static_cast<unsigned>(packet->type)));
+    console_.err(format("tarvo: unexpected packet type (%02x)\n", static_cast<unsigned>(packet->type)));
     return false;
   }
   return true;

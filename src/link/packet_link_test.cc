@@ -25,8 +25,7 @@ class PacketLinkTest : public ::testing::Test {
     auto driver = std::make_unique<FakeDriver>(&log_, std::move(input));
     driver_ = driver.get();
     link_ = std::make_unique<PacketLink>(
-        std::make_unique<LinkDevice>("aux", std::move(driver), testing::test_host(&clock_)),
-        console_);
+        std::make_unique<LinkDevice>("aux", std::move(driver), testing::test_host(&clock_)), console_);
     return *link_;
   }
   // What is still on the line, unread.
@@ -155,8 +154,7 @@ TEST_F(PacketLinkTest, RefusedPacketsPrintTheirMessage) {
       {"data checksum", bad_data_sum, "tarvo: DATA, corrupted packet, checksum (aa) != (0a)\n"},
       {"data too long", concat({{0x02}, bytes_of("000407101001")}),
        "tarvo: DATA, data size (1025) is longer than DATA_SIZE (1024)\n"},
-      {"com length below code", concat({{0x01}, bytes_of("00038110")}),
-       "tarvo: COM, invalid length field\n"},
+      {"com length below code", concat({{0x01}, bytes_of("00038110")}), "tarvo: COM, invalid length field\n"},
       {"data length below code", concat({{0x02}, bytes_of("000005101000")}),
        "tarvo: DATA, invalid length field\n"},
       {"length not hexadecimal", concat({{0x02}, bytes_of("00ffff101000")}),
@@ -189,8 +187,8 @@ TEST_F(PacketLinkTest, TheLargestDataIsAccepted) {
 }
 
 TEST_F(PacketLinkTest, AfterARepeatedNumberTheNextPacketIsRefusedToo) {
-  PacketLink& l = link(concat({com_packet(0, "8110"), com_packet(0, "8110"), com_packet(1, "8111"),
-                               com_packet(3, "8112")}));
+  PacketLink& l = link(
+      concat({com_packet(0, "8110"), com_packet(0, "8110"), com_packet(1, "8111"), com_packet(3, "8112")}));
   EXPECT_TRUE(l.receive());
   // Each refused packet leaves its unread bytes on the line, to be refused one
   // by one as type bytes, until the packet that carries the expected number.
@@ -198,13 +196,15 @@ TEST_F(PacketLinkTest, AfterARepeatedNumberTheNextPacketIsRefusedToo) {
   for (int i = 0; i < 20 && !next; ++i) next = l.receive();
   ASSERT_TRUE(next);
   EXPECT_EQ(next->code, "8112");
-  const std::string unread = "tarvo: unknown packet type (30)\ntarvo: unknown packet type (34)\n"
-                             "tarvo: unknown packet type (38)\ntarvo: unknown packet type (31)\n"
-                             "tarvo: unknown packet type (31)\n";
+  const std::string unread =
+      "tarvo: unknown packet type (30)\ntarvo: unknown packet type (34)\n"
+      "tarvo: unknown packet type (38)\ntarvo: unknown packet type (31)\n"
+      "tarvo: unknown packet type (31)\n";
   EXPECT_EQ(console_.errors, "tarvo: duplicated sequence 00\n" + unread +
                                  "tarvo: unknown packet type (30)\ntarvo: unknown packet type (44)\n"
                                  "tarvo: unknown packet type (32)\n"
-                                 "tarvo: duplicated sequence 01\n" + unread +
+                                 "tarvo: duplicated sequence 01\n" +
+                                 unread +
                                  "tarvo: unknown packet type (31)\ntarvo: unknown packet type (44)\n"
                                  "tarvo: unknown packet type (31)\n");
 }
@@ -244,8 +244,7 @@ TEST_F(PacketLinkTest, EachPacketGoesOutInOneWrite) {
   l.send_can("0100");
   EXPECT_EQ(log_.write_calls, 4);
   EXPECT_EQ(log_.written, concat({com_packet(0, "8910", bytes_of("10002015")),
-                                  data_packet(1, "101001", coded), ack_packet(0xFF),
-                                  can_packet(2, "0100")}));
+                                  data_packet(1, "101001", coded), ack_packet(0xFF), can_packet(2, "0100")}));
 }
 
 // A line that ends in the middle of a packet, reading or writing, ends the
@@ -258,9 +257,15 @@ TEST_F(PacketLinkTest, ALineThatEndsThrowsWhatEndedIt) {
     LineFault fault;
   };
   const Case cases[] = {
-      {"hung up in a packet", bytes_of("\x01" "00"), false, LineFault::hung_up},
+      {"hung up in a packet",
+       bytes_of("\x01"
+                "00"),
+       false, LineFault::hung_up},
       {"hung up before a packet", {}, false, LineFault::hung_up},
-      {"silent in a packet", bytes_of("\x01" "0004"), true, LineFault::silent},
+      {"silent in a packet",
+       bytes_of("\x01"
+                "0004"),
+       true, LineFault::silent},
       {"silent before a packet", {}, true, LineFault::silent},
   };
   for (const Case& c : cases) {

@@ -25,12 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   // The first byte picks the receive operation and how many packets were sent
   // before it (which the ACK check depends on).
   const std::uint8_t mode = bytes[0];
-  auto driver = std::make_unique<uplink::testing::FakeDriver>(
-      &log, std::vector<std::uint8_t>(bytes + 1, bytes + size));
+  auto driver =
+      std::make_unique<uplink::testing::FakeDriver>(&log, std::vector<std::uint8_t>(bytes + 1, bytes + size));
   driver->run_limit = 1 + mode % 7;
-  uplink::PacketLink link(std::make_unique<uplink::LinkDevice>("aux", std::move(driver),
-                                                               uplink::testing::test_host(&clock)),
-                          console);
+  uplink::PacketLink link(
+      std::make_unique<uplink::LinkDevice>("aux", std::move(driver), uplink::testing::test_host(&clock)),
+      console);
   for (int i = 0; i < (mode >> 3) % 4; ++i) link.send_ack(), link.send_can(uplink::codes::kLeaveTaking);
   // The fake line hangs up once its bytes are used up, which ends the loop.
   try {
@@ -38,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       switch (mode % 3) {
         case 0: {
           const auto packet = link.receive();
-          if (packet && (packet->data.size() > uplink::kDataSize ||
-                         packet->data.capacity() > uplink::kDataSize ||
-                         packet->data_length != static_cast<int>(packet->data.size()))) {
+          if (packet &&
+              (packet->data.size() > uplink::kDataSize || packet->data.capacity() > uplink::kDataSize ||
+               packet->data_length != static_cast<int>(packet->data.size()))) {
             std::abort();
           }
           break;

@@ -8,8 +8,7 @@ namespace uplink {
 namespace {
 
 bool same(const dos::TimeOfDay& a, const dos::TimeOfDay& b) {
-  return a.hour == b.hour && a.minute == b.minute && a.second == b.second &&
-         a.hundredths == b.hundredths;
+  return a.hour == b.hour && a.minute == b.minute && a.second == b.second && a.hundredths == b.hundredths;
 }
 
 TEST(PauseTest, ATenthCarriesThroughEveryUnit) {
@@ -17,9 +16,8 @@ TEST(PauseTest, ATenthCarriesThroughEveryUnit) {
     dos::TimeOfDay from, to;
   };
   const Case cases[] = {
-      {{10, 0, 0, 0}, {10, 0, 0, 10}},     {{10, 0, 0, 89}, {10, 0, 0, 99}},
-      {{10, 0, 0, 90}, {10, 0, 1, 0}},     {{10, 0, 59, 95}, {10, 1, 0, 5}},
-      {{10, 59, 59, 95}, {11, 0, 0, 5}},   {{23, 59, 59, 95}, {0, 0, 0, 5}},
+      {{10, 0, 0, 0}, {10, 0, 0, 10}},  {{10, 0, 0, 89}, {10, 0, 0, 99}},  {{10, 0, 0, 90}, {10, 0, 1, 0}},
+      {{10, 0, 59, 95}, {10, 1, 0, 5}}, {{10, 59, 59, 95}, {11, 0, 0, 5}}, {{23, 59, 59, 95}, {0, 0, 0, 5}},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(same(tenth_of_a_second_after(c.from), c.to))

@@ -35,8 +35,7 @@ std::string minutes_and_seconds(std::int64_t seconds) {
 
 }  // namespace
 
-std::string progress_line(std::string_view label, std::int64_t count, std::int64_t total,
-                          std::int64_t rate) {
+std::string progress_line(std::string_view label, std::int64_t count, std::int64_t total, std::int64_t rate) {
   std::string line(label);
   line += ": " + std::to_string(count) + " of " + std::to_string(total) + " bytes";
   if (total > 0) line += " (" + std::to_string(count * 100 / total) + "%)";
@@ -48,8 +47,7 @@ std::string progress_line(std::string_view label, std::int64_t count, std::int64
   return line;
 }
 
-ProgressConsole::ProgressConsole(Console& inner, std::int64_t total,
-                                 std::function<std::int64_t()> now)
+ProgressConsole::ProgressConsole(Console& inner, std::int64_t total, std::function<std::int64_t()> now)
     : inner_(inner), total_(total), now_(std::move(now)) {}
 
 void ProgressConsole::out(std::string_view text) {

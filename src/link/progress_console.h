@@ -34,8 +34,7 @@ class ProgressConsole : public Console {
 
 // The progress line for COUNT bytes of TOTAL, RATE bytes a second (0: not
 // known yet), without the leading "\r".
-std::string progress_line(std::string_view label, std::int64_t count, std::int64_t total,
-                          std::int64_t rate);
+std::string progress_line(std::string_view label, std::int64_t count, std::int64_t total, std::int64_t rate);
 
 // The console for an uploader's main, given its command line: the standard
 // console, or on a terminal a ProgressConsole with the size of the file the

@@ -75,8 +75,8 @@ TEST(ProgressConsole, AShorterLineBlanksWhatTheLongerOneLeft) {
   console.out("\rSent: 100000 ");  // slower now: a shorter rate
   ASSERT_EQ(inner.out_pieces.size(), 3u);
   EXPECT_EQ(inner.out_pieces[1].size(), inner.out_pieces[2].size()) << inner.out_pieces[2];
-  EXPECT_EQ(inner.out_pieces[2].rfind("\rSent: 100000 of 100000 bytes (100%), 994 bytes/s, 0:00 left", 0),
-            0u) << inner.out_pieces[2];
+  EXPECT_EQ(inner.out_pieces[2].rfind("\rSent: 100000 of 100000 bytes (100%), 994 bytes/s, 0:00 left", 0), 0u)
+      << inner.out_pieces[2];
 }
 
 }  // namespace

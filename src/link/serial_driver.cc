@@ -37,8 +37,8 @@ void SerialDriver::line_control(std::uint16_t value) {
   port_.set_modem_lines((value & 1) != 0, (value & 2) != 0);
 }
 
-bool open_serial_driver(std::string_view path, std::uint32_t start_speed,
-                        std::unique_ptr<Driver>* driver, std::string* error) {
+bool open_serial_driver(std::string_view path, std::uint32_t start_speed, std::unique_ptr<Driver>* driver,
+                        std::string* error) {
   dos::SerialPort port;
   if (!dos::open_serial_port(path, &port, error) || !port.set_speed(start_speed, error)) {
     return false;

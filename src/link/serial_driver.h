@@ -29,7 +29,7 @@ class SerialDriver : public Driver {
 };
 
 // Opens the port at the host path and sets it to start_speed.
-bool open_serial_driver(std::string_view path, std::uint32_t start_speed,
-                        std::unique_ptr<Driver>* driver, std::string* error);
+bool open_serial_driver(std::string_view path, std::uint32_t start_speed, std::unique_ptr<Driver>* driver,
+                        std::string* error);
 
 }  // namespace uplink

@@ -13,8 +13,7 @@ constexpr std::size_t kFileBlock = 512;
 
 // Receives a COM packet and checks its code; an ACK goes back only for a packet
 // that was accepted.
-bool receive_com_code(PacketLink& link, std::string_view code,
-                      std::string_view data_prefix = {}) {
+bool receive_com_code(PacketLink& link, std::string_view code, std::string_view data_prefix = {}) {
   link.awaiting("COM " + std::string(code));
   const std::optional<ReceivedPacket> packet = link.receive_com();
   if (!packet || !codes_equal(packet->code, code)) return false;
@@ -29,8 +28,7 @@ bool receive_com_code(PacketLink& link, std::string_view code,
   return true;
 }
 
-bool send_com_acknowledged(PacketLink& link, std::string_view code,
-                           std::span<const std::uint8_t> data = {}) {
+bool send_com_acknowledged(PacketLink& link, std::string_view code, std::span<const std::uint8_t> data = {}) {
   link.send_com(code, data);
   return link.wait_ack();
 }
@@ -71,10 +69,9 @@ std::string seconds_text(int milliseconds) {
 // Packets that fail the checks are skipped, up to a bound: a line at another
 // speed, or a noisy one, brings a stream of them. What came before the call
 // was not the organiser's, so it moves no sequence number.
-std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& limits,
-                                            Console& console) {
-  std::string waiting = "tarvo: waiting for the organiser to call on " + link.device().name() +
-                        "; set it to receive an add-in";
+std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& limits, Console& console) {
+  std::string waiting =
+      "tarvo: waiting for the organiser to call on " + link.device().name() + "; set it to receive an add-in";
   if (limits.call_ms > 0) waiting += " (for up to " + seconds_text(limits.call_ms) + " s)";
   console.err(waiting + "; Ctrl-C gives up\n");
   link.awaiting(std::string(kAwaitingCall));
@@ -92,10 +89,18 @@ std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& 
 std::string speed_field(std::int32_t speed) {
   int position;
   switch (speed) {
-    case 4800: position = 0; break;
-    case 19200: position = 4; break;
-    case 38400: position = 6; break;
-    default: position = 2; break;
+    case 4800:
+      position = 0;
+      break;
+    case 19200:
+      position = 4;
+      break;
+    case 38400:
+      position = 6;
+      break;
+    default:
+      position = 2;
+      break;
   }
   std::string field(12, '0');
   field[11 - position] = '1';
@@ -190,8 +195,8 @@ bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer) {
     link.send_ack();
     link.send_can(codes::kLeaveTaking);
     if (!await_answer) return true;
-    const int limit = limits.silence_ms > 0 ? std::min(limits.farewell_ms, limits.silence_ms)
-                                            : limits.farewell_ms;
+    const int limit =
+        limits.silence_ms > 0 ? std::min(limits.farewell_ms, limits.silence_ms) : limits.farewell_ms;
     link.device().set_silence_limit(limit);
     return link.wait_ack();
   } catch (const LineLost&) {
@@ -250,13 +255,12 @@ bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Con
 }  // namespace
 
 std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
-                                        const DeviceOpener& open_device, Console& console,
-                                        dos::File* file) {
+                                        const DeviceOpener& open_device, Console& console, dos::File* file) {
   std::string reason;
   std::unique_ptr<LinkDevice> device = open_device(device_name, &reason);
   if (!device) {
-    console.err(format("tarvo: cannot open link (%.*s)\n", static_cast<int>(device_name.size()),
-                       device_name.data()));
+    console.err(
+        format("tarvo: cannot open link (%.*s)\n", static_cast<int>(device_name.size()), device_name.data()));
     if (!reason.empty()) console.err("tarvo: " + reason + "\n");
     return nullptr;
   }
@@ -292,8 +296,7 @@ bool upload(std::string_view device_name, std::string_view file_name, std::int32
   link->device().finish();
   file.close();
   link.reset();
-  console.out(format("\nSending done: %.*s\n", static_cast<int>(file_name.size()),
-                     file_name.data()));
+  console.out(format("\nSending done: %.*s\n", static_cast<int>(file_name.size()), file_name.data()));
   return true;
 }
 

@@ -79,8 +79,7 @@ bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer);
 
 // Opens a link device by name; nothing when it cannot be opened, with *reason
 // saying why in one line.
-using DeviceOpener =
-    std::function<std::unique_ptr<LinkDevice>(std::string_view name, std::string* reason)>;
+using DeviceOpener = std::function<std::unique_ptr<LinkDevice>(std::string_view name, std::string* reason)>;
 
 // Opens the device by name on the host (see open_link_device): TELSOD's opener
 // wakes the organiser, TELSOP's does not.
@@ -91,8 +90,7 @@ DeviceOpener host_device_opener(WakeUp wake_up);
 // reported on the console, when the device or the file cannot be opened: a
 // device's failure as "tarvo: cannot open link (NAME)" and then the reason.
 std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
-                                        const DeviceOpener& open_device, Console& console,
-                                        dos::File* file);
+                                        const DeviceOpener& open_device, Console& console, dos::File* file);
 
 // The whole upload of one file, from opening the link to the leave-taking CAN
 // "0100", printing every line on the console. False when it failed.

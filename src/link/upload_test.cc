@@ -127,8 +127,7 @@ TEST_F(UploadTest, PacketsThatFailTheirChecksAreSkippedUntilTheCall) {
   append(&organiser, com_packet(5, "8810"));
   EXPECT_TRUE(run(organiser, file_with({})));
   EXPECT_EQ(console_.errors, kWaiting + "tarvo: unknown packet type (41)\n");
-  EXPECT_EQ(console_.output,
-            "Ready to Send\n\nSending done: " + (scratch_ / "upload_test.adi") + "\n");
+  EXPECT_EQ(console_.output, "Ready to Send\n\nSending done: " + (scratch_ / "upload_test.adi") + "\n");
 }
 
 TEST_F(UploadTest, ALineThatFailsWhileWaitingForTheCallEndsTheWait) {
@@ -194,10 +193,9 @@ TEST_F(UploadTest, ASilentOrganiserEndsTheUploadWithWhatWasAwaited) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.awaited);
     console_.errors.clear();
-    EXPECT_FALSE(run({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.keep)},
-                     file_with({})));
-    EXPECT_EQ(console_.errors, kWaiting + "tarvo: the organiser stopped answering (waiting for " +
-                                   c.awaited + "); check the cable\n");
+    EXPECT_FALSE(run({full.begin(), full.begin() + static_cast<std::ptrdiff_t>(c.keep)}, file_with({})));
+    EXPECT_EQ(console_.errors, kWaiting + "tarvo: the organiser stopped answering (waiting for " + c.awaited +
+                                   "); check the cable\n");
   }
 }
 
@@ -218,8 +216,7 @@ TEST_F(UploadTest, ALineThatEndsAfterTheClosingAnswerStillDelivers) {
     auto driver = std::make_unique<testing::FakeDriver>(&log, organiser);
     driver->write_limit = before_leaving - ack_packet(5).size() - can_packet(8, "0100").size();
     driver->write_failure = kHungUp;
-    return open_link_device_on(std::string(name), std::move(driver), WakeUp::no,
-                               testing::test_host(&clock_));
+    return open_link_device_on(std::string(name), std::move(driver), WakeUp::no, testing::test_host(&clock_));
   };
   EXPECT_TRUE(upload("aux", file_with({}), 38400, limits_, open, console_)) << console_.errors;
   EXPECT_EQ(console_.errors, kWaiting);
@@ -254,8 +251,7 @@ TEST_F(UploadTest, LinkAndFileFailures) {
     return nullptr;
   };
   EXPECT_FALSE(upload("COM9", "x", 38400, limits_, refused, console_));
-  EXPECT_EQ(console_.errors,
-            "tarvo: cannot open link (COM9)\ntarvo: /dev/ttyUSB0: Permission denied\n");
+  EXPECT_EQ(console_.errors, "tarvo: cannot open link (COM9)\ntarvo: /dev/ttyUSB0: Permission denied\n");
   console_.errors.clear();
   const std::string missing = ::testing::TempDir() + "/no-such-file.adi";
   EXPECT_FALSE(run({}, missing));
@@ -272,7 +268,8 @@ TEST_F(UploadTest, AReadErrorIsNotTakenForTheEndOfTheFile) {
   dos::File directory(::open(::testing::TempDir().c_str(), O_RDONLY));
   ASSERT_TRUE(directory.is_open());
   std::string error;
-  EXPECT_EQ(send_blocks(link, directory, "DIR", [](std::int32_t) {}, &error),
+  EXPECT_EQ(send_blocks(
+                link, directory, "DIR", [](std::int32_t) {}, &error),
             BlocksOutcome::read_failed);
   EXPECT_EQ(error, "DIR: Is a directory");
   EXPECT_TRUE(log_.written.empty());

@@ -29,8 +29,7 @@ LimitVariables limit_variables_from_environment() {
   return {std::getenv(kSilenceVariable), std::getenv(kCallVariable)};
 }
 
-bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings,
-                           std::string* error) {
+bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings, std::string* error) {
   struct Variable {
     const char* name;
     const char* value;
@@ -48,8 +47,8 @@ bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* se
   return true;
 }
 
-CommandLine read_uploader_command_line(const std::vector<std::string>& words,
-                                       UploaderSettings* settings, std::string* error) {
+CommandLine read_uploader_command_line(const std::vector<std::string>& words, UploaderSettings* settings,
+                                       std::string* error) {
   for (const std::string& word : words) {
     if (word.empty() || word[0] != '-') {
       if (!settings->file) settings->file = word;

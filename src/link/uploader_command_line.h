@@ -15,9 +15,9 @@ inline constexpr std::string_view kUsageLine = "Usage: telso [-dDEVICE] [-sSPEED
 
 struct UploaderSettings {
   std::string device = "aux";
-  std::int32_t speed = 38400;        // as given; check it with is_valid_speed
-  std::optional<std::string> file;   // the first word that is not an option
-  TimeLimits limits;                 // -tSECONDS (each answer), -wSECONDS (the call)
+  std::int32_t speed = 38400;       // as given; check it with is_valid_speed
+  std::optional<std::string> file;  // the first word that is not an option
+  TimeLimits limits;                // -tSECONDS (each answer), -wSECONDS (the call)
 };
 
 // The values of the limit variables, as the environment holds them (null when
@@ -32,8 +32,7 @@ LimitVariables limit_variables_from_environment();
 
 // Sets the limits that the variables give; false, with *error holding the
 // message line, for a value that is no time limit.
-bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings,
-                           std::string* error);
+bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings, std::string* error);
 
 enum class CommandLine {
   run,    // the settings are complete (the file may still be missing)
@@ -44,8 +43,8 @@ enum class CommandLine {
 // Reads the words after the program name, first to last. -h... and -v... end
 // the reading at once; so does the first option error. -t and -w override
 // what the variables set.
-CommandLine read_uploader_command_line(const std::vector<std::string>& words,
-                                       UploaderSettings* settings, std::string* error);
+CommandLine read_uploader_command_line(const std::vector<std::string>& words, UploaderSettings* settings,
+                                       std::string* error);
 
 // The speed text read as the C library's conversion to a long reads it, in the
 // 32 bits of a DOS long: leading blanks and tabs, one sign, the digits up to the

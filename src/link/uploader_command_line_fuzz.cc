@@ -20,8 +20,10 @@ namespace {
 std::vector<std::string> split_words(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> words(1);
   for (std::size_t i = 0; i < size; ++i) {
-    if (data[i] == 0) words.emplace_back();
-    else words.back().push_back(static_cast<char>(data[i]));
+    if (data[i] == 0)
+      words.emplace_back();
+    else
+      words.back().push_back(static_cast<char>(data[i]));
   }
   return words;
 }
@@ -43,9 +45,7 @@ std::optional<int> limit_by_hand(const std::string& text) {
   const std::size_t point = text.find('.');
   const std::string whole = text.substr(0, point);
   const std::string part = point == std::string::npos ? "" : text.substr(point + 1);
-  auto digits = [](const std::string& s) {
-    return s.find_first_not_of("0123456789") == std::string::npos;
-  };
+  auto digits = [](const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
   if (whole.empty() || !digits(whole) || !digits(part) || part.size() > 3) return std::nullopt;
   const std::size_t first = whole.find_first_not_of('0');
   if (first != std::string::npos && whole.size() - first > 5) return std::nullopt;
@@ -75,17 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool takes_value = letter == 's' || letter == 'd' || letter == 't' || letter == 'w';
     if (!takes_value || word.size() == 2) {
-      const std::string message = word.size() == 2 && takes_value
-                                      ? "tarvo: argument required\n"
-                                      : "tarvo: unknown option " + word + "\n";
+      const std::string message = word.size() == 2 && takes_value ? "tarvo: argument required\n"
+                                                                  : "tarvo: unknown option " + word + "\n";
       if (verdict != uplink::CommandLine::error || error != message) std::abort();
       return 0;
     }
     if (letter == 't' || letter == 'w') {
       const std::optional<int> limit = limit_by_hand(word.substr(2));
       if (!limit) {
-        if (verdict != uplink::CommandLine::error ||
-            error != "tarvo: invalid time limit " + word + "\n") {
+        if (verdict != uplink::CommandLine::error || error != "tarvo: invalid time limit " + word + "\n") {
           std::abort();
         }
         return 0;
@@ -93,8 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (letter == 't' ? expected.limits.silence_ms : expected.limits.call_ms) = *limit;
       continue;
     }
-    if (letter == 's') expected.speed = speed_by_strtol(word.substr(2));
-    else expected.device = word.substr(2);
+    if (letter == 's')
+      expected.speed = speed_by_strtol(word.substr(2));
+    else
+      expected.device = word.substr(2);
   }
   if (verdict != uplink::CommandLine::run || settings.file != expected.file ||
       settings.device != expected.device || settings.speed != expected.speed ||

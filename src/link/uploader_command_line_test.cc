@@ -18,8 +18,7 @@ TEST(UploaderCommandLineTest, OptionTable) {
       {{}, CommandLine::run, "aux", 38400, std::nullopt, ""},
       {{"f.adi"}, CommandLine::run, "aux", 38400, "f.adi", ""},
       {{"-s"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
-      {{"-s", "9600", "f"}, CommandLine::error, "aux", 38400, std::nullopt,
-       "tarvo: argument required\n"},
+      {{"-s", "9600", "f"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
       {{"-d"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
       {{"-s12345", "f"}, CommandLine::run, "aux", 12345, "f", ""},
       {{"-s9600x", "f"}, CommandLine::run, "aux", 9600, "f", ""},
@@ -53,9 +52,16 @@ TEST(UploaderCommandLineTest, SpeedNumbersReadAsTheLongConversionDoes) {
     std::int32_t value;
   };
   const Case cases[] = {
-      {"38400", 38400}, {" \t+9600", 9600},  {"-1", -1},       {"x", 0},
-      {"", 0},          {"12x34", 12},       {"- 5", 0},       {"99999999999", 2147483647},
-      {"-99999999999", -2147483647 - 1},     {"103936", 103936},
+      {"38400", 38400},
+      {" \t+9600", 9600},
+      {"-1", -1},
+      {"x", 0},
+      {"", 0},
+      {"12x34", 12},
+      {"- 5", 0},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
+      {"103936", 103936},
   };
   for (const Case& c : cases) EXPECT_EQ(read_speed_number(c.text), c.value) << c.text;
 }

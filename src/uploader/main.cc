@@ -12,13 +12,11 @@
 #include "uploader/telsod.h"
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod)) return *status;
   // "--list" lists the ports only as the one argument; anywhere else it stays an
   // unknown option, as every other word that begins with "-" does.
   if (argc == 2 && std::string_view(argv[1]) == "--list") {
-    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(),
-               stdout);
+    std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(), stdout);
     return common::kStatusDone;
   }
   const std::vector<std::string> words = common::expand_arguments(argc, argv);

@@ -14,8 +14,7 @@ const char kUsageText[] =
     "Usage: telso [-dDEVICE] [-sSPEED] file_name\n";
 
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-        uplink::Console& console,
-        const uplink::LimitVariables& variables) {
+        uplink::Console& console, const uplink::LimitVariables& variables) {
   uplink::UploaderSettings settings;
   std::string error;
   if (!uplink::apply_limit_variables(variables, &settings, &error)) {
@@ -43,8 +42,8 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
   }
   // A failed upload ends with its own status, so that a caller never takes a
   // file that did not arrive for one that did.
-  return uplink::upload(settings.device, *settings.file, settings.speed, settings.limits,
-                        open_device, console)
+  return uplink::upload(settings.device, *settings.file, settings.speed, settings.limits, open_device,
+                        console)
              ? common::kStatusDone
              : common::kStatusUploadFailed;
 }

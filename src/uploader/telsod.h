@@ -19,7 +19,6 @@ extern const char kUsageText[];
 
 // The program on its expanded arguments (the program name left out).
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
-        uplink::Console& console,
-        const uplink::LimitVariables& variables = {});
+        uplink::Console& console, const uplink::LimitVariables& variables = {});
 
 }  // namespace telsod

@@ -38,7 +38,9 @@ TEST(TelsodTest, StatusesOutputsAndTheSpeedCheck) {
       {{"-s"}, common::kStatusOptionError, "", "tarvo: argument required\n", {}},
       {{"-H", "f"}, common::kStatusOptionError, "", "tarvo: unknown option -H\n", {}},
       {{"-s12345"}, common::kStatusDone, usage, "tarvo: invalid speed 12345bps. 38400bps was selected\n", {}},
-      {{"-s-1", "-dCOM2", "f"}, common::kStatusUploadFailed, "",
+      {{"-s-1", "-dCOM2", "f"},
+       common::kStatusUploadFailed,
+       "",
        "tarvo: invalid speed -1bps. 38400bps was selected\ntarvo: cannot open link (COM2)\n",
        {"COM2"}},
       {{"-s9600x", "f", "g"}, common::kStatusUploadFailed, "", "tarvo: cannot open link (aux)\n", {"aux"}},
@@ -67,11 +69,10 @@ TEST(TelsodTest, ALineThatTakesTooFewBytesEndsWithStatus2) {
   uplink::testing::SteppingClock clock;
   uplink::testing::RecordingConsole console;
   const uplink::DeviceOpener opener = [&](std::string_view name, std::string*) {
-    auto driver = std::make_unique<uplink::testing::FakeDriver>(
-        &log, uplink::can_packet(0x00, "0000"));
+    auto driver = std::make_unique<uplink::testing::FakeDriver>(&log, uplink::can_packet(0x00, "0000"));
     driver->write_limit = 1;
-    return uplink::open_link_device_on(std::string(name), std::move(driver),
-                                       uplink::WakeUp::no, uplink::testing::test_host(&clock));
+    return uplink::open_link_device_on(std::string(name), std::move(driver), uplink::WakeUp::no,
+                                       uplink::testing::test_host(&clock));
   };
   dos::ScratchDirectory scratch;
   ASSERT_TRUE(scratch.add_file("MEMO.ADI", "x"));

@@ -21,8 +21,8 @@ using ::testing::IsSupersetOf;
 using ::testing::Not;
 
 const std::vector<std::string> kConverters = {"NKF", "HTOX", "MONOCUT", "PICLODE", "PHOLODE"};
-const std::vector<std::string> kCreators = {
-    "DOCPAK", "RAILPAK", "PICPAK", "BASE.DAT", "DOCTT040.DAT", "RAILT030.DAT", "PICTT030.DAT"};
+const std::vector<std::string> kCreators = {"DOCPAK",       "RAILPAK",      "PICPAK",      "BASE.DAT",
+                                            "DOCTT040.DAT", "RAILT030.DAT", "PICTT030.DAT"};
 
 std::vector<std::string> all_programs() {
   std::vector<std::string> names = kConverters;
@@ -36,8 +36,7 @@ std::string fill(std::string text, const KitTree& tree) {
   const std::pair<std::string, std::string> pieces[] = {
       {"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}, {"{G}", tree.given_piece()}};
   for (const auto& [key, value] : pieces) {
-    for (std::size_t at; (at = text.find(key)) != std::string::npos;)
-      text.replace(at, key.size(), value);
+    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
   }
   return text;
 }
@@ -77,8 +76,8 @@ TEST(FolmaEndToEnd, WithoutArgumentsBannerAndUsage) {
   for (const char* program : {"FOLMA", "FOLMA&TX"}) {
     const KitRun run = tree.run(program, {});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "\nMulti Add-In creator for VESKAN\nusage: " + tree.kit() + "/" + program +
-                           " filename\n");
+    EXPECT_EQ(run.err,
+              "\nMulti Add-In creator for VESKAN\nusage: " + tree.kit() + "/" + program + " filename\n");
     EXPECT_TRUE(run.lines.empty());
   }
 }
@@ -101,12 +100,11 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_THAT(
-      read_lines(run),
-      ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T",
-                             "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI", "{D}PAGE.HTM",
-                             "{D}PIC.BMP", "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
-                            tree)));
+  EXPECT_THAT(read_lines(run),
+              ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T",
+                                     "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI", "{D}PAGE.HTM", "{D}PIC.BMP",
+                                     "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
+                                    tree)));
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
@@ -155,11 +153,11 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
 
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
   const std::vector<std::string> after = tree.list();
-  EXPECT_THAT(
-      after, IsSupersetOf({"HARBOU0.adi", "LETT~100.adi", "LETT~200.adi", "MEMO00.adi", "NOTE00.adi", "NOTES00.adi",
-                           "PAGE00.adi", "PIC0.adi", "SUNSET0.adi", "TIMETBL8.adi", "X00.adi"}));
-  for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETT~1.TXT", "PIC.MON",
-                           "SUNSET.BMP", "SUNSET.MON", "PAGE.TMP", "NOTES.TMP", "X.TMP"}) {
+  EXPECT_THAT(after, IsSupersetOf({"HARBOU0.adi", "LETT~100.adi", "LETT~200.adi", "MEMO00.adi", "NOTE00.adi",
+                                   "NOTES00.adi", "PAGE00.adi", "PIC0.adi", "SUNSET0.adi", "TIMETBL8.adi",
+                                   "X00.adi"}));
+  for (const char* gone : {"HARBOU.BMP", "HARBOU.MON", "HARBOUR.BMP", "LETT~1.TXT", "PIC.MON", "SUNSET.BMP",
+                           "SUNSET.MON", "PAGE.TMP", "NOTES.TMP", "X.TMP"}) {
     EXPECT_THAT(after, Not(::testing::Contains(gone)));
   }
   EXPECT_FALSE(std::filesystem::exists(tree.root() + "/HTM.TMP"));
@@ -176,15 +174,13 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(read_lines(run),
+              ElementsAreArray(fill({"{D}B.TXT", "{D}SUB\\C.TXT", "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"}, tree)));
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(
-                  fill({"{D}B.TXT", "{D}SUB\\C.TXT", "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"}, tree)));
-  EXPECT_THAT(
-      builder_lines(run, tree.kit_piece()),
-      ElementsAreArray(fill(
-          {"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
-           "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
-           "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL", "{P}DOCPAK {D}A.TXT >NUL"},
-          tree)));
+                  fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
+                        "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
+                        "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL", "{P}DOCPAK {D}A.TXT >NUL"},
+                       tree)));
 }
 
 // Folders and files by what they are on disk: an empty folder is walked and
@@ -198,9 +194,8 @@ TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
   ASSERT_TRUE(tree.add_file("Trip.2024/INSIDE.TXT", "walked into\r\n"));
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(read_lines(run),
-              ElementsAreArray(fill(
-                  std::vector<std::string>{"{D}README", "{D}TRIP.2024\\INSIDE.TXT"}, tree)));
+  EXPECT_THAT(read_lines(run), ElementsAreArray(fill(
+                                   std::vector<std::string>{"{D}README", "{D}TRIP.2024\\INSIDE.TXT"}, tree)));
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ElementsAreArray(fill(
                   {
@@ -238,10 +233,14 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
   const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA memo\n";
   ASSERT_TRUE(tree.add_file("UTF8.TXT", utf8));
   ASSERT_TRUE(tree.add_file("SJIS.TXT", sjis));
-  ASSERT_TRUE(tree.add_file("CLIP.MP4", std::string("\0\0\0\x18" "ftypmp42\0\0\0\0mp42isom", 24)));
-  ASSERT_TRUE(tree.add_file("NOTES.TXT", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20)));
+  ASSERT_TRUE(tree.add_file("CLIP.MP4", std::string("\0\0\0\x18"
+                                                    "ftypmp42\0\0\0\0mp42isom",
+                                                    24)));
+  ASSERT_TRUE(
+      tree.add_file("NOTES.TXT", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20)));
   ASSERT_TRUE(tree.add_file("FAKE.JPG", "just some words\n"));
-  ASSERT_TRUE(tree.add_file("BROKEN.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)));
+  ASSERT_TRUE(
+      tree.add_file("BROKEN.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)));
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 2) << run.err;
@@ -253,17 +252,16 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
                                  "what its extension says, 1 video), 1 failed\n"));
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               ::testing::IsSupersetOf(fill(
-                  std::vector<std::string>{"{P}NKF <{D}UTF8.TXT >{D}UTF8.TX1",
-                                           "{P}DOCPAK {D}UTF8.TX1 >NUL", "DEL {D}UTF8.TX1 >NUL",
-                                           "{P}DOCPAK {D}SJIS.TXT >NUL"},
+                  std::vector<std::string>{"{P}NKF <{D}UTF8.TXT >{D}UTF8.TX1", "{P}DOCPAK {D}UTF8.TX1 >NUL",
+                                           "DEL {D}UTF8.TX1 >NUL", "{P}DOCPAK {D}SJIS.TXT >NUL"},
                   tree)));
   for (const char* addin : {"UTF800.adi", "SJIS00.adi"}) {
     std::string bytes;
     ASSERT_TRUE(tree.read(addin, &bytes)) << addin;
     EXPECT_NE(bytes.find(sjis), std::string::npos) << addin << ": the text is not in Shift-JIS";
   }
-  EXPECT_THAT(tree.list(), ElementsAreArray({"BROKEN.JPG", "CLIP.MP4", "FAKE.JPG", "NOTES.TXT",
-                                             "SJIS.TXT", "SJIS00.adi", "UTF8.TXT", "UTF800.adi"}));
+  EXPECT_THAT(tree.list(), ElementsAreArray({"BROKEN.JPG", "CLIP.MP4", "FAKE.JPG", "NOTES.TXT", "SJIS.TXT",
+                                             "SJIS00.adi", "UTF8.TXT", "UTF800.adi"}));
 }
 
 // Documents of one folder whose short names agree each get add-ins of their
@@ -287,8 +285,9 @@ TEST(FolmaEndToEnd, NoAddInReplacesAnother) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
   }
   EXPECT_THAT(addins, ElementsAreArray({"IMG_~10.adi", "IMG_~20.adi", "IMG_~30.adi", "IMG_~40.adi",
-                                        "IMG_~50.adi", "NOTE~100.adi", "NOTE~200.adi",
-                                        "SHOPPI00.adi", "\xE6\x97\xA5\xE6\x9C\xAC" "00.adi"}));
+                                        "IMG_~50.adi", "NOTE~100.adi", "NOTE~200.adi", "SHOPPI00.adi",
+                                        "\xE6\x97\xA5\xE6\x9C\xAC"
+                                        "00.adi"}));
   std::string monday, tuesday;
   ASSERT_TRUE(tree.read("NOTE~100.adi", &monday));
   ASSERT_TRUE(tree.read("NOTE~200.adi", &tuesday));
@@ -350,7 +349,7 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
   }
   ASSERT_TRUE(tree.add_directory(deep));
   ASSERT_TRUE(tree.add_file(deep + "/itinerary.txt", "\x93\xFA\x96\x7B\r\n"));  // Shift-JIS
-  const std::string japanese =  // 日本語のメモ
+  const std::string japanese =                                                  // 日本語のメモ
       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2";
   ASSERT_TRUE(tree.add_file(japanese + ".txt", "\xE3\x83\xA1\xE3\x83\xA2\n"));  // UTF-8
 
@@ -358,7 +357,11 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
   EXPECT_EQ(run.status, 0) << run.err;
   std::string itinerary, memo;
   ASSERT_TRUE(tree.read(deep + "/ITINER00.adi", &itinerary)) << run.err;
-  ASSERT_TRUE(tree.read("\xE6\x97\xA5\xE6\x9C\xAC" "00.adi", &memo)) << run.err;
+  ASSERT_TRUE(
+      tree.read("\xE6\x97\xA5\xE6\x9C\xAC"
+                "00.adi",
+                &memo))
+      << run.err;
   const std::string long_title = addin_title(itinerary);
   EXPECT_LE(long_title.size(), 128u);
   EXPECT_EQ(long_title.substr(0, 2), "\x81\x63");  // …
@@ -421,9 +424,8 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   if (!tree.has_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"})) {
     GTEST_SKIP() << "add-ins not checked: " << tree.problem();
   }
-  EXPECT_EQ(tree.list(),
-            (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi", "X>Y00.adi",
-                                      "a&b.txt", "my notes.txt", "semi;colon.txt", "x>y.txt"}));
+  EXPECT_EQ(tree.list(), (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi", "X>Y00.adi",
+                                                   "a&b.txt", "my notes.txt", "semi;colon.txt", "x>y.txt"}));
 }
 
 // A file of the user's under a recipe's usual temporary name survives byte for
@@ -451,45 +453,44 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
     ASSERT_TRUE(dos::write_file(tree.root() + "/HTM.TMP", html_tmp, &error)) << error;
   }
 
-  const KitRun run = tree.run("FOLMA", {tree.docs() + "/LETTERS1.TXT", tree.docs() + "/PHOTO.GIF",
-                                        tree.docs() + "/SNAP.JPG", tree.docs() + "/MEMO.XYZ",
-                                        tree.docs() + "/MEMO.BMP", tree.docs() + "/PAGE.HTM"});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(fill(
-                  {
-                      // The user's LETTER.TXT shares the short name.
-                      "COPY {G}LETTERS1.TXT {G}LETT~2.TXT >NUL",
-                      "{P}DOCPAK {G}LETT~2.TXT >NUL",
-                      "DEL {G}LETT~2.TXT >NUL",
-                      "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
-                      "{P}PICLODE {G}PHOTO~1.GIF >NUL",
-                      "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
-                      "{P}MONOCUT /150 {G}PHOTO.MON /O",
-                      "{P}PICPAK {G}PHOTO.MON >NUL",
-                      "DEL {G}PHOTO.MON >NUL",
-                      "DEL {G}PHOTO~1.GIF >NUL",
-                      "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
-                      "{P}PHOLODE {G}SNAP~1.JPG >NUL",
-                      "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
-                      "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
-                      "{P}PICPAK {G}SNAP.MON >NUL",
-                      "DEL {G}SNAP.BM1 >NUL",
-                      "DEL {G}SNAP.MON >NUL",
-                      "DEL {G}SNAP~1.JPG >NUL",
-                      // So does MEMO.MON, a text.
-                      "{P}NKF <{G}MEMO.XYZ >{G}MEMO~2.TMP",
-                      "{P}DOCPAK /0 {G}MEMO~2.TMP >NUL",
-                      "DEL {G}MEMO~2.TMP >NUL",
-                      "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
-                      "{P}PICPAK {G}MEMO.MO1 >NUL",
-                      "DEL {G}MEMO.MO1 >NUL",
-                      "{P}NKF <{G}PAGE.HTM >{G}HTM.TM1",
-                      "{P}HTOX /C48 {G}HTM.TM1 >{G}PAGE.TMP",
-                      "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
-                      "DEL {G}HTM.TM1 >NUL",
-                      "DEL {G}PAGE.TMP >NUL",
-                  },
-                  tree)));
+  const KitRun run =
+      tree.run("FOLMA", {tree.docs() + "/LETTERS1.TXT", tree.docs() + "/PHOTO.GIF", tree.docs() + "/SNAP.JPG",
+                         tree.docs() + "/MEMO.XYZ", tree.docs() + "/MEMO.BMP", tree.docs() + "/PAGE.HTM"});
+  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(
+                                                        {
+                                                            // The user's LETTER.TXT shares the short name.
+                                                            "COPY {G}LETTERS1.TXT {G}LETT~2.TXT >NUL",
+                                                            "{P}DOCPAK {G}LETT~2.TXT >NUL",
+                                                            "DEL {G}LETT~2.TXT >NUL",
+                                                            "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
+                                                            "{P}PICLODE {G}PHOTO~1.GIF >NUL",
+                                                            "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
+                                                            "{P}MONOCUT /150 {G}PHOTO.MON /O",
+                                                            "{P}PICPAK {G}PHOTO.MON >NUL",
+                                                            "DEL {G}PHOTO.MON >NUL",
+                                                            "DEL {G}PHOTO~1.GIF >NUL",
+                                                            "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
+                                                            "{P}PHOLODE {G}SNAP~1.JPG >NUL",
+                                                            "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
+                                                            "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
+                                                            "{P}PICPAK {G}SNAP.MON >NUL",
+                                                            "DEL {G}SNAP.BM1 >NUL",
+                                                            "DEL {G}SNAP.MON >NUL",
+                                                            "DEL {G}SNAP~1.JPG >NUL",
+                                                            // So does MEMO.MON, a text.
+                                                            "{P}NKF <{G}MEMO.XYZ >{G}MEMO~2.TMP",
+                                                            "{P}DOCPAK /0 {G}MEMO~2.TMP >NUL",
+                                                            "DEL {G}MEMO~2.TMP >NUL",
+                                                            "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
+                                                            "{P}PICPAK {G}MEMO.MO1 >NUL",
+                                                            "DEL {G}MEMO.MO1 >NUL",
+                                                            "{P}NKF <{G}PAGE.HTM >{G}HTM.TM1",
+                                                            "{P}HTOX /C48 {G}HTM.TM1 >{G}PAGE.TMP",
+                                                            "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
+                                                            "DEL {G}HTM.TM1 >NUL",
+                                                            "DEL {G}PAGE.TMP >NUL",
+                                                        },
+                                                        tree)));
   for (const auto& [name, contents] : users) {
     std::string now;
     EXPECT_TRUE(tree.read(name, &now)) << name;
@@ -500,7 +501,7 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_EQ(now, html_tmp);
 
   if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
-  std::vector<std::string> expected = {"LETT~200.adi", "PHOTO0.adi", "SNAP0.adi",   "MEMO~200.adi",
+  std::vector<std::string> expected = {"LETT~200.adi", "PHOTO0.adi", "SNAP0.adi",    "MEMO~200.adi",
                                        "MEMO0.adi",    "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
                                        "SNAP.JPG",     "MEMO.XYZ",   "MEMO.BMP",     "PAGE.HTM"};
   for (const auto& [name, contents] : users) expected.push_back(name);
@@ -521,11 +522,11 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
   std::filesystem::create_directory_symlink(tree.docs() + "/SUB", tree.docs() + "/SUB/AGAIN");
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
-                                     "{P}DOCPAK {D}A.TXT >NUL", "{P}FOLMA {D}SUB\\*.*",
-                                     "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
-                                    tree)));
+  EXPECT_THAT(
+      builder_lines(run, tree.kit_piece()),
+      ElementsAreArray(fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}A.TXT >NUL",
+                             "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
+                            tree)));
   for (const char* link : {"{D}SELF: ", "{D}SUB\\AGAIN: ", "{D}SUB\\UP: "}) {
     EXPECT_THAT(run.err, HasSubstr(fill(link, tree) + "leads back to a directory being walked"));
   }
@@ -558,10 +559,10 @@ TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
     ASSERT_TRUE(tree.add_file("OLD00.ADI", "an add-in that lay here before"));
     ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
 
-    const KitRun run = tree.run("FOLMA&TX", {tree.docs() + "/MEMO.TXT"},
-                                {std::string("BATCH_TELSO_STATUS=") + (c.sent ? "0" : "3"),
-                                 "KOMDRV_PORT=" + tree.root() + "/no-such-port",
-                                 "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
+    const KitRun run = tree.run(
+        "FOLMA&TX", {tree.docs() + "/MEMO.TXT"},
+        {std::string("BATCH_TELSO_STATUS=") + (c.sent ? "0" : "3"),
+         "KOMDRV_PORT=" + tree.root() + "/no-such-port", "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
     std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}MEMO00.adi"};
     if (c.sent) expected.push_back("DEL {G}MEMO00.adi >NUL");
     EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(expected, tree)));
@@ -592,29 +593,25 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   // KOMDRV.EXE opens the port once when it loads, which the simulator counts
   // as an upload that ended before the call: it serves until it is killed.
   const std::string organiser_out = tree.root() + "/orgsim.out";
-  kit_test::Process organiser(
-      {BATCH_ORGSIM, "--raw", "--timeout=20", "--uploads=0", "--out=" + tree.root()},
-      organiser_out, organiser_out + ".err");
+  kit_test::Process organiser({BATCH_ORGSIM, "--raw", "--timeout=20", "--uploads=0", "--out=" + tree.root()},
+                              organiser_out, organiser_out + ".err");
   const std::string line = kit_test::wait_for_line(organiser_out, "orgsim: line ", 10);
   ASSERT_FALSE(line.empty()) << "the organiser simulator did not start";
 
   ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
   // A name TELSOP would take for an option: sent all the same, from here.
   ASSERT_TRUE(tree.add_file("-HELLO.ADI", "hello"));
-  const KitRun run =
-      tree.run_in("docs", "FOLMA&TX", {"OLD00.ADI", "OLD01.ADI", "-HELLO.ADI", "MEMO.TXT"},
-               {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
+  const KitRun run = tree.run_in("docs", "FOLMA&TX", {"OLD00.ADI", "OLD01.ADI", "-HELLO.ADI", "MEMO.TXT"},
+                                 {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
-              ElementsAreArray(fill(
-                  std::vector<std::string>{"{P}TELSO OLD00.ADI", "{P}TELSO OLD01.ADI",
-                                           "{P}TELSO -HELLO.ADI", "{P}DOCPAK MEMO.TXT >NUL",
-                                           "{P}TELSO MEMO00.adi", "DEL MEMO00.adi >NUL"},
-                  tree)));
+              ElementsAreArray(fill(std::vector<std::string>{"{P}TELSO OLD00.ADI", "{P}TELSO OLD01.ADI",
+                                                             "{P}TELSO -HELLO.ADI", "{P}DOCPAK MEMO.TXT >NUL",
+                                                             "{P}TELSO MEMO00.adi", "DEL MEMO00.adi >NUL"},
+                                    tree)));
   std::vector<std::string> received;
   for (int n = 1; n <= 8; ++n) {
     std::string contents, error;
-    if (dos::read_file(tree.root() + "/received-" + std::to_string(n) + ".adi", &contents,
-                       &error)) {
+    if (dos::read_file(tree.root() + "/received-" + std::to_string(n) + ".adi", &contents, &error)) {
       received.push_back(contents);
     }
   }
@@ -636,20 +633,19 @@ TEST(FolmaEndToEnd, AddInsOfTheSamples) {
   for (const std::string& name : tree.list()) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) addins.push_back(name);
   }
-  EXPECT_THAT(addins,
-              ElementsAreArray({"samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
-                                "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
-                                "samples/SHOPPI00.adi", "samples/SUNSET0.adi",
-                                "samples/WELCOM00.adi",
-                                // The modern folder: every document, nothing else.
-                                "samples/modern/IMG_~10.adi", "samples/modern/IMG_~20.adi",
-                                "samples/modern/IMG_~30.adi", "samples/modern/LETTER00.adi",
-                                "samples/modern/NOTE~100.adi", "samples/modern/NOTE~200.adi",
-                                "samples/modern/README00.adi", "samples/modern/SCREEN0.adi",
-                                "samples/modern/TIMETA00.adi", "samples/modern/TRAVEL00.adi",
-                                "samples/modern/Trip.2024/PLAN00.adi",
-                                "samples/modern/\xE6\x97\xA5\xE6\x9C\xAC" "00.adi",
-                                "samples/trips/ITINER00.adi"}));
+  EXPECT_THAT(addins, ElementsAreArray({"samples/CHUO-LINE.adi", "samples/HARBOU0.adi", "samples/LOGO0.adi",
+                                        "samples/MEMO00.adi", "samples/NEWS00.adi", "samples/RECIPE00.adi",
+                                        "samples/SHOPPI00.adi", "samples/SUNSET0.adi", "samples/WELCOM00.adi",
+                                        // The modern folder: every document, nothing else.
+                                        "samples/modern/IMG_~10.adi", "samples/modern/IMG_~20.adi",
+                                        "samples/modern/IMG_~30.adi", "samples/modern/LETTER00.adi",
+                                        "samples/modern/NOTE~100.adi", "samples/modern/NOTE~200.adi",
+                                        "samples/modern/README00.adi", "samples/modern/SCREEN0.adi",
+                                        "samples/modern/TIMETA00.adi", "samples/modern/TRAVEL00.adi",
+                                        "samples/modern/Trip.2024/PLAN00.adi",
+                                        "samples/modern/\xE6\x97\xA5\xE6\x9C\xAC"
+                                        "00.adi",
+                                        "samples/trips/ITINER00.adi"}));
   EXPECT_THAT(run.err, HasSubstr("skipped (1 archive, 1 database, 1 video), 0 failed\n"));
 }
 

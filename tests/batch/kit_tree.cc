@@ -29,8 +29,7 @@ bool link_or_copy(const fs::path& from, const fs::path& to) {
 }  // namespace
 
 KitTree::KitTree() {
-  if (scratch_.path().empty() || !scratch_.add_directory("kit") ||
-      !scratch_.add_directory("docs")) {
+  if (scratch_.path().empty() || !scratch_.add_directory("kit") || !scratch_.add_directory("docs")) {
     problem_ = "cannot make a scratch directory";
     return;
   }
@@ -83,8 +82,7 @@ bool KitTree::read(std::string_view relative, std::string* contents) const {
 std::vector<std::string> KitTree::list() const {
   std::vector<std::string> names;
   std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(docs(), ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
+  for (auto it = fs::recursive_directory_iterator(docs(), ec); !ec && it != fs::end(it); it.increment(ec)) {
     std::string name = fs::relative(it->path(), docs()).generic_string();
     if (it->is_directory() && !it->is_symlink()) name += "/";
     names.push_back(name);

@@ -24,12 +24,12 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
 
-const std::vector<std::string> kPrograms = {"FOLMA",  "COMMAND",  "IMGLODE",      "DOCTOX",       "MONOCUT",
-                                            "PICPAK", "DOCPAK",   "BASE.DAT",     "DOCTT040.DAT", "PICTT030.DAT"};
+const std::vector<std::string> kPrograms = {"FOLMA",  "COMMAND", "IMGLODE",  "DOCTOX",       "MONOCUT",
+                                            "PICPAK", "DOCPAK",  "BASE.DAT", "DOCTT040.DAT", "PICTT030.DAT"};
 
 std::string fill(std::string text, const KitTree& tree) {
-  for (const auto& [key, value] : {std::pair<std::string, std::string>{"{P}", tree.kit_piece()},
-                                   {"{D}", tree.walked_piece()}}) {
+  for (const auto& [key, value] :
+       {std::pair<std::string, std::string>{"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}}) {
     for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
   }
   return text;
@@ -47,8 +47,8 @@ struct ReadBack {
   bool ok = false;
   std::string title;
   std::string viewer;
-  std::string text;              // txtread: the block as UTF-8
-  conv::OrientedPicture page;    // bmpview: the page as the inspector draws it
+  std::string text;            // txtread: the block as UTF-8
+  conv::OrientedPicture page;  // bmpview: the page as the inspector draws it
 };
 
 ReadBack read_back(const KitTree& tree, const std::string& name) {
@@ -105,11 +105,13 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
   ASSERT_TRUE(tree.add_file("CAMERA.AVIF", fx::make_heif(picture, {true})));
   const std::string body = "The night train leaves Tokyo at ten.";
   ASSERT_TRUE(tree.add_file("REPORT.PDF", fx::make_pdf("(Night train)", {{body}})));
-  ASSERT_TRUE(tree.add_file("LETTER.DOCX", fx::make_docx("Night train", "<w:p><w:r><w:t>" + body + "</w:t></w:r></w:p>")));
+  ASSERT_TRUE(tree.add_file("LETTER.DOCX",
+                            fx::make_docx("Night train", "<w:p><w:r><w:t>" + body + "</w:t></w:r></w:p>")));
   ASSERT_TRUE(tree.add_file("MINUTE.ODT", fx::make_odt("Night train", "<text:p>" + body + "</text:p>")));
-  ASSERT_TRUE(tree.add_file("NOVEL.EPUB",
-                            fx::make_epub("Night train", {{"c", "c.xhtml", "OEBPS/c.xhtml", fx::chapter_page("One", body)}},
-                                          {"c"})));
+  ASSERT_TRUE(tree.add_file(
+      "NOVEL.EPUB",
+      fx::make_epub("Night train", {{"c", "c.xhtml", "OEBPS/c.xhtml", fx::chapter_page("One", body)}},
+                    {"c"})));
 
   const KitRun run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -117,8 +119,8 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
   EXPECT_THAT(builder_lines(run, tree.kit_piece()),
               IsSupersetOf(std::vector<std::string>{
                   fill("{P}IMGLODE {D}SHOT.PNG >NUL", tree), fill("REN {D}SHOT.BMP SHOT.BMP >NUL", tree),
-                  fill("{P}MONOCUT {D}SHOT.BMP /O {D}SHOT.MON", tree), fill("{P}PICPAK {D}SHOT.MON >NUL", tree),
-                  fill("{P}IMGLODE {D}PHOTO.WEBP >NUL", tree),
+                  fill("{P}MONOCUT {D}SHOT.BMP /O {D}SHOT.MON", tree),
+                  fill("{P}PICPAK {D}SHOT.MON >NUL", tree), fill("{P}IMGLODE {D}PHOTO.WEBP >NUL", tree),
                   fill("{P}MONOCUT {D}PHOTO.BMP /O {D}PHOTO.MON /H", tree),
                   fill("{P}DOCTOX /C48 {D}REPORT.PDF >{D}REPORT.TMP", tree),
                   fill("{P}DOCPAK /8 {D}REPORT.TMP >NUL", tree), fill("DEL {D}REPORT.TMP >NUL", tree)}));
@@ -175,13 +177,13 @@ TEST(ModernFormatsEndToEnd, PlainZipsOfDocumentsTakeTheirExtensionsRecipe) {
   const std::string body = "The night train leaves Tokyo at ten.";
   ASSERT_TRUE(tree.add_file(
       "MINUTE.ODT",
-      fx::make_zip({{"content.xml",
-                     R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
-                     R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
-                     R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
-                     "<office:body><office:text><text:p>" +
-                         body + "</text:p></office:text></office:body></office:document-content>"},
-                    {"mimetype", "application/vnd.oasis.opendocument.text"}})));
+      fx::make_zip(
+          {{"content.xml", R"(<?xml version="1.0" encoding="UTF-8"?><office:document-content )"
+                           R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
+                           R"(xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0">)"
+                           "<office:body><office:text><text:p>" +
+                               body + "</text:p></office:text></office:body></office:document-content>"},
+           {"mimetype", "application/vnd.oasis.opendocument.text"}})));
   const std::string other_zip = fx::make_zip({{"a.txt", "hello"}});
   ASSERT_TRUE(tree.add_file("HOLIDAY.DOCX", other_zip));
   ASSERT_TRUE(tree.add_file("PHOTOS.ZIP", other_zip));

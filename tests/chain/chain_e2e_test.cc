@@ -41,8 +41,7 @@ class Simulator {
  public:
   Simulator(const std::string& dir, std::vector<std::string> options) : dir_(dir) {
     fs::create_directories(dir_);
-    std::vector<std::string> argv = {ORGSIM, "--raw", "--out=" + dir_,
-                                     "--record=" + dir_ + "/wire.bin"};
+    std::vector<std::string> argv = {ORGSIM, "--raw", "--out=" + dir_, "--record=" + dir_ + "/wire.bin"};
     argv.insert(argv.end(), options.begin(), options.end());
     process_.emplace(argv, dir_ + "/sim.out", dir_ + "/sim.err");
     line_ = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
@@ -76,8 +75,8 @@ class ChainTest : public ::testing::Test {
     // The programs get these from the test alone, never from the caller's
     // environment.
     for (const char* name : {"KIT_DEVICE_REGISTRY", "COMSPEC", "KOMDRV_PORT"}) unsetenv(name);
-    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND",
-            "TMPDIR=" + runs_path(), "XDG_RUNTIME_DIR="};
+    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND", "TMPDIR=" + runs_path(),
+            "XDG_RUNTIME_DIR="};
     ASSERT_TRUE(scratch_.add_directory("runs"));
   }
 
@@ -91,8 +90,7 @@ class ChainTest : public ::testing::Test {
   std::string program(const std::string& name) const { return kit_ + "/" + name; }
 
   // Runs a program of the kit with the test's environment (and more).
-  Ran run(std::vector<std::string> argv, const std::vector<std::string>& more_env = {},
-          double seconds = 30) {
+  Ran run(std::vector<std::string> argv, const std::vector<std::string>& more_env = {}, double seconds = 30) {
     std::vector<std::string> env = env_;
     for (const std::string& setting : more_env) {
       const std::string name = setting.substr(0, setting.find('=') + 1);
@@ -125,15 +123,19 @@ class ChainTest : public ::testing::Test {
   // To show whether TELSO writes its configuration again, it keeps what the
   // file holds at every load, and marks the file at every unload.
   std::string logging_comspec() {
-    const std::string script = "#!/bin/sh\n"
-                               "printf '%s\\n' \"$2\" >> '" + log_path() + "'\n"
-                               "case \"$2\" in\n"
-                               "  ADDDRV*) f=${2#ADDDRV }; f=${f% >NUL}; cat \"$f\" >> '" +
-                               loads_path() + "'; printf '%s' \"$f\" > '" + loads_path() +
-                               ".name' ;;\n"
-                               "  DELDRV*) printf 'unloaded\\n' > \"$(cat '" + loads_path() +
-                               ".name')\" ;;\n"
-                               "esac\n";
+    const std::string script =
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$2\" >> '" +
+        log_path() +
+        "'\n"
+        "case \"$2\" in\n"
+        "  ADDDRV*) f=${2#ADDDRV }; f=${f% >NUL}; cat \"$f\" >> '" +
+        loads_path() + "'; printf '%s' \"$f\" > '" + loads_path() +
+        ".name' ;;\n"
+        "  DELDRV*) printf 'unloaded\\n' > \"$(cat '" +
+        loads_path() +
+        ".name')\" ;;\n"
+        "esac\n";
     EXPECT_TRUE(scratch_.add_file("log-comspec", script, 0755));
     return "COMSPEC=" + (scratch_ / "log-comspec");
   }
@@ -262,12 +264,10 @@ TEST_F(ChainTest, TelsoWritesItsConfigurationOnceAndRunsOneCyclePerFile) {
   EXPECT_EQ(r.out + r.err, "");
   // The second load found the mark of the first unload: the file was written
   // once, before the first cycle.
-  EXPECT_EQ(kit_test::read_file(loads_path()),
-            "DEVICE=" + kit_ + "/KOMDRV.EXE /b9600 /fr\r\nunloaded\n");
+  EXPECT_EQ(kit_test::read_file(loads_path()), "DEVICE=" + kit_ + "/KOMDRV.EXE /b9600 /fr\r\nunloaded\n");
   const std::string load = "ADDDRV S/TELSO.SYS >NUL\n";
   EXPECT_EQ(with_scratch_as_s(kit_test::read_file(log_path())),
-            load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load + kit_ +
-                "/TELSOP B.ADI\nDELDRV >NUL\n");
+            load + kit_ + "/TELSOP a.adi\nDELDRV >NUL\n" + load + kit_ + "/TELSOP B.ADI\nDELDRV >NUL\n");
   // The kit folder is only read, and the run's own folder is gone.
   EXPECT_FALSE(fs::exists(kit_ + "/TELSO.SYS"));
   EXPECT_TRUE(fs::is_empty(runs_path()));
@@ -309,8 +309,7 @@ TEST_F(ChainTest, AuxExistsOnlyBetweenAdddrvAndDeldrv) {
   ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
   const std::string port = "KOMDRV_PORT=" + line.peer_path();
   const std::string file = add_file("MEMO.ADI", "x");
-  ASSERT_TRUE(
-      scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  ASSERT_TRUE(scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
   const std::string config = scratch_ / "TELSO.SYS";
 
   Ran r = run({program("TELSOP"), file}, {port});
@@ -341,11 +340,9 @@ TEST_F(ChainTest, LoadAfterABrokenOffRunReplacesTheOldAux) {
   std::string error;
   ASSERT_TRUE(dos::open_pseudo_terminal(&first, &error)) << error;
   ASSERT_TRUE(dos::open_pseudo_terminal(&second, &error)) << error;
-  ASSERT_TRUE(
-      scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  ASSERT_TRUE(scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
   for (const dos::PseudoTerminal* line : {&first, &second}) {
-    const Ran r =
-        run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, {"KOMDRV_PORT=" + line->peer_path()});
+    const Ran r = run({program("ADDDRV"), scratch_ / "TELSO.SYS"}, {"KOMDRV_PORT=" + line->peer_path()});
     EXPECT_EQ(r.finished.status, 0) << r.err;
     ASSERT_TRUE(aux());
     EXPECT_EQ(aux()->port, line->peer_path());
@@ -361,16 +358,25 @@ TEST_F(ChainTest, DriverThatCannotLoadSaysSoOnceAndLoadsNothing) {
   };
   const std::string driver = program("KOMDRV.EXE");
   const Case cases[] = {
-      {"missing driver", "DEVICE=" + kit_ + "/NODRV.EXE /b9600\r\n", {"KOMDRV_PORT=/dev/null"},
+      {"missing driver",
+       "DEVICE=" + kit_ + "/NODRV.EXE /b9600\r\n",
+       {"KOMDRV_PORT=/dev/null"},
        "ADDDRV: driver not found: " + kit_ + "/NODRV.EXE\n"},
-      {"port not there", "DEVICE=" + driver + " /b9600 /fr\r\n", {"KOMDRV_PORT=/dev/ttyNONE9"},
+      {"port not there",
+       "DEVICE=" + driver + " /b9600 /fr\r\n",
+       {"KOMDRV_PORT=/dev/ttyNONE9"},
        "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n"},
-      {"port not a device", "DEVICE=" + driver + " /b9600 /fr\r\n",
+      {"port not a device",
+       "DEVICE=" + driver + " /b9600 /fr\r\n",
        {"KOMDRV_PORT=" + (scratch_ / "TELSO.SYS")},
        "KOMDRV: cannot open the port " + (scratch_ / "TELSO.SYS") + ": not a terminal\n"},
-      {"port not a terminal", "DEVICE=" + driver + " /b9600 /fr\r\n", {"KOMDRV_PORT=/dev/null"},
+      {"port not a terminal",
+       "DEVICE=" + driver + " /b9600 /fr\r\n",
+       {"KOMDRV_PORT=/dev/null"},
        "KOMDRV: cannot open the port /dev/null: not a terminal\n"},
-      {"speed not supported", "DEVICE=" + driver + " /b115200 /fr\r\n", {"KOMDRV_PORT=/dev/null"},
+      {"speed not supported",
+       "DEVICE=" + driver + " /b115200 /fr\r\n",
+       {"KOMDRV_PORT=/dev/null"},
        "KOMDRV: speed not supported: /b115200 (4800, 9600, 19200 or 38400)\n"},
   };
   for (const Case& c : cases) {

@@ -292,11 +292,9 @@ TEST_P(CommandTest, UnwritableRedirectionRunsNothing) {
   EXPECT_EQ(err.rfind("Cannot write nodir\\out: ", 0), 0u) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, CommandTest,
-                         ::testing::Values(Way::through_command, Way::in_process),
+INSTANTIATE_TEST_SUITE_P(BothWays, CommandTest, ::testing::Values(Way::through_command, Way::in_process),
                          [](const ::testing::TestParamInfo<Way>& info) {
-                           return info.param == Way::through_command ? "ThroughCommand"
-                                                                     : "InProcess";
+                           return info.param == Way::through_command ? "ThroughCommand" : "InProcess";
                          });
 
 }  // namespace

@@ -19,14 +19,18 @@ std::string corpus(const std::string& name) { return corpus_path("bmp/" + name);
 
 // Files MONOCUT refuses: damaged, or of a kind it does not read.
 bool refused(const std::string& folder, const std::string& name) {
-  static const std::set<std::string> harmless_bad = {"badbitssize.bmp", "baddens1.bmp",
-                                                     "baddens2.bmp", "badfilesize.bmp",
-                                                     "rgb16-880.bmp"};
-  static const std::set<std::string> refused_other = {
-      "pal1huffmsb.bmp", "rgb24jpeg.bmp", "rgb24png.bmp", "rgba64.bmp",
-      "win1x-ddb-16color.bmp", "win1x-ddb-256color.bmp", "win1x-ddb-2color.bmp",
-      "pillow-l2rgb_read-garbage-header.bmp", "pillow-mmap_error-short-by-1.bmp",
-      "pillow-hopper_rle8_row_overflow.bmp"};
+  static const std::set<std::string> harmless_bad = {"badbitssize.bmp", "baddens1.bmp", "baddens2.bmp",
+                                                     "badfilesize.bmp", "rgb16-880.bmp"};
+  static const std::set<std::string> refused_other = {"pal1huffmsb.bmp",
+                                                      "rgb24jpeg.bmp",
+                                                      "rgb24png.bmp",
+                                                      "rgba64.bmp",
+                                                      "win1x-ddb-16color.bmp",
+                                                      "win1x-ddb-256color.bmp",
+                                                      "win1x-ddb-2color.bmp",
+                                                      "pillow-l2rgb_read-garbage-header.bmp",
+                                                      "pillow-mmap_error-short-by-1.bmp",
+                                                      "pillow-hopper_rle8_row_overflow.bmp"};
   if (folder == "b") return !harmless_bad.count(name);
   return refused_other.count(name) || name.find("-bad-") != std::string::npos;
 }
@@ -72,8 +76,8 @@ TEST(Monocut, GoldenOutputOfACorpusBitmap) {
   };
   dos::ScratchDirectory dir;
   for (const auto& c : cases) {
-    std::vector<std::string> argv = {kit_program("MONOCUT"), corpus("other/wuffs-hibiscus.regular.bmp"),
-                                     "/O", dir / "PIC.MON"};
+    std::vector<std::string> argv = {kit_program("MONOCUT"), corpus("other/wuffs-hibiscus.regular.bmp"), "/O",
+                                     dir / "PIC.MON"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
     const Outcome run = run_program(argv);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -86,7 +90,8 @@ TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.mon", kit_test::bitmap_file(40, 30, 8));
   // The batch builders hand over upper-cased paths, as in the GIF recipe.
-  const Outcome run = run_program({kit_program("MONOCUT"), "/150", dos::ascii_upper(dir / "photo.mon"), "/O"});
+  const Outcome run =
+      run_program({kit_program("MONOCUT"), "/150", dos::ascii_upper(dir / "photo.mon"), "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   std::string why;
@@ -108,8 +113,8 @@ TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.bmp", kit_test::bitmap_file(40, 30, 24));
-  const Outcome run = run_program({kit_program("MONOCUT"), dos::ascii_upper(dir / "photo.bmp"), "/O",
-                                   dir.path() + "/PHOTO.MON", "/H"});
+  const Outcome run = run_program(
+      {kit_program("MONOCUT"), dos::ascii_upper(dir / "photo.bmp"), "/O", dir.path() + "/PHOTO.MON", "/H"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(exists(dir / "PHOTO.MON"));
 }
@@ -119,9 +124,20 @@ TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
   // 3000 x 2 pixels, 24 bits, all white but the first pixel of each row.
   const std::uint32_t w = 3000, h = 2, row = (w * 3 + 3) / 4 * 4;
   std::string bmp = "BM";
-  auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i))); };
-  auto put16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) bmp.push_back(static_cast<char>(v >> (8 * i))); };
-  put32(54 + row * h); put32(0); put32(54); put32(40); put32(w); put32(h); put16(1); put16(24);
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint32_t v) {
+    for (int i = 0; i < 2; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put32(54 + row * h);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(w);
+  put32(h);
+  put16(1);
+  put16(24);
   for (int i = 0; i < 6; ++i) put32(0);
   for (std::uint32_t y = 0; y < h; ++y) bmp += std::string(3, '\0') + std::string(row - 3, '\xFF');
   write_file(dir / "WIDE.BMP", bmp);

@@ -11,9 +11,7 @@
 namespace conv_test {
 namespace {
 
-std::string base_name(const std::string& path) {
-  return std::filesystem::path(path).filename().string();
-}
+std::string base_name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 // Files on which nkf -s and NKF part ways on purpose, and why.
 const std::map<std::string, std::string> kDifferent = {
@@ -215,14 +213,21 @@ TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
     std::string text;
     const char* sum;
   } cases[] = {
-      {"EUC-JP with half-width kana",
-       repeated("\xA4\xCB\xA4\xDB\xA4\xF3\x8E\xB6\x8E\xDE\r\n", 20000), "20cbb80978ccf525"},
-      {"Shift-JIS with runs of kana", repeated("\x82\xA0\xB6\xDE\xCA\xDF\xB3\xDE" "abc\r\n", 20000), "9961360bc22a4e45"},
+      {"EUC-JP with half-width kana", repeated("\xA4\xCB\xA4\xDB\xA4\xF3\x8E\xB6\x8E\xDE\r\n", 20000),
+       "20cbb80978ccf525"},
+      {"Shift-JIS with runs of kana",
+       repeated("\x82\xA0\xB6\xDE\xCA\xDF\xB3\xDE"
+                "abc\r\n",
+                20000),
+       "9961360bc22a4e45"},
       {"UTF-8", utf8, "f77f16a92692b325"},
       {"UTF-8 but for its last bytes", utf8 + "\xA4\xA2", "f28fcd45f3590475"},
-      {"ASCII with a zero byte at the end", repeated("hello world ", 10000) + std::string(1, '\0'), "d0af7b0947c26d00"},
-      {"ASCII with a JIS escape at the end", repeated("hello world\r\n", 10000) + "\x1B$B$\"\x1B(B", "4fa191bd4604460f"},
-      {"UTF-16LE after its mark", "\xFF\xFE" + repeated(std::string("\x42\x30\x0A\x00", 4), 40000), "d57934ed0ce13625"},
+      {"ASCII with a zero byte at the end", repeated("hello world ", 10000) + std::string(1, '\0'),
+       "d0af7b0947c26d00"},
+      {"ASCII with a JIS escape at the end", repeated("hello world\r\n", 10000) + "\x1B$B$\"\x1B(B",
+       "4fa191bd4604460f"},
+      {"UTF-16LE after its mark", "\xFF\xFE" + repeated(std::string("\x42\x30\x0A\x00", 4), 40000),
+       "d57934ed0ce13625"},
       {"scrambled bytes", scrambled(300000, 7), "57349e17f86e5989"},
   };
   dos::ScratchDirectory dir;
@@ -230,8 +235,7 @@ TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
   for (const auto& c : cases) {
     write_file(path, c.text);
     const Outcome from_file = run_program({kit_program("NKF")}, input_from(path));
-    const Outcome from_pipe =
-        run_program({"/bin/sh", "-c", "cat \"$0\" | \"$1\"", path, kit_program("NKF")});
+    const Outcome from_pipe = run_program({"/bin/sh", "-c", "cat \"$0\" | \"$1\"", path, kit_program("NKF")});
     ASSERT_EQ(from_file.status, 0) << c.name << ": " << from_file.err;
     ASSERT_EQ(from_pipe.status, 0) << c.name << ": " << from_pipe.err;
     EXPECT_EQ(checksum(from_file.out), c.sum) << c.name;

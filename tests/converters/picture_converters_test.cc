@@ -26,8 +26,8 @@ std::string stem(const std::string& path) { return fs::path(path).stem().string(
 std::string pixel_part(const std::string& bmp) {
   BmpInfo info;
   if (!parse_bmp_info(bmp, &info)) return "";
-  return std::to_string(info.width) + "x" + std::to_string(info.height) + "x" +
-         std::to_string(info.bits) + ":" + bmp.substr(info.offset);
+  return std::to_string(info.width) + "x" + std::to_string(info.height) + "x" + std::to_string(info.bits) +
+         ":" + bmp.substr(info.offset);
 }
 
 // Runs the converter on a copy of the corpus file, named in upper case as the
@@ -63,13 +63,17 @@ void expect_monocut_makes_picpak_input(const dos::ScratchDirectory& dir, const s
 }
 
 bool gif_is_bad(const std::string& name) {
-  static const std::set<std::string> bad = {
-      "image-rs-zero-loop-count.gif", "libnsgif-lzwof.gif", "libnsgif-lzwoob.gif",
-      "pillow-decompression_bomb.gif", "pillow-zero_width.gif",
-      "pillow-issue_2811.gif",  // LZW code size 11: giflib refuses it
-      "wuffs-artificial-no-frames.gif", "wuffs-artificial-pixel-data-none.gif",
-      "wuffs-artificial-pixel-data-not-enough.gif", "wuffs-artificial-zero-width-frame.gif",
-      "wuffs-hippopotamus.interlaced.truncated.gif"};
+  static const std::set<std::string> bad = {"image-rs-zero-loop-count.gif",
+                                            "libnsgif-lzwof.gif",
+                                            "libnsgif-lzwoob.gif",
+                                            "pillow-decompression_bomb.gif",
+                                            "pillow-zero_width.gif",
+                                            "pillow-issue_2811.gif",  // LZW code size 11: giflib refuses it
+                                            "wuffs-artificial-no-frames.gif",
+                                            "wuffs-artificial-pixel-data-none.gif",
+                                            "wuffs-artificial-pixel-data-not-enough.gif",
+                                            "wuffs-artificial-zero-width-frame.gif",
+                                            "wuffs-hippopotamus.interlaced.truncated.gif"};
   return bad.count(name) > 0;
 }
 
@@ -118,9 +122,9 @@ TEST(Piclode, GoldenOutputOfACorpusGif) {
 
 bool jpeg_is_bad(const std::string& name) {
   static const std::set<std::string> bad = {
-      "image-rs-oss-fuzz-36829.jpeg", "ljt-monkey12.jpg", "pillow-hopper_bad_exif.jpg",
-      "pillow-truncated_jpeg.jpg", "wuffs-peacock.default.truncated.jpeg",
-      "wuffs-peacock.progressive.truncated.jpeg"};
+      "image-rs-oss-fuzz-36829.jpeg",         "ljt-monkey12.jpg",
+      "pillow-hopper_bad_exif.jpg",           "pillow-truncated_jpeg.jpg",
+      "wuffs-peacock.default.truncated.jpeg", "wuffs-peacock.progressive.truncated.jpeg"};
   return bad.count(name) > 0;
 }
 
@@ -167,7 +171,8 @@ TEST(Pholode, ExifOrientationIsAppliedToCorpusPhotos) {
     ASSERT_EQ(turned.substr(0, turned.find(':')), reference.substr(0, reference.find(':'))) << name;
     long difference = 0;
     for (std::size_t i = turned.find(':') + 1; i < turned.size(); ++i)
-      difference += std::abs(static_cast<unsigned char>(turned[i]) - static_cast<unsigned char>(reference[i]));
+      difference +=
+          std::abs(static_cast<unsigned char>(turned[i]) - static_cast<unsigned char>(reference[i]));
     EXPECT_LT(difference / static_cast<double>(turned.size()), 10.0) << name;
   }
 }
@@ -196,7 +201,8 @@ TEST(PictureConverters, ABitmapNeverReplacesItsOwnInput) {
 
 // A 2 x 2 bitmap of 24 bits, black, white / white, black.
 std::string small_bmp() {
-  const std::string rows = std::string("\0\0\0\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\xFF\xFF\0\0\0\0\0", 8);
+  const std::string rows =
+      std::string("\0\0\0\xFF\xFF\xFF\0\0", 8) + std::string("\xFF\xFF\xFF\0\0\0\0\0", 8);
   std::string bmp = "BM";
   auto u32 = [&bmp](std::uint32_t v) {
     for (int i = 0; i < 4; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));

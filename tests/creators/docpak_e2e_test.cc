@@ -99,8 +99,8 @@ TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
   RunResult r = kit.run("DOCPAK", {name}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(kit.lines().size(), 6u);
-  EXPECT_EQ(kit.lines()[0], "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" +
-                                std::string(100, 'n') + "00\" >NUL");
+  EXPECT_EQ(kit.lines()[0],
+            "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" + std::string(100, 'n') + "00\" >NUL");
   EXPECT_GT(kit.lines()[2].size(), 250u);
   // The title is cut from the front to the 128 bytes the organiser holds.
   EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title,
@@ -197,8 +197,7 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
   } cases[] = {{{}, 9, 0xbd19d3ae}, {{"/0"}, 9, 0x9c38c78c}, {{"/8"}, 9, 0x2abaeedd}};
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
-    write_file(docs / "KOJIKI.TXT",
-               read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
+    write_file(docs / "KOJIKI.TXT", read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
     std::vector<std::string> args = c.option;
     args.push_back("KOJIKI.TXT");
     RunResult r = kit.run("DOCPAK", args, docs.path());

@@ -23,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string piece;
     while (lines.next(&piece)) {
       echo.clear();
-      if (pass == 0) builder.first_pass(piece, &echo);
-      else builder.second_pass(piece, &echo);
+      if (pass == 0)
+        builder.first_pass(piece, &echo);
+      else
+        builder.second_pass(piece, &echo);
     }
   }
   return 0;

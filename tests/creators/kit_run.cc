@@ -28,8 +28,7 @@ RunResult KitCopy::run(const std::string& program, const std::vector<std::string
   options.cwd = cwd;
   options.environment = kit_test::environment_with(
       {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log_, "KIT_TEST_COMMAND=" + dir_ + "COMMAND",
-       "KIT_TEST_INPUT=" + log_ + ".input",
-       "TMPDIR=" + runs(), "XDG_RUNTIME_DIR="});
+       "KIT_TEST_INPUT=" + log_ + ".input", "TMPDIR=" + runs(), "XDG_RUNTIME_DIR="});
   return kit_test::run_program(argv, options);
 }
 

@@ -30,8 +30,7 @@ class KitCopy {
 
   // Runs PROGRAM of this kit with args in the working directory cwd. Every
   // command line it runs is logged (see lines()).
-  RunResult run(const std::string& program, const std::vector<std::string>& args,
-                const std::string& cwd);
+  RunResult run(const std::string& program, const std::vector<std::string>& args, const std::string& cwd);
 
   // Where the programs make their private scratch folders.
   std::string runs() const { return root_ / "runs"; }

@@ -36,7 +36,8 @@ Bytes make_bmp(std::uint32_t w, std::uint32_t h, bool top_down = false, std::uin
   b[58] = b[59] = b[60] = 0xFF;  // palette: 0 black, 1 white
   for (std::uint32_t y = 0; y < h; ++y) {
     const std::uint32_t row = top_down ? y : h - 1 - y;
-    for (std::uint32_t x = 0; x < stride; ++x) b[offset + stride * row + x] = static_cast<std::uint8_t>(y * 3 + x * 17);
+    for (std::uint32_t x = 0; x < stride; ++x)
+      b[offset + stride * row + x] = static_cast<std::uint8_t>(y * 3 + x * 17);
   }
   return b;
 }
@@ -109,8 +110,8 @@ TEST(PicpakEndToEnd, Geometries) {
   const struct {
     std::uint32_t w, h;
     bool top_down;
-  } cases[] = {{100, 80, false}, {84, 80, false}, {80, 100, false}, {400, 1000, false},
-               {2880, 81, false}, {0, 0, false}, {123, 456, true}};
+  } cases[] = {{100, 80, false},  {84, 80, false}, {80, 100, false}, {400, 1000, false},
+               {2880, 81, false}, {0, 0, false},   {123, 456, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     dos::ScratchDirectory docs;
@@ -136,9 +137,14 @@ TEST(PicpakEndToEnd, TopDownIsReadInItsOwnRowOrder) {
 TEST(PicpakEndToEnd, CorpusBitmaps) {
   KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
-  const char* files[] = {"g/pal1.bmp", "g/pal1bg.bmp", "g/pal1wb.bmp", "q/pal1p1.bmp",
-                         "other/image-rs-Info_1_Bit.bmp", "other/image-rs-Info_1_Bit_Top_Down.bmp",
-                         "other/pillow-eps1-1bpp-100x67.bmp", "other/win1x-ddb-2color.bmp"};
+  const char* files[] = {"g/pal1.bmp",
+                         "g/pal1bg.bmp",
+                         "g/pal1wb.bmp",
+                         "q/pal1p1.bmp",
+                         "other/image-rs-Info_1_Bit.bmp",
+                         "other/image-rs-Info_1_Bit_Top_Down.bmp",
+                         "other/pillow-eps1-1bpp-100x67.bmp",
+                         "other/win1x-ddb-2color.bmp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     dos::ScratchDirectory docs;

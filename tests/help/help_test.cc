@@ -23,9 +23,9 @@ struct Program {
 std::vector<Program> programs() {
   const std::string kit = KIT_DIR "/";
   std::vector<Program> list;
-  for (const char* name : {"TELSOD", "TELSOP", "DOCPAK", "RAILPAK", "PICPAK", "FOLMA", "FOLMA&TX",
-                           "TELSO", "COMMAND", "ADDDRV", "DELDRV", "KOMDRV.EXE", "NKF", "HTOX",
-                           "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX"}) {
+  for (const char* name :
+       {"TELSOD", "TELSOP", "DOCPAK", "RAILPAK", "PICPAK", "FOLMA", "FOLMA&TX", "TELSO", "COMMAND", "ADDDRV",
+        "DELDRV", "KOMDRV.EXE", "NKF", "HTOX", "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX"}) {
     list.push_back({name, kit + name});
   }
   list.push_back({"orgsim", HELP_ORGSIM});
@@ -182,14 +182,13 @@ TEST(Help, BatchBuilderHelpRunsNothing) {
     for (const char* word : {"--help", "--version"}) {
       kit_test::RunOptions options;
       options.cwd = dir.path();
-      options.environment = kit_test::environment_with(
-          {std::string("COMSPEC=") + HELP_LOG_COMSPEC, "KIT_TEST_LOG=" + log,
-           "KIT_TEST_COMMAND=" KIT_DIR "/COMMAND"});
+      options.environment =
+          kit_test::environment_with({std::string("COMSPEC=") + HELP_LOG_COMSPEC, "KIT_TEST_LOG=" + log,
+                                      "KIT_TEST_COMMAND=" KIT_DIR "/COMMAND"});
       const kit_test::Outcome run =
           kit_test::run_program({std::string(KIT_DIR "/") + builder, word}, options);
       EXPECT_EQ(run.status, 0) << builder << " " << word;
-      EXPECT_FALSE(kit_test::exists(log)) << builder << " " << word << ": "
-                                          << kit_test::read_file(log);
+      EXPECT_FALSE(kit_test::exists(log)) << builder << " " << word << ": " << kit_test::read_file(log);
     }
   }
 }

@@ -19,7 +19,8 @@ std::vector<std::string> complete(const std::string& dir, const std::vector<std:
   for (const std::string& w : words) array += " '" + w + "'";
   const std::string script = std::string("source '") + KIT_COMPLETION + "'\n" +
                              "compopt() { :; }\n"  // only valid while bash completes
-                             "COMP_WORDS=(" + array + ")\n" +
+                             "COMP_WORDS=(" +
+                             array + ")\n" +
                              "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                              "_veskan_kit\n"
                              "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
@@ -40,8 +41,8 @@ std::vector<std::string> complete(const std::string& dir, const std::vector<std:
 TEST(Completion, OptionsAndFilesOfEachProgram) {
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
-  for (const char* name : {"memo.txt", "NOTE.TXT", "Mixed.Txt", "tokyo.tbl", "MAP.BMP", "map.mon",
-                           "cat.gif", "photo.JPEG", "shot.jpg", "scan.TIFF", "Trip.epub", "page.htm", "MEMO00.adi",
+  for (const char* name : {"memo.txt", "NOTE.TXT", "Mixed.Txt", "tokyo.tbl", "MAP.BMP", "map.mon", "cat.gif",
+                           "photo.JPEG", "shot.jpg", "scan.TIFF", "Trip.epub", "page.htm", "MEMO00.adi",
                            "TELSO.SYS", "two words.txt", "notes.txt.bak"}) {
     ASSERT_TRUE(dir.add_file(name, ""));
   }

@@ -61,8 +61,8 @@ std::vector<Entry> contents(const std::string& deb) {
   return entries;
 }
 
-#define NEED_PACKAGE()                                                                  \
-  const std::string deb = package();                                                    \
+#define NEED_PACKAGE()               \
+  const std::string deb = package(); \
   if (deb.empty()) GTEST_SKIP() << "no package was made: dpkg-dev is not installed"
 
 TEST(Package, HoldsTheKitUnderUsrAndNoScratchFile) {
@@ -82,18 +82,28 @@ TEST(Package, HoldsTheKitUnderUsrAndNoScratchFile) {
     }
     if (e.path.starts_with("usr/bin/")) bin.insert(name);
   }
-  for (const char* expected :
-       {"usr/libexec/veskan-kit/COMMAND", "usr/libexec/veskan-kit/BASE.DAT",
-        "usr/libexec/veskan-kit/DOCTT040.DAT", "usr/libexec/veskan-kit/RAILT030.DAT",
-        "usr/libexec/veskan-kit/PICTT030.DAT", "usr/libexec/veskan-kit/FOLMA&TX",
-        "usr/libexec/veskan-kit/FOLMA_TX", "usr/libexec/veskan-kit/TELSOP",
-        "usr/libexec/veskan-kit/ADDDRV", "usr/libexec/veskan-kit/DELDRV",
-        "usr/libexec/veskan-kit/KOMDRV.EXE", "usr/libexec/veskan-kit/NKF",
-        "usr/bin/FOLMA", "usr/bin/FOLMA&TX", "usr/bin/FOLMA_TX", "usr/bin/orgsim",
-        "usr/bin/adi-inspect", "usr/share/doc/veskan-kit/copyright",
-        "usr/share/doc/veskan-kit/changelog.gz", "usr/share/doc/veskan-kit/README.md",
-        "usr/share/bash-completion/completions/FOLMA_TX",
-        "usr/share/man/man1/TELSOP.1.gz"}) {
+  for (const char* expected : {"usr/libexec/veskan-kit/COMMAND",
+                               "usr/libexec/veskan-kit/BASE.DAT",
+                               "usr/libexec/veskan-kit/DOCTT040.DAT",
+                               "usr/libexec/veskan-kit/RAILT030.DAT",
+                               "usr/libexec/veskan-kit/PICTT030.DAT",
+                               "usr/libexec/veskan-kit/FOLMA&TX",
+                               "usr/libexec/veskan-kit/FOLMA_TX",
+                               "usr/libexec/veskan-kit/TELSOP",
+                               "usr/libexec/veskan-kit/ADDDRV",
+                               "usr/libexec/veskan-kit/DELDRV",
+                               "usr/libexec/veskan-kit/KOMDRV.EXE",
+                               "usr/libexec/veskan-kit/NKF",
+                               "usr/bin/FOLMA",
+                               "usr/bin/FOLMA&TX",
+                               "usr/bin/FOLMA_TX",
+                               "usr/bin/orgsim",
+                               "usr/bin/adi-inspect",
+                               "usr/share/doc/veskan-kit/copyright",
+                               "usr/share/doc/veskan-kit/changelog.gz",
+                               "usr/share/doc/veskan-kit/README.md",
+                               "usr/share/bash-completion/completions/FOLMA_TX",
+                               "usr/share/man/man1/TELSOP.1.gz"}) {
     EXPECT_EQ(paths.count(expected), 1u) << expected;
   }
   // Every command a user types has its manual page and its completion.
@@ -157,8 +167,7 @@ void set_owner_write(const std::string& root, bool on) {
   const fs::perm_options how = on ? fs::perm_options::add : fs::perm_options::remove;
   std::error_code error;
   fs::permissions(root, fs::perms::owner_write, how, error);
-  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
-       it.increment(error)) {
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
     if (it->is_directory() && !it->is_symlink()) {
       fs::permissions(it->path(), fs::perms::owner_write, how, error);
     }
@@ -209,16 +218,14 @@ TEST(Package, ChainRunsAsAUserWhoDoesNotOwnTheKit) {
   for (const std::string& word :
        {std::string("/usr/bin/env"), std::string("-i"), "PATH=" + root + "/usr/bin:/usr/bin:/bin",
         "HOME=" + (dir / "home"), "TMPDIR=" + (dir / "tmp"), "KOMDRV_PORT=" + line,
-        "KIT_DEVICE_REGISTRY=" + (dir / "registry/devices"), root + "/usr/bin/FOLMA_TX",
-        dir / "docs"}) {
+        "KIT_DEVICE_REGISTRY=" + (dir / "registry/devices"), root + "/usr/bin/FOLMA_TX", dir / "docs"}) {
     folma.push_back(word);
   }
   const kit_test::Outcome run = kit_test::run_program(folma);
   const kit_test::Finished served = simulator.wait(60);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_TRUE(served.exited && served.status == 0)
-      << kit_test::read_file(dir / "orgsim.out") << kit_test::read_file(dir / "orgsim.err")
-      << run.err;
+      << kit_test::read_file(dir / "orgsim.out") << kit_test::read_file(dir / "orgsim.err") << run.err;
   const kit_test::Outcome inspected =
       kit_test::run_program({root + "/usr/bin/adi-inspect", dir / "got/received-1.adi"});
   EXPECT_EQ(inspected.status, 0) << inspected.out << inspected.err;

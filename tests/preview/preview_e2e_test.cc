@@ -38,10 +38,14 @@ std::string on_path(const std::string& name) {
 std::string as_dom_text(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
   }
   return out;
 }
@@ -84,9 +88,9 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
 
   // A profile and a home of the test's own, so that nothing is left elsewhere.
   kit_test::RunOptions options;
-  options.environment = kit_test::environment_with(
-      {"HOME=" + (scratch / "home"), "XDG_CONFIG_HOME=" + (scratch / "home"),
-       "XDG_CACHE_HOME=" + (scratch / "home")});
+  options.environment =
+      kit_test::environment_with({"HOME=" + (scratch / "home"), "XDG_CONFIG_HOME=" + (scratch / "home"),
+                                  "XDG_CACHE_HOME=" + (scratch / "home")});
   std::vector<std::string> browser = {chromium, "--headless", "--disable-gpu",
                                       "--user-data-dir=" + (scratch / "profile")};
   if (geteuid() == 0) browser.push_back("--no-sandbox");
@@ -105,8 +109,7 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
 
   const std::string shot = scratch / "preview.png";
   std::vector<std::string> screenshot = browser;
-  screenshot.insert(screenshot.end(),
-                    {"--screenshot=" + shot, "--window-size=1000,1600", "file://" + page});
+  screenshot.insert(screenshot.end(), {"--screenshot=" + shot, "--window-size=1000,1600", "file://" + page});
   const kit_test::Outcome drawn = kit_test::run_program(screenshot, options);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   png_image image{};
@@ -117,8 +120,10 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr)) << image.message;
   std::size_t dark = 0, light = 0;
   for (std::uint8_t v : grey) {
-    if (v < 96) ++dark;
-    else if (v > 224) ++light;
+    if (v < 96)
+      ++dark;
+    else if (v > 224)
+      ++light;
   }
   // Text, tables and pictures draw dark on light: each is a good part of the page.
   EXPECT_GT(dark, grey.size() / 100) << "the page looks blank";

@@ -29,8 +29,7 @@ class Simulator {
  public:
   Simulator(const dos::ScratchDirectory& dir, int uploads) {
     process_.emplace(std::vector<std::string>{PROGRESS_ORGSIM, "--raw", "--out=" + dir.path(),
-                                              "--uploads=" + std::to_string(uploads),
-                                              "--timeout=60"},
+                                              "--uploads=" + std::to_string(uploads), "--timeout=60"},
                      dir / "sim.out", dir / "sim.err");
     line_ = kit_test::wait_for_line(dir / "sim.out", "orgsim: line ", 20);
   }
@@ -49,8 +48,8 @@ std::string run_on_terminal(const std::vector<std::string>& argv, const std::str
   dos::PseudoTerminal terminal;
   std::string error;
   EXPECT_TRUE(dos::open_pseudo_terminal(&terminal, &error)) << error;
-  kit_test::Process program(argv, terminal.peer_path(),
-                            err_path.empty() ? terminal.peer_path() : err_path, env);
+  kit_test::Process program(argv, terminal.peer_path(), err_path.empty() ? terminal.peer_path() : err_path,
+                            env);
   std::string shown;
   char buffer[4096];
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
@@ -113,8 +112,8 @@ TEST(Progress, IntoAFileTheOutputIsUnchanged) {
     EXPECT_TRUE(simulator.finish().exited);
     std::string announce = c.announce;
     if (!announce.empty()) announce.replace(announce.find("FILE"), 4, file);
-    EXPECT_EQ(run.out, "Ready to Send\n" + announce + "\r" + c.label + ": 512 \r" + c.label +
-                           ": 1024 \r" + c.label + ": 1300 \nSending done: " + file + "\n");
+    EXPECT_EQ(run.out, "Ready to Send\n" + announce + "\r" + c.label + ": 512 \r" + c.label + ": 1024 \r" +
+                           c.label + ": 1300 \nSending done: " + file + "\n");
     EXPECT_EQ(run.status, 0) << run.err;
   }
 }
@@ -146,8 +145,8 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
   Simulator again(dir, 1);
   ASSERT_FALSE(again.line().empty());
   kit_test::RunOptions options;
-  options.environment = kit_test::environment_with(
-      {"KOMDRV_PORT=" + again.line(), "KIT_DEVICE_REGISTRY=" + (dir / "devices")});
+  options.environment =
+      kit_test::environment_with({"KOMDRV_PORT=" + again.line(), "KIT_DEVICE_REGISTRY=" + (dir / "devices")});
   const kit_test::Outcome run = kit_test::run_program({kKit + "/TELSO", dir / "A01.adi"}, options);
   EXPECT_TRUE(again.finish().exited);
   EXPECT_EQ(run.status, 0) << run.err;

@@ -47,8 +47,7 @@ class Tree {
   std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
     // COMSPEC unset: the kit's own COMMAND code carries the lines out.
     std::vector<std::string> entries = more;
-    for (std::string entry : {"TMPDIR=" + runs(), std::string("XDG_RUNTIME_DIR="),
-                              std::string("COMSPEC=")}) {
+    for (std::string entry : {"TMPDIR=" + runs(), std::string("XDG_RUNTIME_DIR="), std::string("COMSPEC=")}) {
       const std::string name = entry.substr(0, entry.find('=') + 1);
       bool given = false;
       for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
@@ -95,8 +94,7 @@ std::string blocks_of_text(int blocks, const std::string& mark) {
 // can signal the whole group, as Ctrl-C at a terminal does.
 class Group {
  public:
-  Group(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-        const std::string& cwd) {
+  Group(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -204,8 +202,7 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
       EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
       EXPECT_EQ(Tree::names(tree.kit()), kit_before);
       for (const std::string& name : Tree::names(tree.docs())) {
-        const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 &&
-                           name.compare(6, 4, ".adi") == 0;
+        const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 && name.compare(6, 4, ".adi") == 0;
         EXPECT_TRUE(name == c.document || addin) << name;
       }
 
@@ -321,8 +318,7 @@ TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
     const char* addin;
   } cases[] = {
       {"DOCPAK", "memo.txt", "a memo\r\n", "memo00", "memo00.adi"},
-      {"RAILPAK", "tokyo.tbl", read_file(KIT_SOURCE_DIR "/samples/chuo-line.tbl"), "tokyo",
-       "tokyo.adi"},
+      {"RAILPAK", "tokyo.tbl", read_file(KIT_SOURCE_DIR "/samples/chuo-line.tbl"), "tokyo", "tokyo.adi"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -350,8 +346,8 @@ TEST(Safety, ATextThatShrinksWhileItIsReadEndsTheRun) {
   const std::string memo = tree.docs() + "/MEMO.TXT";
   write_file(memo, blocks_of_text(3, "memo"));
   const std::string cutter = tree.root() + "/CUTTER";
-  write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" +
-                         tree.kit() + "/COMMAND' \"$@\"\n");
+  write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" + tree.kit() +
+                         "/COMMAND' \"$@\"\n");
   ASSERT_EQ(chmod(cutter.c_str(), 0755), 0);
   const kit_test::Outcome r = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs(), {"COMSPEC=" + cutter});
   EXPECT_EQ(r.status, 1);

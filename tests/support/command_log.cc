@@ -13,8 +13,7 @@ std::vector<LoggedLine> parse_command_log(const std::string& text) {
     const std::size_t tab1 = entry.find('\t');
     const std::size_t tab2 = tab1 == std::string::npos ? tab1 : entry.find('\t', tab1 + 1);
     if (tab2 == std::string::npos) continue;
-    lines.push_back(
-        {entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1), entry.substr(tab2 + 1)});
+    lines.push_back({entry.substr(0, tab1), entry.substr(tab1 + 1, tab2 - tab1 - 1), entry.substr(tab2 + 1)});
   }
   return lines;
 }

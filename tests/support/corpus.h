@@ -21,8 +21,8 @@ std::string corpus_missing();
 
 }  // namespace kit_test
 
-#define KIT_TEST_NEEDS_CORPUS()                                 \
-  do {                                                          \
+#define KIT_TEST_NEEDS_CORPUS()                                  \
+  do {                                                           \
     const std::string kit_test_why = kit_test::corpus_missing(); \
-    if (!kit_test_why.empty()) GTEST_SKIP() << kit_test_why;    \
+    if (!kit_test_why.empty()) GTEST_SKIP() << kit_test_why;     \
   } while (0)

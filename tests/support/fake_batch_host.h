@@ -18,14 +18,14 @@ namespace batch {
 
 class FakeHost : public BatchHost, public common::CommandRunner {
  public:
-  std::vector<std::string> lines;                // every line run, in order
-  std::vector<std::vector<std::string>> chains;  // the chain of each descent
-  std::set<std::string> files;                   // names on "disk", upper case
-  std::set<std::string> directories;             // directories on "disk", upper case
-  std::map<std::string, int> status_of;          // exit status by line; else 0
+  std::vector<std::string> lines;                         // every line run, in order
+  std::vector<std::vector<std::string>> chains;           // the chain of each descent
+  std::set<std::string> files;                            // names on "disk", upper case
+  std::set<std::string> directories;                      // directories on "disk", upper case
+  std::map<std::string, int> status_of;                   // exit status by line; else 0
   std::map<std::string, std::vector<std::string>> makes;  // line -> add-in paths it makes
-  std::map<std::string, Tally> tally_of;          // descent line -> what the level counted
-  std::map<std::string, std::string> links;      // directory -> where it leads
+  std::map<std::string, Tally> tally_of;                  // descent line -> what the level counted
+  std::map<std::string, std::string> links;               // directory -> where it leads
 
   using common::CommandRunner::run;
   int run(std::string_view line, std::span<const std::string> environment) override {
@@ -58,8 +58,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     const std::string d = dos::ascii_upper(dir);
     for (const std::string& f : files) {
       if (f.size() > d.size() + 4 && f.compare(0, d.size(), d) == 0 &&
-          f.compare(f.size() - 4, 4, ".ADI") == 0 &&
-          f.find_first_of("\\/", d.size()) == std::string::npos) {
+          f.compare(f.size() - 4, 4, ".ADI") == 0 && f.find_first_of("\\/", d.size()) == std::string::npos) {
         found.push_back({f.substr(d.size()), "1"});
       }
     }
@@ -84,9 +83,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   }
   // Directories are the same when their texts are, once "./", a trailing
   // separator and the links are taken into account.
-  bool same_directory(std::string_view a, std::string_view b) override {
-    return normal(a) == normal(b);
-  }
+  bool same_directory(std::string_view a, std::string_view b) override { return normal(a) == normal(b); }
 
  private:
   std::string last_descent_;

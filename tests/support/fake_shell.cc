@@ -39,9 +39,7 @@ int FakeShell::run(std::string_view line, std::span<const std::string>) {
   if (words.size() >= 3 && words[2].starts_with("<")) {
     answers = kit_test::read_file(words[2].substr(1));
     if (!packer_works) return 1;
-    return fs::copy_file(words[1], words[1] + ".adi", fs::copy_options::overwrite_existing, ec)
-               ? 0
-               : 1;
+    return fs::copy_file(words[1], words[1] + ".adi", fs::copy_options::overwrite_existing, ec) ? 0 : 1;
   }
   return 1;
 }

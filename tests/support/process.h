@@ -19,8 +19,8 @@ class Process {
   // Starts argv[0] with its standard output and error going to the files.
   // extra_env entries ("NAME=value") are added to the environment, in place of
   // any inherited entry of the same name.
-  Process(const std::vector<std::string>& argv, const std::string& out_path,
-          const std::string& err_path, const std::vector<std::string>& extra_env = {});
+  Process(const std::vector<std::string>& argv, const std::string& out_path, const std::string& err_path,
+          const std::vector<std::string>& extra_env = {});
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -56,12 +56,11 @@ std::string stopped(const std::string& awaited) {
 class Upload {
  public:
   Upload(const std::string& dir, const std::string& program, const std::string& file,
-      std::vector<std::string> simulator_options, std::vector<std::string> words = {kLimit})
+         std::vector<std::string> simulator_options, std::vector<std::string> words = {kLimit})
       : dir_(dir), file_(file) {
     std::filesystem::create_directories(dir);
     kit_test::write_file(dir + "/IN.ADI", file);
-    std::vector<std::string> sim = {ORGSIM, "--raw", "--timeout=30", "--recall=1",
-                                    "--out=" + dir};
+    std::vector<std::string> sim = {ORGSIM, "--raw", "--timeout=30", "--recall=1", "--out=" + dir};
     sim.insert(sim.end(), simulator_options.begin(), simulator_options.end());
     simulator_ = std::make_unique<kit_test::Process>(sim, dir + "/sim.out", dir + "/sim.err");
     line_ = kit_test::wait_for_line(dir + "/sim.out", "orgsim: line ", 10);
@@ -85,8 +84,8 @@ class Upload {
     out = kit_test::read_file(dir_ + "/out");
     sim_out = kit_test::read_file(dir_ + "/sim.out");
     sim_err = kit_test::read_file(dir_ + "/sim.err");
-    stored = kit_test::exists(dir_ + "/received-1.adi") &&
-             kit_test::read_file(dir_ + "/received-1.adi") == file_;
+    stored =
+        kit_test::exists(dir_ + "/received-1.adi") && kit_test::read_file(dir_ + "/received-1.adi") == file_;
   }
 
   // The line was put back whatever happened (the simulator checks it).
@@ -140,8 +139,8 @@ TEST_F(CableTest, ALostByteEndsTheUploadWithWhatWasAwaited) {
     std::vector<std::unique_ptr<Upload>> runs;
     for (const Case& c : cases) {
       runs.push_back(std::make_unique<Upload>(
-          dir(std::filesystem::path(program).filename().string() + std::to_string(c.position)),
-          program, file, std::vector<std::string>{"--lose=" + std::to_string(c.position)}));
+          dir(std::filesystem::path(program).filename().string() + std::to_string(c.position)), program, file,
+          std::vector<std::string>{"--lose=" + std::to_string(c.position)}));
     }
     for (std::size_t i = 0; i < runs.size(); ++i) {
       SCOPED_TRACE(program + " losing byte " + std::to_string(cases[i].position));
@@ -164,9 +163,9 @@ TEST_F(CableTest, RandomLossAndNoiseNeverHangAndNeverFakeASuccess) {
     std::vector<std::unique_ptr<Upload>> runs;
     for (int seed = 1; seed <= 20; ++seed) {
       const std::string program = seed % 2 == 0 ? kTelsod : kTelsop;
-      runs.push_back(std::make_unique<Upload>(
-          dir(std::string(fault + 2) + "-" + std::to_string(seed)), program, file,
-          std::vector<std::string>{fault, "--seed=" + std::to_string(seed)}));
+      runs.push_back(
+          std::make_unique<Upload>(dir(std::string(fault + 2) + "-" + std::to_string(seed)), program, file,
+                                   std::vector<std::string>{fault, "--seed=" + std::to_string(seed)}));
     }
     for (std::size_t i = 0; i < runs.size(); ++i) {
       SCOPED_TRACE(std::string(fault) + " seed " + std::to_string(i + 1));
@@ -226,8 +225,8 @@ TEST_F(CableTest, AHangUpInAReadOrAWriteEndsTheSameWay) {
   for (const std::string& program : {kTelsod, kTelsop}) {
     for (const std::string& point : points) {
       SCOPED_TRACE(program + " " + point);
-      Upload r(dir(std::filesystem::path(program).filename().string() + point.substr(2, 12)),
-            program, file, {point});
+      Upload r(dir(std::filesystem::path(program).filename().string() + point.substr(2, 12)), program, file,
+               {point});
       r.finish();
       EXPECT_EQ(r.status, 3);
       EXPECT_EQ(r.err, kHungUp);
@@ -277,8 +276,7 @@ TEST_F(CableTest, TheWaitForTheCallAndTheSignalsThatEndIt) {
   ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
   kit_test::write_file(dir("x.adi"), "x");
   {
-    kit_test::Process telsod({kTelsod, "-d" + line.peer_path(), "-w1", dir("x.adi")}, dir("o"),
-                             dir("e"));
+    kit_test::Process telsod({kTelsod, "-d" + line.peer_path(), "-w1", dir("x.adi")}, dir("o"), dir("e"));
     const kit_test::Finished f = telsod.wait(kHung);
     EXPECT_TRUE(f.exited);
     EXPECT_EQ(f.status, 3);
@@ -311,8 +309,8 @@ TEST_F(CableTest, TheWaitForTheCallAndTheSignalsThatEndIt) {
 // simulator serving until it is stopped: each next uploader is called, even
 // when it takes the line before the simulator has seen the last one go.
 TEST_F(CableTest, BackToBackUploadsNeverWaitOnEachOther) {
-  kit_test::Process simulator({ORGSIM, "--raw", "--uploads=0", "--out=" + dir("")},
-                              dir("sim.out"), dir("sim.err"));
+  kit_test::Process simulator({ORGSIM, "--raw", "--uploads=0", "--out=" + dir("")}, dir("sim.out"),
+                              dir("sim.err"));
   const std::string line = kit_test::wait_for_line(dir("sim.out"), "orgsim: line ", 10);
   ASSERT_FALSE(line.empty());
   constexpr int kUploads = 6;
@@ -343,8 +341,8 @@ TEST_F(CableTest, TheSimulatorOnAPortPlaysTheOrganiser) {
   std::thread cable([&] {
     std::uint8_t buffer[4096];
     while (carrying) {
-      for (auto [from, to] : {std::pair{&uploader_end, &organiser_end},
-                              std::pair{&organiser_end, &uploader_end}}) {
+      for (auto [from, to] :
+           {std::pair{&uploader_end, &organiser_end}, std::pair{&organiser_end, &uploader_end}}) {
         if (!from->wait_readable(2)) continue;
         const std::ptrdiff_t n = from->read_some(buffer, sizeof buffer);
         if (n > 0) to->write_all(buffer, static_cast<std::size_t>(n));
@@ -353,8 +351,8 @@ TEST_F(CableTest, TheSimulatorOnAPortPlaysTheOrganiser) {
   });
   const std::string file = random_bytes(13 * 512 + 7, 6);
   kit_test::write_file(dir("IN.ADI"), file);
-  kit_test::Process telsod({kTelsod, "-d" + uploader_end.peer_path(), kLimit, dir("IN.ADI")},
-                           dir("o"), dir("e"));
+  kit_test::Process telsod({kTelsod, "-d" + uploader_end.peer_path(), kLimit, dir("IN.ADI")}, dir("o"),
+                           dir("e"));
   // The simulator calls as soon as it has the port: the uploader must be
   // waiting by then.
   kit_test::wait_for_line(dir("e"), "tarvo: waiting for the organiser", 10);

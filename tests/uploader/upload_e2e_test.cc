@@ -39,7 +39,7 @@ struct Result {
   std::string sim_out, sim_err;  // the simulator's
   std::string received;          // the stored file, when one was stored
   bool stored = false;
-  std::string record;            // every byte TELSOD sent
+  std::string record;  // every byte TELSOD sent
 };
 
 class UploadEndToEndTest : public ::testing::Test {
@@ -144,8 +144,7 @@ TEST_F(UploadEndToEndTest, FilesOfEverySizeArriveWhole) {
       {"100 printable", printable, progress({100}), "100 bytes in 1 blocks, 0 laps"},
       {"512", random_bytes(512, 1), progress({512}), "512 bytes in 1 blocks, 0 laps"},
       {"513", random_bytes(513, 2), progress({512, 513}), "513 bytes in 2 blocks, 0 laps"},
-      {"24 blocks and a tail", random_bytes(24 * 512 + 77, 3), counts,
-       "12365 bytes in 25 blocks, 2 laps"},
+      {"24 blocks and a tail", random_bytes(24 * 512 + 77, 3), counts, "12365 bytes in 25 blocks, 2 laps"},
       {"300 escaped bytes", escaped, progress({300}), "300 bytes in 1 blocks, 0 laps"},
   };
   for (const Case& c : cases) {
@@ -201,21 +200,24 @@ TEST_F(UploadEndToEndTest, InjectedFaults) {
   const Case cases[] = {
       {{"--garbage=0000"}, 100, "tarvo: unknown packet type (41)\n", 0},
       {{"--garbage=8111"}, 100, "tarvo: unknown packet type (41)\n" + hand_shake, 3},
-      {{"--garbage=0200"}, 100,
-       "tarvo: unknown packet type (41)\ntarvo: receive ack for start failed\n" + failed, 3},
-      {{"--bad-checksum=8110"}, 100,
-       "tarvo: COM, corrupted packet, checksum (3a) != (3b)\n" + hand_shake, 3},
-      {{"--bad-checksum=8811"}, 100,
-       "tarvo: COM, corrupted packet, checksum (ca) != (cb)\ntarvo: receive com packet failed\n" +
-           failed,
+      {{"--garbage=0200"},
+       100,
+       "tarvo: unknown packet type (41)\ntarvo: receive ack for start failed\n" + failed,
+       3},
+      {{"--bad-checksum=8110"}, 100, "tarvo: COM, corrupted packet, checksum (3a) != (3b)\n" + hand_shake, 3},
+      {{"--bad-checksum=8811"},
+       100,
+       "tarvo: COM, corrupted packet, checksum (ca) != (cb)\ntarvo: receive com packet failed\n" + failed,
        3},
       {{"--repeat-sequence=8110"}, 100, "tarvo: duplicated sequence 00\n" + hand_shake, 3},
-      {{"--wrong-ack=0010"}, 100,
-       "tarvo: inconsistent ACK, (05) != (06)\ntarvo: receive ack for designation failed\n" +
-           failed,
+      {{"--wrong-ack=0010"},
+       100,
+       "tarvo: inconsistent ACK, (05) != (06)\ntarvo: receive ack for designation failed\n" + failed,
        3},
-      {{"--wrong-ack=8201"}, 100,
-       "tarvo: inconsistent ACK, (08) != (09)\ntarvo: receive ack for end failed\n" + failed, 3},
+      {{"--wrong-ack=8201"},
+       100,
+       "tarvo: inconsistent ACK, (08) != (09)\ntarvo: receive ack for end failed\n" + failed,
+       3},
       {{"--drop-ack=8910"}, 100, lost, 3},
       {{"--drop-ack=0200"}, 100, lost, 3},
       {{"--drop-ack=0202"}, 13 * 512, lost, 3},
@@ -248,8 +250,7 @@ TEST_F(UploadEndToEndTest, TheSimulatorChecksEachAddInItReceives) {
   std::vector<std::uint8_t> encoded;
   std::string error;
   // The title in Shift-JIS: "メモ 1".
-  ASSERT_TRUE(addin::encode_addin("\x83\x81\x83\x82 1", "txtread", payload, &encoded, &error))
-      << error;
+  ASSERT_TRUE(addin::encode_addin("\x83\x81\x83\x82 1", "txtread", payload, &encoded, &error)) << error;
   const std::string sound(encoded.begin(), encoded.end());
   addin::AddIn addin;
   ASSERT_TRUE(addin::verify_addin(encoded, &addin, &error)) << error;
@@ -306,7 +307,7 @@ TEST_F(UploadEndToEndTest, LinkAndFileFailuresEndWithStatusThree) {
   EXPECT_EQ(missing.out, "");
 
   kit_test::Process telsod({kTelsod, "-dCOM7", "X.ADI"}, dir_ + "/o", dir_ + "/e",
-                      {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
+                           {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
   EXPECT_EQ(telsod.wait(10).status, 3);
   EXPECT_EQ(kit_test::read_file(dir_ + "/e"),
             "tarvo: cannot open link (COM7)\ntarvo: COM7: no loaded driver provides this device\n");
@@ -316,12 +317,12 @@ TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
   const std::string file = random_bytes(2000, 7);
   kit_test::write_file(in_path(), file);
   kit_test::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_}, dir_ + "/sim.out",
-                         dir_ + "/sim.err");
+                              dir_ + "/sim.err");
   const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   kit_test::write_file(dir_ + "/registry",
-                   "# VESKAN kit device registry, format 1\naux\t" + line + "\t9600\tKOMDRV.EXE\n");
+                       "# VESKAN kit device registry, format 1\naux\t" + line + "\t9600\tKOMDRV.EXE\n");
   kit_test::Process telsod({kTelsod, in_path()}, dir_ + "/o", dir_ + "/e",
-                      {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
+                           {"KIT_DEVICE_REGISTRY=" + dir_ + "/registry"});
   EXPECT_EQ(telsod.wait(20).status, 0) << kit_test::read_file(dir_ + "/e");
   EXPECT_EQ(simulator.wait(10).status, 0);
   EXPECT_TRUE(kit_test::read_file(dir_ + "/received-1.adi") == file);
@@ -330,7 +331,7 @@ TEST_F(UploadEndToEndTest, ADeviceALoadedDriverProvidesIsFoundByName) {
 TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
   kit_test::write_file(in_path(), "x");
   kit_test::Process simulator({ORGSIM, "--raw", "--timeout=20", "--out=" + dir_, "--call-delay=3000"},
-                         dir_ + "/sim.out", dir_ + "/sim.err");
+                              dir_ + "/sim.out", dir_ + "/sim.err");
   const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   // Standard output is a file here, which a C library buffers as it buffers a pipe.
   kit_test::Process telsod({kTelsod, "-d" + line, in_path()}, dir_ + "/o", dir_ + "/e");
@@ -380,8 +381,8 @@ TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
 // Starts TELSOD with the given disposition of one signal, which the program
 // inherits as a program started by nohup or by a shell inherits it.
 std::unique_ptr<kit_test::Process> start_with(int signal, void (*disposition)(int),
-                                         const std::vector<std::string>& argv,
-                                         const std::string& out, const std::string& err) {
+                                              const std::vector<std::string>& argv, const std::string& out,
+                                              const std::string& err) {
   struct sigaction set = {}, saved = {};
   set.sa_handler = disposition;
   sigemptyset(&set.sa_mask);
@@ -395,16 +396,11 @@ std::unique_ptr<kit_test::Process> start_with(int signal, void (*disposition)(in
 // uploader reads the file and prints its progress.
 std::string organiser_up_to_the_data() {
   std::vector<std::vector<std::uint8_t>> packets = {
-      uplink::can_packet(0, "0000"),
-      uplink::com_packet(1, "8110", uplink::as_bytes("10002015")),
-      uplink::ack_packet(0),
-      uplink::com_packet(2, "8111"),
-      uplink::ack_packet(1),
-      uplink::com_packet(3, "8112"),
-      uplink::ack_packet(2),
-      uplink::com_packet(4, "8100"),
-      uplink::ack_packet(3),
-      uplink::ack_packet(4),
+      uplink::can_packet(0, "0000"), uplink::com_packet(1, "8110", uplink::as_bytes("10002015")),
+      uplink::ack_packet(0),         uplink::com_packet(2, "8111"),
+      uplink::ack_packet(1),         uplink::com_packet(3, "8112"),
+      uplink::ack_packet(2),         uplink::com_packet(4, "8100"),
+      uplink::ack_packet(3),         uplink::ack_packet(4),
       uplink::ack_packet(5)};
   std::string bytes;
   for (const auto& p : packets) bytes.append(p.begin(), p.end());
@@ -421,8 +417,8 @@ TEST_F(UploadEndToEndTest, AReaderOfTheOutputThatGoesAwayEndsTheRunWithTheLinePu
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(reader, 0);
-  auto telsod = start_with(SIGPIPE, SIG_DFL, {kTelsod, "-d" + line.peer_path(), in_path()}, fifo,
-                           dir_ + "/e");
+  auto telsod =
+      start_with(SIGPIPE, SIG_DFL, {kTelsod, "-d" + line.peer_path(), in_path()}, fifo, dir_ + "/e");
   std::string out;
   for (int i = 0; i < 100 && out.find('\n') == std::string::npos; ++i) {
     struct pollfd p = {reader, POLLIN, 0};
@@ -447,8 +443,8 @@ TEST_F(UploadEndToEndTest, AHangUpSignalThatTheCallerIgnoresDoesNotEndTheUpload)
   ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
   kit_test::write_file(in_path(), "x");
   // As under nohup: started with SIGHUP ignored.
-  auto telsod = start_with(SIGHUP, SIG_IGN, {kTelsod, "-d" + line.peer_path(), in_path()},
-                           dir_ + "/o", dir_ + "/e");
+  auto telsod =
+      start_with(SIGHUP, SIG_IGN, {kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
   EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
   ::kill(telsod->pid(), SIGHUP);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -27,8 +27,7 @@ img.page { image-rendering: pixelated; border: 6px solid #4a4a4a; background: #f
 )";
 
 std::string base64(std::span<const std::uint8_t> bytes) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (std::size_t i = 0; i < bytes.size(); i += 3) {
@@ -63,8 +62,8 @@ std::string duration(double seconds) {
 }
 
 std::string upload_time(std::span<const std::uint8_t> bytes) {
-  return duration(uplink::data_line_seconds(bytes, kPreviewSpeed)) + " at " +
-         std::to_string(kPreviewSpeed) + " bit/s";
+  return duration(uplink::data_line_seconds(bytes, kPreviewSpeed)) + " at " + std::to_string(kPreviewSpeed) +
+         " bit/s";
 }
 
 std::uint32_t big_endian_u32(std::span<const std::uint8_t> b, std::size_t at) {
@@ -114,8 +113,7 @@ void append_timetable(const Timetable& timetable, std::string* html) {
   }
 }
 
-void append_page(std::span<const std::uint8_t> block, const std::string& title,
-                 std::string* html) {
+void append_page(std::span<const std::uint8_t> block, const std::string& title, std::string* html) {
   std::vector<std::uint8_t> png;
   std::string error;
   if (!render_page_png(block, &png, &error)) {
@@ -136,16 +134,15 @@ void append_addin(const AddInFile& file, std::string* html) {
   if (!addin::verify_addin(file.bytes, &addin, &error) ||
       !addin::read_viewer_image(addin.payload, &image, &error)) {
     *html += "<section class=\"addin bad\">\n<h2>" + html_escape(file.name) +
-             "</h2>\n<p class=\"facts\">not an add-in the organiser can show: " +
-             html_escape(error) + "</p>\n</section>\n";
+             "</h2>\n<p class=\"facts\">not an add-in the organiser can show: " + html_escape(error) +
+             "</p>\n</section>\n";
     return;
   }
   const std::string title = sjis_to_utf8(addin.title);
   *html += "<section class=\"addin\" data-viewer=\"" + html_escape(addin.viewer) + "\">\n<h2>" +
            (title.empty() ? std::string("(no title)") : html_escape(title)) + "</h2>\n";
-  *html += "<p class=\"facts\">" + html_escape(file.name) + " · viewer " +
-           html_escape(addin.viewer) + " · " + with_commas(file.bytes.size()) + " bytes · " +
-           upload_time(file.bytes) + "</p>\n";
+  *html += "<p class=\"facts\">" + html_escape(file.name) + " · viewer " + html_escape(addin.viewer) + " · " +
+           with_commas(file.bytes.size()) + " bytes · " + upload_time(file.bytes) + "</p>\n";
   auto region = [&](std::size_t i) { return inspector::region(addin.payload, image, i); };
   if (image.viewer == "txtread" && image.regions.size() == 1) {
     append_text(region(0), html);
@@ -167,12 +164,23 @@ std::string html_escape(std::string_view text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -190,9 +198,8 @@ std::string html_page(std::string_view folder, const std::vector<AddInFile>& fil
   html += "<title>Add-ins in " + where + "</title>\n<style>" + std::string(kStyle) +
           "</style>\n</head>\n<body>\n<h1>Add-ins in " + where + "</h1>\n";
   html += "<p class=\"summary\">" + std::to_string(files.size()) +
-          (files.size() == 1 ? " add-in, " : " add-ins, ") + with_commas(total_bytes) +
-          " bytes, about " + duration(total_seconds) + " to send at " +
-          std::to_string(kPreviewSpeed) + " bit/s.</p>\n";
+          (files.size() == 1 ? " add-in, " : " add-ins, ") + with_commas(total_bytes) + " bytes, about " +
+          duration(total_seconds) + " to send at " + std::to_string(kPreviewSpeed) + " bit/s.</p>\n";
   for (const AddInFile& file : files) append_addin(file, &html);
   html += "</body>\n</html>\n";
   return html;

@@ -26,9 +26,9 @@ AddInFile text_addin(const std::string& name, const std::string& title, const st
 // Titles, file names and texts are the user's data: none of them can add
 // markup to the page.
 TEST(HtmlPage, EscapesEverythingFromTheFiles) {
-  const std::string page = html_page(
-      "docs/<x>", {text_addin("a&b\".adi", "<script>alert('t')</script> & \"q\"",
-                              "<b>not bold</b>\r\n&amp; stays text\r\n")});
+  const std::string page =
+      html_page("docs/<x>", {text_addin("a&b\".adi", "<script>alert('t')</script> & \"q\"",
+                                        "<b>not bold</b>\r\n&amp; stays text\r\n")});
   for (const char* raw : {"<script>", "<b>", "docs/<x>", "a&b\""}) {
     EXPECT_EQ(page.find(raw), std::string::npos) << raw;
   }
@@ -63,10 +63,10 @@ TEST(ScreenLines, CutAtTheScreensColumnsWithoutSplittingACharacter) {
     std::vector<std::string> lines;
   } cases[] = {
       {"short lines stay", "one\r\n\r\ntwo\r\n", {"one", "", "two"}},
-      {"a long line is cut, blanks kept", std::string(26, 'a') + " b",
-       {std::string(24, 'a'), "aa b"}},
+      {"a long line is cut, blanks kept", std::string(26, 'a') + " b", {std::string(24, 'a'), "aa b"}},
       {"a two-byte character is not split at the edge",
-       std::string(23, 'x') + "\x82\xa0yy", {std::string(23, 'x'), "\xe3\x81\x82yy"}},
+       std::string(23, 'x') + "\x82\xa0yy",
+       {std::string(23, 'x'), "\xe3\x81\x82yy"}},
   };
   for (const auto& c : cases) {
     std::vector<std::uint8_t> block(c.text.begin(), c.text.end());

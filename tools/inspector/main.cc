@@ -77,8 +77,8 @@ int write_html(const std::string& folder, const std::string& page_name) {
     std::cerr << "adi-inspect: " << error << '\n';
     return 1;
   }
-  std::cout << files.size() << (files.size() == 1 ? " add-in" : " add-ins") << " shown in "
-            << page_name << '\n';
+  std::cout << files.size() << (files.size() == 1 ? " add-in" : " add-ins") << " shown in " << page_name
+            << '\n';
   return 0;
 }
 
@@ -137,16 +137,14 @@ int main(int argc, char** argv) {
     std::cout << inspector::describe_page(region(0));
     if (!png_name.empty()) {
       std::vector<std::uint8_t> png;
-      if (!inspector::render_page_png(region(0), &png, &error) ||
-          !dos::write_file(png_name, png, &error)) {
+      if (!inspector::render_page_png(region(0), &png, &error) || !dos::write_file(png_name, png, &error)) {
         std::cerr << "adi-inspect: " << error << '\n';
         return 1;
       }
       std::cout << "rendered to " << png_name << '\n';
     }
   } else {
-    std::cout << "a viewer image for " << image.viewer << " with " << image.regions.size()
-              << " regions\n";
+    std::cout << "a viewer image for " << image.viewer << " with " << image.regions.size() << " regions\n";
   }
   return 0;
 }

@@ -104,8 +104,7 @@ TEST(AdiInspect, APageIsRenderedOnlyWhenThereIsOne) {
   const Case cases[] = {
       {"a page", add_in("bmpview", page), 0, ""},
       {"65535 tile columns", add_in("bmpview", wide), 1, "adi-inspect: not a picture page\n"},
-      {"a page cut short", add_in("bmpview", image("bmpview", 2, 1)), 1,
-       "adi-inspect: not a picture page\n"},
+      {"a page cut short", add_in("bmpview", image("bmpview", 2, 1)), 1, "adi-inspect: not a picture page\n"},
       {"a text", add_in("txtread", image("txtread", 100, 'a')), 1,
        "adi-inspect: a txtread add-in holds no picture page\n"},
   };

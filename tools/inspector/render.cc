@@ -47,14 +47,12 @@ std::string marks_label(std::uint8_t value) {
   return "[" + std::to_string(value >> 4) + "," + std::to_string(value & 15) + "]";
 }
 
-std::span<const std::uint8_t> region(std::span<const std::uint8_t> image,
-                                     const addin::ViewerImage& header, std::size_t i) {
+std::span<const std::uint8_t> region(std::span<const std::uint8_t> image, const addin::ViewerImage& header,
+                                     std::size_t i) {
   return image.subspan(header.regions[i].offset, header.regions[i].length);
 }
 
-std::string render_text(std::span<const std::uint8_t> block) {
-  return sjis_to_utf8(block_text(block));
-}
+std::string render_text(std::span<const std::uint8_t> block) { return sjis_to_utf8(block_text(block)); }
 
 std::vector<std::string> screen_lines(std::span<const std::uint8_t> block, std::size_t columns) {
   const std::string sjis = block_text(block);
@@ -73,8 +71,7 @@ std::vector<std::string> screen_lines(std::span<const std::uint8_t> block, std::
 }
 
 Timetable read_timetable(std::span<const std::uint8_t> section_names,
-                         std::span<const std::uint8_t> mark_names,
-                         std::span<const std::uint8_t> tables) {
+                         std::span<const std::uint8_t> mark_names, std::span<const std::uint8_t> tables) {
   Timetable timetable;
   for (std::size_t m = 0; m < 15 && 26 * (m + 1) <= mark_names.size(); ++m) {
     const std::string name = cells_to_sjis(mark_names.subspan(26 * m, 26));
@@ -97,8 +94,7 @@ Timetable read_timetable(std::span<const std::uint8_t> section_names,
 }
 
 std::string render_timetable(std::span<const std::uint8_t> section_names,
-                             std::span<const std::uint8_t> mark_names,
-                             std::span<const std::uint8_t> tables) {
+                             std::span<const std::uint8_t> mark_names, std::span<const std::uint8_t> tables) {
   const Timetable timetable = read_timetable(section_names, mark_names, tables);
   std::ostringstream out;
   out << "marks:\n";

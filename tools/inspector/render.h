@@ -14,8 +14,8 @@
 namespace inspector {
 
 // The bytes of region i of a viewer image.
-std::span<const std::uint8_t> region(std::span<const std::uint8_t> image,
-                                     const addin::ViewerImage& header, std::size_t i);
+std::span<const std::uint8_t> region(std::span<const std::uint8_t> image, const addin::ViewerImage& header,
+                                     std::size_t i);
 
 // The text of a txtread block, up to its 0x1A padding, line ends as LF.
 std::string render_text(std::span<const std::uint8_t> block);
@@ -42,8 +42,7 @@ struct Timetable {
 
 // The timetable of its three regions: section names, mark names, tables.
 Timetable read_timetable(std::span<const std::uint8_t> section_names,
-                         std::span<const std::uint8_t> mark_names,
-                         std::span<const std::uint8_t> tables);
+                         std::span<const std::uint8_t> mark_names, std::span<const std::uint8_t> tables);
 
 // A departure's marks as the viewer shows them: "", "[1]", "[1,2]".
 std::string marks_label(std::uint8_t marks);
@@ -51,15 +50,13 @@ std::string marks_label(std::uint8_t marks);
 // The timetable as text: names, marks, then per section the departures hour by
 // hour, each minute followed by its marks in brackets.
 std::string render_timetable(std::span<const std::uint8_t> section_names,
-                             std::span<const std::uint8_t> mark_names,
-                             std::span<const std::uint8_t> tables);
+                             std::span<const std::uint8_t> mark_names, std::span<const std::uint8_t> tables);
 
 // A one-line account of a bmpview page block.
 std::string describe_page(std::span<const std::uint8_t> block);
 
 // The page as a greyscale PNG: its tiles in TC columns, set bits dark, down to
 // the last tile row that holds a set bit.
-bool render_page_png(std::span<const std::uint8_t> block, std::vector<std::uint8_t>* png,
-                     std::string* error);
+bool render_page_png(std::span<const std::uint8_t> block, std::vector<std::uint8_t>* png, std::string* error);
 
 }  // namespace inspector

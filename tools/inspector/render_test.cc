@@ -32,8 +32,8 @@ TEST(Render, TimetableShowsSectionsMarksAndDepartures) {
 
 TEST(Render, PageAsPngWithSetBitsDark) {
   std::vector<std::uint8_t> block(28946, 0);
-  block[0] = 2;  // two tile columns: 160 x 1440 pixels
-  block[2 + 804 * 1 + 4] = 0x80;      // tile 1, row 0: its leftmost pixel
+  block[0] = 2;                        // two tile columns: 160 x 1440 pixels
+  block[2 + 804 * 1 + 4] = 0x80;       // tile 1, row 0: its leftmost pixel
   block[2 + 804 * 2 + 4 + 10] = 0x01;  // tile 2, row 1: pixel 7
   std::vector<std::uint8_t> png;
   std::string error;
@@ -47,9 +47,9 @@ TEST(Render, PageAsPngWithSetBitsDark) {
   ASSERT_EQ(image.height, 160u);  // tile rows 2 to 17 hold nothing
   std::vector<std::uint8_t> grey(PNG_IMAGE_SIZE(image));
   ASSERT_TRUE(png_image_finish_read(&image, nullptr, grey.data(), 0, nullptr));
-  EXPECT_EQ(grey[80], 0);              // (80, 0)
+  EXPECT_EQ(grey[80], 0);  // (80, 0)
   EXPECT_EQ(grey[81], 255);
-  EXPECT_EQ(grey[81 * 160 + 7], 0);    // (7, 81)
+  EXPECT_EQ(grey[81 * 160 + 7], 0);  // (7, 81)
   EXPECT_EQ(grey[0], 255);
   block[0] = 37;
   EXPECT_FALSE(render_page_png(block, &png, &error));

@@ -9,12 +9,11 @@ namespace orgsim {
 
 bool CableFaults::any() const {
   return !lose.empty() || !noise.empty() || !flip.empty() || lose_rate > 0 || noise_rate > 0 ||
-         flip_rate > 0 || silent_from >= 0 || hang_up_at >= 0 || hang_up_after_reading >= 0 ||
-         speed != 0 || miss_switch || both_ways;
+         flip_rate > 0 || silent_from >= 0 || hang_up_at >= 0 || hang_up_after_reading >= 0 || speed != 0 ||
+         miss_switch || both_ways;
 }
 
-std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint32_t from,
-                                  std::uint32_t to) {
+std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint32_t from, std::uint32_t to) {
   const std::size_t sent_bits = bytes.size() * 10;
   // The line level at the sender's bit i: low start bit, data, high stop bit;
   // idle (high) after the last byte.
@@ -45,7 +44,8 @@ std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint
 }
 
 CableLine::CableLine(Line& line, const CableFaults& faults, int upload_number)
-    : line_(line), faults_(faults),
+    : line_(line),
+      faults_(faults),
       random_(faults.seed + static_cast<unsigned>(upload_number)),
       organiser_speed_(faults.speed != 0 ? faults.speed : 9600) {}
 
@@ -55,8 +55,8 @@ void CableLine::switch_speed(std::uint32_t agreed) {
 }
 
 std::string CableLine::report() const {
-  return uplink::format("the cable lost %d, added %d and changed %d of %zu bytes", lost_, added_,
-                        flipped_, sent_);
+  return uplink::format("the cable lost %d, added %d and changed %d of %zu bytes", lost_, added_, flipped_,
+                        sent_);
 }
 
 bool CableLine::drawn(double rate_percent) {
@@ -68,9 +68,7 @@ bool CableLine::at(const std::vector<std::size_t>& positions) const {
   return std::find(positions.begin(), positions.end(), sent_) != positions.end();
 }
 
-bool CableLine::wait_readable(int timeout_ms) {
-  return !pending_.empty() || line_.wait_readable(timeout_ms);
-}
+bool CableLine::wait_readable(int timeout_ms) { return !pending_.empty() || line_.wait_readable(timeout_ms); }
 
 std::size_t CableLine::strike(std::uint8_t* bytes, std::size_t n, std::size_t room) {
   std::vector<std::uint8_t> out;

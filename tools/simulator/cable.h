@@ -21,14 +21,14 @@ struct CableFaults {
   std::vector<std::size_t> noise;  // a stray byte arrives before each of these
   std::vector<std::size_t> flip;   // these arrive with one bit changed
   double lose_rate = 0, noise_rate = 0, flip_rate = 0;
-  unsigned seed = 1;               // of the rates' draws; upload N draws from seed + N
-  long silent_from = -1;           // from this byte on nothing more arrives
-  long hang_up_at = -1;            // the line hangs up instead of carrying this byte
+  unsigned seed = 1;                // of the rates' draws; upload N draws from seed + N
+  long silent_from = -1;            // from this byte on nothing more arrives
+  long hang_up_at = -1;             // the line hangs up instead of carrying this byte
   long hang_up_after_reading = -1;  // the line hangs up once the organiser has read this
                                     // many of the uploader's bytes
-  std::uint32_t speed = 0;         // the organiser's end runs at this speed from the start
-  bool miss_switch = false;        // the organiser's end stays at its first speed
-  bool both_ways = false;          // the rates strike the uploader's bytes too
+  std::uint32_t speed = 0;          // the organiser's end runs at this speed from the start
+  bool miss_switch = false;         // the organiser's end stays at its first speed
+  bool both_ways = false;           // the rates strike the uploader's bytes too
 
   bool any() const;
 };
@@ -38,8 +38,7 @@ struct CableFaults {
 // bit) held to its own clock, sampled in the middle of the receiver's bits and
 // framed again; a frame whose stop bit is low reads as 0x00, as a raw port
 // passes a framing error.
-std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint32_t from,
-                                  std::uint32_t to);
+std::vector<std::uint8_t> reframe(std::span<const std::uint8_t> bytes, std::uint32_t from, std::uint32_t to);
 
 // A line seen through a faulty cable: what the organiser writes reaches the
 // uploader changed as the faults say, and what it reads is reframed when the

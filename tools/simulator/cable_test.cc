@@ -45,7 +45,12 @@ TEST(Reframe, WhatTheOtherEndReads) {
     std::vector<std::uint8_t> read;
   };
   const Case cases[] = {
-      {"same speed", bytes("\x18" "000000"), 9600, 9600, bytes("\x18" "000000")},
+      {"same speed",
+       bytes("\x18"
+             "000000"),
+       9600, 9600,
+       bytes("\x18"
+             "000000")},
       {"all bytes at the same speed", {0x00, 0xFF, 0x55, 0xAA}, 38400, 38400, {0x00, 0xFF, 0x55, 0xAA}},
       // 0xFF at half the speed: a start bit two bits long reads as a zero
       // bit after the start, then highs; its stop bit is high.
@@ -67,7 +72,9 @@ TEST(Reframe, WhatTheOtherEndReads) {
 
 // Ends at different speeds never read what was sent.
 TEST(Reframe, AWrongSpeedGarblesEveryPacket) {
-  const std::vector<std::uint8_t> call = bytes("\x18" "000000");
+  const std::vector<std::uint8_t> call = bytes(
+      "\x18"
+      "000000");
   for (const std::uint32_t to : {4800u, 19200u, 38400u}) {
     EXPECT_NE(reframe(call, 9600, to), call) << to;
   }
@@ -162,15 +169,24 @@ TEST(CableLine, AMissedSwitchGarblesBothWays) {
     CableFaults faults;
     faults.miss_switch = missed;
     RecordingLine far;
-    far.input = bytes("\x01" "050282010D");
+    far.input = bytes(
+        "\x01"
+        "050282010D");
     CableLine cable(far, faults, 1);
     cable.switch_speed(38400);
-    cable.write_all("\x06" "05", 3);
+    cable.write_all(
+        "\x06"
+        "05",
+        3);
     std::uint8_t buffer[32];
     const std::ptrdiff_t n = cable.read_some(buffer, sizeof buffer);
     const std::vector<std::uint8_t> read(buffer, buffer + (n > 0 ? n : 0));
-    EXPECT_EQ(far.arrived == bytes("\x06" "05"), !missed);
-    EXPECT_EQ(read == bytes("\x01" "050282010D"), !missed);
+    EXPECT_EQ(far.arrived == bytes("\x06"
+                                   "05"),
+              !missed);
+    EXPECT_EQ(read == bytes("\x01"
+                            "050282010D"),
+              !missed);
   }
 }
 

@@ -67,8 +67,7 @@ constexpr common::ProgramHelp kHelp{
 // An option with its value; an empty value is no value (--out= would store in
 // the root directory, --closing= send a packet without a code).
 bool take(std::string_view arg, std::string_view name, std::string* value) {
-  if (arg.substr(0, name.size()) != name || arg.size() <= name.size() + 1 ||
-      arg[name.size()] != '=') {
+  if (arg.substr(0, name.size()) != name || arg.size() <= name.size() + 1 || arg[name.size()] != '=') {
     return false;
   }
   *value = std::string(arg.substr(name.size() + 1));
@@ -91,22 +90,19 @@ bool valid_code(const std::string& code) {
 // reach would leave the upload as it is, yet count the uploader's leaving as
 // the fault's doing.
 namespace codes = uplink::codes;
-constexpr std::string_view kOrganiserComs[] = {codes::kGreeting, codes::kRecordRequest,
-                                               codes::kSpeedRequest, codes::kSwitchRequest,
-                                               codes::kStored};
+constexpr std::string_view kOrganiserComs[] = {codes::kGreeting, codes::kRecordRequest, codes::kSpeedRequest,
+                                               codes::kSwitchRequest, codes::kStored};
 constexpr std::string_view kUploaderPackets[] = {
-    codes::kGreetingAnswer, codes::kRecordAnswer, codes::kSpeedAnswer,
-    codes::kSwitchAnswer,   codes::kDesignation,  codes::kStart,
-    codes::kLap,            codes::kEnd,          codes::kLeaveTaking};
+    codes::kGreetingAnswer, codes::kRecordAnswer, codes::kSpeedAnswer, codes::kSwitchAnswer,
+    codes::kDesignation,    codes::kStart,        codes::kLap,         codes::kEnd,
+    codes::kLeaveTaking};
 
 bool among(std::string_view code, std::span<const std::string_view> points) {
   return std::find(points.begin(), points.end(), code) != points.end();
 }
 
 bool reachable(const orgsim::Faults& f) {
-  auto organiser_packet = [](const std::string& c) {
-    return c == codes::kCall || among(c, kOrganiserComs);
-  };
+  auto organiser_packet = [](const std::string& c) { return c == codes::kCall || among(c, kOrganiserComs); };
   return (f.garbage_before.empty() || organiser_packet(f.garbage_before) ||
           among(f.garbage_before, kUploaderPackets)) &&
          (f.bad_checksum.empty() || among(f.bad_checksum, kOrganiserComs)) &&
@@ -185,11 +181,10 @@ bool fault_option(std::string_view arg, orgsim::Faults* faults, bool* ok) {
   } else if (take(arg, "--garbage", &faults->garbage_before) ||
              take(arg, "--bad-checksum", &faults->bad_checksum) ||
              take(arg, "--repeat-sequence", &faults->repeat_sequence) ||
-             take(arg, "--wrong-ack", &faults->wrong_ack) ||
-             take(arg, "--drop-ack", &faults->drop_ack) || take(arg, "--closing", &faults->closing)) {
-    for (const std::string* code : {&faults->garbage_before, &faults->bad_checksum,
-                                    &faults->repeat_sequence, &faults->wrong_ack,
-                                    &faults->drop_ack, &faults->closing}) {
+             take(arg, "--wrong-ack", &faults->wrong_ack) || take(arg, "--drop-ack", &faults->drop_ack) ||
+             take(arg, "--closing", &faults->closing)) {
+    for (const std::string* code : {&faults->garbage_before, &faults->bad_checksum, &faults->repeat_sequence,
+                                    &faults->wrong_ack, &faults->drop_ack, &faults->closing}) {
       if (!code->empty() && !valid_code(*code)) *ok = false;
     }
     if (!reachable(*faults)) *ok = false;

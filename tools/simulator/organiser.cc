@@ -17,9 +17,9 @@ namespace orgsim {
 namespace codes = uplink::codes;
 
 bool Faults::any() const {
-  return !garbage_before.empty() || !bad_checksum.empty() || !repeat_sequence.empty() ||
-         !wrong_ack.empty() || !drop_ack.empty() || com_call ||
-         !(closing == codes::kStored || closing == codes::kStoredToo) || cable.any();
+  return !garbage_before.empty() || !bad_checksum.empty() || !repeat_sequence.empty() || !wrong_ack.empty() ||
+         !drop_ack.empty() || com_call || !(closing == codes::kStored || closing == codes::kStoredToo) ||
+         cable.any();
 }
 
 namespace {
@@ -37,8 +37,13 @@ struct Stop {
 class Conversation {
  public:
   Conversation(Line& line, const Settings& settings, int number)
-      : cable_(line, settings.faults.cable, number), line_(cable_), settings_(settings),
-        faults_(settings.faults), number_(number), pacer_(settings.pace), reader_(cable_, pacer_) {
+      : cable_(line, settings.faults.cable, number),
+        line_(cable_),
+        settings_(settings),
+        faults_(settings.faults),
+        number_(number),
+        pacer_(settings.pace),
+        reader_(cable_, pacer_) {
     if (!settings.record_path.empty()) reader_.record = &record_;
     reader_.timeout_s = settings.timeout_s;
   }
@@ -155,8 +160,7 @@ class Conversation {
   bool store(const std::vector<std::uint8_t>& file) {
     const std::string name = uplink::format("received-%d.adi", number_);
     std::string error;
-    if (!dos::write_file(settings_.out_dir + "/" + name,
-                         std::string(file.begin(), file.end()), &error)) {
+    if (!dos::write_file(settings_.out_dir + "/" + name, std::string(file.begin(), file.end()), &error)) {
       say_error(error);
       throw Stop{Outcome::failed};
     }
@@ -224,8 +228,7 @@ class Conversation {
   }
 
   void check_timeout(std::int64_t since) {
-    if (settings_.timeout_s > 0 &&
-        dos::monotonic_microseconds() - since > settings_.timeout_s * 1000000LL) {
+    if (settings_.timeout_s > 0 && dos::monotonic_microseconds() - since > settings_.timeout_s * 1000000LL) {
       say_error("the uploader was silent too long");
       throw Stop{Outcome::timed_out};
     }
@@ -284,8 +287,7 @@ class Conversation {
     last_sent_ = next_sequence(code);
     transmit(uplink::can_packet(last_sent_, code), code);
   }
-  void send_com(const std::string& point, const std::string& code,
-                std::span<const std::uint8_t> data) {
+  void send_com(const std::string& point, const std::string& code, std::span<const std::uint8_t> data) {
     last_sent_ = next_sequence(point);
     std::vector<std::uint8_t> bytes = uplink::com_packet(last_sent_, code, data);
     if (point == faults_.bad_checksum) {
@@ -328,8 +330,8 @@ class Conversation {
     }
     if (p.type != PacketType::ack) {
       if (p.sequence != uploader_sequence_) {
-        fault(uplink::format("%s carries sequence %02X, should be %02X", describe(p).c_str(),
-                             p.sequence, uploader_sequence_));
+        fault(uplink::format("%s carries sequence %02X, should be %02X", describe(p).c_str(), p.sequence,
+                             uploader_sequence_));
       }
       ++uploader_sequence_;
     }
@@ -362,10 +364,10 @@ class Conversation {
     send_com(code, code, data);
     expect_ack("COM " + code);
     Packet p = expect_from_uploader("COM " + answer);
-    if (p.type != PacketType::com || p.code != answer) fault("expected COM " + answer + ", got " + describe(p));
+    if (p.type != PacketType::com || p.code != answer)
+      fault("expected COM " + answer + ", got " + describe(p));
     if (answer == codes::kRecordAnswer) {
-      if (!std::equal(p.data.begin(), p.data.end(), uplink::k8911Record.begin(),
-                      uplink::k8911Record.end())) {
+      if (!std::equal(p.data.begin(), p.data.end(), uplink::k8911Record.begin(), uplink::k8911Record.end())) {
         fault("COM 8911 does not carry the 40-byte record");
       }
     } else if (!expected.empty()) {
@@ -413,9 +415,8 @@ class Conversation {
       if (p.type == PacketType::com && p.code == codes::kEnd) {
         expect_com(p, codes::kEnd, "");
         const double seconds = (dos::monotonic_microseconds() - start) / 1e6;
-        say(uplink::format("data: %zu wire bytes in %.3f s (%.0f bytes/s; the line carries %u)",
-                           wire_bytes, seconds, seconds > 0 ? wire_bytes / seconds : 0.0,
-                           speed / 10));
+        say(uplink::format("data: %zu wire bytes in %.3f s (%.0f bytes/s; the line carries %u)", wire_bytes,
+                           seconds, seconds > 0 ? wire_bytes / seconds : 0.0, speed / 10));
         acknowledge(p);
         return file;
       }
@@ -446,10 +447,14 @@ class Conversation {
 
   static std::string describe(const Packet& p) {
     switch (p.type) {
-      case PacketType::ack: return "an ACK";
-      case PacketType::can: return "CAN " + p.code;
-      case PacketType::com: return "COM " + p.code;
-      case PacketType::data: return "DATA " + p.code;
+      case PacketType::ack:
+        return "an ACK";
+      case PacketType::can:
+        return "CAN " + p.code;
+      case PacketType::com:
+        return "COM " + p.code;
+      case PacketType::data:
+        return "DATA " + p.code;
     }
     return "a packet";
   }

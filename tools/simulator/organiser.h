@@ -27,7 +27,7 @@ struct Faults {
   std::string drop_ack;         // no ACK: the organiser hangs up instead
   bool com_call = false;        // a COM "8110" instead of the CAN call
   std::string closing = std::string(uplink::codes::kStored);
-  bool farewell_ack = true;     // answer the leave-taking CAN with an ACK
+  bool farewell_ack = true;  // answer the leave-taking CAN with an ACK
   CableFaults cable;
 
   bool any() const;

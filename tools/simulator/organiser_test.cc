@@ -116,15 +116,31 @@ void play(Uploader* u, std::string_view steps) {
   const std::string full(512, 'f'), tail(100, 't');
   for (const char step : steps) {
     switch (step) {
-      case 'F': u->block("101001", full); break;                      // a full block
-      case 'T': u->block("101000", tail); break;                      // a short final block
-      case 'E': u->block("101001", std::string(300, '\xA5')); break;  // short, coded to 600
-      case 'L': u->com("0202"); break;                                // a lap
-      case 'D': u->com("0202", "0"); break;                           // a lap with data
-      case 'S': u->block("101001", tail); break;                      // short, not marked final
-      case 'P': u->data("101000", std::vector<std::uint8_t>(512, 'p')); break;  // long, final
-      case '0': u->data("101000", {}); break;                         // an empty final block
-      case 'C': {                                                     // a control byte
+      case 'F':
+        u->block("101001", full);
+        break;  // a full block
+      case 'T':
+        u->block("101000", tail);
+        break;  // a short final block
+      case 'E':
+        u->block("101001", std::string(300, '\xA5'));
+        break;  // short, coded to 600
+      case 'L':
+        u->com("0202");
+        break;  // a lap
+      case 'D':
+        u->com("0202", "0");
+        break;  // a lap with data
+      case 'S':
+        u->block("101001", tail);
+        break;  // short, not marked final
+      case 'P':
+        u->data("101000", std::vector<std::uint8_t>(512, 'p'));
+        break;  // long, final
+      case '0':
+        u->data("101000", {});
+        break;     // an empty final block
+      case 'C': {  // a control byte
         std::vector<std::uint8_t> coded(512, 'c');
         coded[7] = 0x05;
         u->data("101001", coded);
@@ -147,7 +163,9 @@ void play(Uploader* u, std::string_view steps) {
         u->bytes[u->bytes.size() - 1] ^= 1;
         break;
       }
-      case 'Q': ++u->sequence; break;  // a sequence number left out
+      case 'Q':
+        ++u->sequence;
+        break;  // a sequence number left out
     }
   }
 }
@@ -295,16 +313,27 @@ TEST(Organiser, FaultsOfTheUploaderAroundTheTransfer) {
 // The answer to the leave-taking CAN, which only TELSOP waits for, takes the
 // faults of any other ACK.
 TEST(Organiser, FaultsOfTheFarewellAck) {
-  const std::string ack_of_8201 = "\x06" "07";
+  const std::string ack_of_8201 =
+      "\x06"
+      "07";
   struct Case {
     std::vector<std::string> options;
     std::string after;  // what follows the ACK of 8201
     Outcome outcome;
   };
   const Case cases[] = {
-      {{}, "\x06" "08", Outcome::stored},
-      {{"wrong-ack"}, "\x06" "09", Outcome::stored},
-      {{"garbage"}, "A\x06" "08", Outcome::stored},
+      {{},
+       "\x06"
+       "08",
+       Outcome::stored},
+      {{"wrong-ack"},
+       "\x06"
+       "09",
+       Outcome::stored},
+      {{"garbage"},
+       "A\x06"
+       "08",
+       Outcome::stored},
       {{"drop-ack"}, "", Outcome::hung_up},
       {{"silent"}, "", Outcome::stored},
   };
@@ -323,7 +352,9 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
     u.finish();
     const Served r = serve(u.bytes, false, settings);
     EXPECT_EQ(r.outcome, c.outcome) << r.err;
-    const std::size_t end_ack = r.sent.rfind(ack_of_8201 + uplink::format("\x01" "0504%s", "8811"));
+    const std::size_t end_ack = r.sent.rfind(ack_of_8201 + uplink::format("\x01"
+                                                                          "0504%s",
+                                                                          "8811"));
     ASSERT_NE(end_ack, std::string::npos);
     const std::size_t closing_end = end_ack + ack_of_8201.size() + 1 + 2 + 2 + 4 + 2;
     EXPECT_EQ(r.sent.substr(closing_end), c.after);
@@ -340,8 +371,7 @@ TEST(Organiser, AnUploaderSilentMidwayTimesOut) {
   settings.timeout_s = 1;
   const Served r = serve(u.bytes, true, settings);
   EXPECT_EQ(r.outcome, Outcome::timed_out);
-  EXPECT_NE(r.err.find("orgsim: upload 1: the uploader was silent too long"), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find("orgsim: upload 1: the uploader was silent too long"), std::string::npos) << r.err;
 }
 
 }  // namespace

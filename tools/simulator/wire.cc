@@ -15,9 +15,7 @@ class PseudoTerminalLine : public Line {
  public:
   explicit PseudoTerminalLine(dos::PseudoTerminal terminal) : terminal_(std::move(terminal)) {}
   bool wait_readable(int timeout_ms) override { return terminal_.wait_readable(timeout_ms); }
-  std::ptrdiff_t read_some(void* buffer, std::size_t n) override {
-    return terminal_.read_some(buffer, n);
-  }
+  std::ptrdiff_t read_some(void* buffer, std::size_t n) override { return terminal_.read_some(buffer, n); }
   bool write_all(const void* bytes, std::size_t n) override { return terminal_.write_all(bytes, n); }
   bool uploader_present() override { return terminal_.peer_open(); }
   std::optional<dos::LineSettings> uploader_settings() override {
@@ -40,9 +38,7 @@ class SerialLine : public Line {
  public:
   explicit SerialLine(dos::SerialPort port) : port_(std::move(port)) {}
   bool wait_readable(int timeout_ms) override { return port_.wait_readable(timeout_ms); }
-  std::ptrdiff_t read_some(void* buffer, std::size_t n) override {
-    return port_.read_some(buffer, n);
-  }
+  std::ptrdiff_t read_some(void* buffer, std::size_t n) override { return port_.read_some(buffer, n); }
   bool write_all(const void* bytes, std::size_t n) override {
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     while (n > 0) {
@@ -165,8 +161,7 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   std::uint8_t length_field[4];
   if (!read(length_field, length_width)) return cut_short();
   const int length = uplink::read_hex({length_field, length_width});
-  if (length < static_cast<int>(code_width) ||
-      length - static_cast<int>(code_width) > uplink::kDataSize) {
+  if (length < static_cast<int>(code_width) || length - static_cast<int>(code_width) > uplink::kDataSize) {
     *fault = uplink::format("%s length field %.*s is out of range", com ? "COM" : "DATA",
                             static_cast<int>(length_width), reinterpret_cast<char*>(length_field));
     return ReadResult::fault;
@@ -181,11 +176,10 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   int sum;
   if (!read_hex_field(2, &sum)) return cut_short();
   const std::uint8_t expected = uplink::checksum(
-      uplink::checksum(uplink::checksum(0, {length_field, length_width}), {code, code_width}),
-      packet->data);
+      uplink::checksum(uplink::checksum(0, {length_field, length_width}), {code, code_width}), packet->data);
   if (sum != expected) {
-    *fault = uplink::format("%s %s checksum %02X, should be %02X", com ? "COM" : "DATA",
-                            packet->code.c_str(), sum & 0xFF, expected);
+    *fault = uplink::format("%s %s checksum %02X, should be %02X", com ? "COM" : "DATA", packet->code.c_str(),
+                            sum & 0xFF, expected);
     return ReadResult::fault;
   }
   return ReadResult::packet;
