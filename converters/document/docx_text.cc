@@ -1,5 +1,6 @@
 #include "document/docx_text.h"
 
+#include "common/html_escape.h"
 #include "document/xml_tree.h"
 
 namespace conv {
@@ -51,7 +52,7 @@ class BodyWriter {
   void visit(const xmlNode* n) {
     if (n->type != XML_ELEMENT_NODE) return;
     if (is_element(n, kW, "t")) {
-      html_ += html_escaped(own_text(n));
+      html_ += common::html_escape(own_text(n));
     } else if (is_element(n, kW, "tab")) {
       html_ += ' ';
     } else if (is_element(n, kW, "br") || is_element(n, kW, "cr")) {

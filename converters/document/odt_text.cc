@@ -1,5 +1,6 @@
 #include "document/odt_text.h"
 
+#include "common/html_escape.h"
 #include "document/xml_tree.h"
 
 namespace conv {
@@ -23,7 +24,7 @@ class BodyWriter {
  private:
   void visit(const xmlNode* n) {
     if (n->type == XML_TEXT_NODE && n->content != nullptr) {
-      html_ += html_escaped(reinterpret_cast<const char*>(n->content));
+      html_ += common::html_escape(reinterpret_cast<const char*>(n->content));
       return;
     }
     if (n->type != XML_ELEMENT_NODE) return;

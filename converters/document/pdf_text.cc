@@ -7,6 +7,7 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
+#include "common/html_escape.h"
 #include "document/xml_tree.h"
 
 namespace conv {
@@ -64,8 +65,8 @@ bool read_pdf(std::string_view file, DocumentText* document, std::string* error)
       std::size_t end = text.find_first_of("\n\f", start);
       if (end == std::string::npos) end = text.size();
       // An empty line parts paragraphs; several, or one at the end, part nothing more.
-      html +=
-          end == start ? "</p><p>" : html_escaped(std::string_view(text).substr(start, end - start)) + "<br>";
+      html += end == start ? "</p><p>"
+                           : common::html_escape(std::string_view(text).substr(start, end - start)) + "<br>";
       start = end + 1;
     }
     html += "</p>";

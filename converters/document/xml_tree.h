@@ -36,7 +36,4 @@ std::string attribute(const xmlNode* node, const char* name, const char* ns = nu
 // trimmed.
 std::string collapsed_text_of(const xmlNode* node);
 
-// Text with &, < and > written as HTML entities.
-std::string html_escaped(std::string_view text);
-
 }  // namespace conv

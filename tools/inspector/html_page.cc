@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/html_escape.h"
 #include "link/line_time.h"
 #include "packer/addin_format.h"
 #include "packer/viewer_image.h"
@@ -9,6 +10,8 @@
 #include "inspector/sjis_text.h"
 
 namespace inspector {
+
+using common::html_escape;
 namespace {
 
 constexpr std::string_view kStyle = R"(
@@ -158,33 +161,6 @@ void append_addin(const AddInFile& file, std::string* html) {
 }
 
 }  // namespace
-
-std::string html_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 std::string html_page(std::string_view folder, const std::vector<AddInFile>& files) {
   std::uint64_t total_bytes = 0;

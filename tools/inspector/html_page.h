@@ -26,7 +26,4 @@ struct AddInFile {
 // with what is wrong with it. Every name and text from the files is escaped.
 std::string html_page(std::string_view folder, const std::vector<AddInFile>& files);
 
-// Text for HTML: "&", "<", ">", '"' and "'" as entities.
-std::string html_escape(std::string_view text);
-
 }  // namespace inspector
