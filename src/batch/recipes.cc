@@ -79,14 +79,23 @@ LineBuilder copy(std::string_view from, std::string_view to) {
   return line;
 }
 
-void fallback(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+// A converter writes the document's text into D + S + ".TMP" (`before_input`
+// stands between its name and the input's), DOCPAK makes the add-ins of that
+// text with `docpak_option`, and the text goes.
+void through_text_file(const PathPieces& p, TemporaryNames* names, RecipeLines* lines,
+                       std::string_view converter, std::string_view before_input,
+                       std::string_view docpak_option) {
   const std::string input = cat(p.dir, p.base, p.extension);
   names->reserve(p.dir, p.base + p.extension);
   const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
   lines->temporary(tmp);
-  lines->add(program(p, "NKF").text(" <").name(input).text(" >").name(tmp));
-  lines->add(program(p, "DOCPAK").text(" /0 ").name(tmp).text(" >NUL"));
+  lines->add(program(p, converter).text(before_input).name(input).text(" >").name(tmp));
+  lines->add(program(p, "DOCPAK").text(docpak_option).name(tmp).text(" >NUL"));
   lines->add(del(tmp));
+}
+
+void fallback(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  through_text_file(p, names, lines, "NKF", " <", " /0 ");
 }
 
 // A Shift-JIS text goes to DOCPAK as it is, through a copy under the short name
@@ -228,13 +237,7 @@ void photo(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLin
 // PDF, DOCX, ODT and EPUB: DOCTOX writes the text under the document's own
 // title, which DOCPAK reads from byte 8, as in the HTML recipe.
 void document(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
-  const std::string input = cat(p.dir, p.base, p.extension);
-  names->reserve(p.dir, p.base + p.extension);
-  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
-  lines->temporary(tmp);
-  lines->add(program(p, "DOCTOX").text(" /C48 ").name(input).text(" >").name(tmp));
-  lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
-  lines->add(del(tmp));
+  through_text_file(p, names, lines, "DOCTOX", " /C48 ", " /8 ");
 }
 
 // Every recipe of the kit. The first entry whose key matches the extension is
