@@ -14,10 +14,13 @@ namespace {
 // The character code is judged from the text's beginning: enough for every
 // code that NKF tells apart, and a huge log file is not read whole for it.
 constexpr std::size_t kTextSample = 1 << 20;
+// What libmagic named as something else is only checked to read as text; its
+// beginning shows that, and a photo or a video is not read further for it.
+constexpr std::size_t kOtherSample = 64 << 10;
 
-bool read_sample(dos::File& file, std::string* sample) {
+bool read_sample(dos::File& file, std::size_t size, std::string* sample) {
   if (!file.seek(0)) return false;
-  sample->resize(kTextSample);
+  sample->resize(size);
   std::size_t got = 0;
   while (got < sample->size()) {
     const std::ptrdiff_t n = file.read(sample->data() + got, sample->size() - got);
@@ -27,7 +30,7 @@ bool read_sample(dos::File& file, std::string* sample) {
   }
   sample->resize(got);
   // A sample cut short may end inside a character; its last line is dropped.
-  if (got == kTextSample) {
+  if (got == size) {
     const std::size_t end = sample->rfind('\n');
     if (end != std::string::npos) sample->resize(end + 1);
   }
@@ -115,7 +118,8 @@ bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std:
   }
   *content = describe_mime(type);
   std::string sample;
-  if (!read_sample(file, &sample)) {
+  const bool named_text = content->kind == ContentKind::text || content->kind == ContentKind::unknown;
+  if (!read_sample(file, named_text ? kTextSample : kOtherSample, &sample)) {
     *error = std::string("cannot read: ") + std::strerror(errno);
     return false;
   }
@@ -125,6 +129,11 @@ bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std:
   if (content->kind != ContentKind::text) {
     content->reads_as_text = reads_as_text(sample);
     if (!content->reads_as_text) return true;
+    // Its code is judged as any text's is, from the same beginning.
+    if (!named_text && !read_sample(file, kTextSample, &sample)) {
+      *error = std::string("cannot read: ") + std::strerror(errno);
+      return false;
+    }
   }
   content->shift_jis = is_shift_jis(sample);
   return true;
