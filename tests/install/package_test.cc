@@ -117,7 +117,12 @@ TEST(Package, LintianFindsNoError) {
   NEED_PACKAGE();
   const std::string lintian = tool_path("lintian");
   if (lintian.empty()) GTEST_SKIP() << "lintian is not installed";
-  const kit_test::Outcome run = kit_test::run_program({lintian, deb});
+  // lintian's manual-page checks leave man-db's scratch files in TMPDIR: it gets
+  // a folder of the test's own.
+  dos::ScratchDirectory tmp;
+  kit_test::RunOptions options;
+  options.environment = kit_test::environment_with({"TMPDIR=" + tmp.path()});
+  const kit_test::Outcome run = kit_test::run_program({lintian, deb}, options);
   std::stringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
