@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "common/command_runner.h"
-#include "dos/file.h"
-#include "dos/process.h"
-#include "dos/scratch_directory.h"
+#include "src/common/command_runner.h"
+#include "src/dos/file.h"
+#include "src/dos/process.h"
+#include "src/dos/scratch_directory.h"
 
 namespace {
 

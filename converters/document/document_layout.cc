@@ -1,8 +1,8 @@
-#include "document/document_layout.h"
+#include "converters/document/document_layout.h"
 
-#include "text/html_to_text.h"
-#include "text/iconv_codec.h"
-#include "text/nkf_folding.h"
+#include "converters/text/html_to_text.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/nkf_folding.h"
 
 namespace conv {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "document/document_text.h"
+#include "converters/document/document_text.h"
 
 namespace conv {
 

@@ -1,10 +1,10 @@
-#include "document/document_text.h"
+#include "converters/document/document_text.h"
 
-#include "document/docx_text.h"
-#include "document/epub_text.h"
-#include "document/odt_text.h"
-#include "document/pdf_text.h"
-#include "document/zip_archive.h"
+#include "converters/document/docx_text.h"
+#include "converters/document/epub_text.h"
+#include "converters/document/odt_text.h"
+#include "converters/document/pdf_text.h"
+#include "converters/document/zip_archive.h"
 
 namespace conv {
 

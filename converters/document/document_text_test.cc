@@ -1,12 +1,12 @@
-#include "document/document_text.h"
+#include "converters/document/document_text.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "document/document_layout.h"
-#include "document/epub_text.h"
-#include "testing/document_fixtures.h"
+#include "converters/document/document_layout.h"
+#include "converters/document/epub_text.h"
+#include "converters/testing/document_fixtures.h"
 
 namespace conv {
 namespace {

@@ -1,7 +1,7 @@
-#include "document/docx_text.h"
+#include "converters/document/docx_text.h"
 
-#include "common/html_escape.h"
-#include "document/xml_tree.h"
+#include "src/common/html_escape.h"
+#include "converters/document/xml_tree.h"
 
 namespace conv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "document/document_text.h"
-#include "document/zip_archive.h"
+#include "converters/document/document_text.h"
+#include "converters/document/zip_archive.h"
 
 namespace conv {
 

@@ -1,9 +1,9 @@
-#include "document/epub_text.h"
+#include "converters/document/epub_text.h"
 
 #include <map>
 #include <vector>
 
-#include "document/xml_tree.h"
+#include "converters/document/xml_tree.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/pdf_text.h"
+#include "converters/document/pdf_text.h"
 
 #include <limits>
 #include <memory>
@@ -7,8 +7,8 @@
 #include <poppler-global.h>
 #include <poppler-page.h>
 
-#include "common/html_escape.h"
-#include "document/xml_tree.h"
+#include "src/common/html_escape.h"
+#include "converters/document/xml_tree.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "document/xml_tree.h"
+#include "converters/document/xml_tree.h"
 
 #include <cstring>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "document/zip_archive.h"
+#include "converters/document/zip_archive.h"
 
 #include <zip.h>
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/null_sink.h"
-#include "picture/bmp_reader.h"
-#include "picture/bmp_writer.h"
-#include "picture/monochrome.h"
+#include "converters/fuzz/null_sink.h"
+#include "converters/picture/bmp_reader.h"
+#include "converters/picture/bmp_writer.h"
+#include "converters/picture/monochrome.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   conv::GreyPicture picture;

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/null_sink.h"
-#include "picture/bmp_writer.h"
-#include "picture/gif_decoder.h"
+#include "converters/fuzz/null_sink.h"
+#include "converters/picture/bmp_writer.h"
+#include "converters/picture/gif_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   conv::Picture picture;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/null_sink.h"
-#include "picture/heif_decoder.h"
-#include "picture/orientation.h"
+#include "converters/fuzz/null_sink.h"
+#include "converters/picture/heif_decoder.h"
+#include "converters/picture/orientation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   conv::OrientedPicture picture;

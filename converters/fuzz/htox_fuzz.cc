@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/html_to_text.h"
+#include "converters/text/html_to_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text, error;

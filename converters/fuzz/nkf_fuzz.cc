@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp932_table.h"
-#include "text/shift_jis_conversion.h"
+#include "converters/text/cp932_table.h"
+#include "converters/text/shift_jis_conversion.h"
 
 namespace {
 

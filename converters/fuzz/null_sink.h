@@ -1,7 +1,7 @@
 // A sink that only counts, so the fuzz targets run the writers too.
 #pragma once
 
-#include "picture/byte_sink.h"
+#include "converters/picture/byte_sink.h"
 
 namespace conv {
 

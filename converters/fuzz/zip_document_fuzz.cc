@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "document/document_layout.h"
-#include "document/document_text.h"
+#include "converters/document/document_layout.h"
+#include "converters/document/document_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   conv::DocumentText document;

@@ -1,6 +1,6 @@
-#include "io/file_names.h"
+#include "converters/io/file_names.h"
 
-#include "dos/path.h"
+#include "src/dos/path.h"
 
 namespace conv {
 

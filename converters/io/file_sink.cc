@@ -1,4 +1,4 @@
-#include "io/file_sink.h"
+#include "converters/io/file_sink.h"
 
 namespace conv {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/file.h"
-#include "picture/byte_sink.h"
+#include "src/dos/file.h"
+#include "converters/picture/byte_sink.h"
 
 namespace conv {
 

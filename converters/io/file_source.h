@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "dos/file.h"
-#include "picture/byte_source.h"
+#include "src/dos/file.h"
+#include "converters/picture/byte_source.h"
 
 namespace conv {
 

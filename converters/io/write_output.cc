@@ -1,10 +1,10 @@
-#include "io/write_output.h"
+#include "converters/io/write_output.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "dos/file.h"
-#include "io/file_sink.h"
+#include "src/dos/file.h"
+#include "converters/io/file_sink.h"
 
 namespace conv {
 

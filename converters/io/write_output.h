@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/byte_sink.h"
+#include "converters/picture/byte_sink.h"
 
 namespace conv {
 

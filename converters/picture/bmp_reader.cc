@@ -1,4 +1,4 @@
-#include "picture/bmp_reader.h"
+#include "converters/picture/bmp_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/pixel_budget.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/picture.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

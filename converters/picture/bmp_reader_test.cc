@@ -1,4 +1,4 @@
-#include "picture/bmp_reader.h"
+#include "converters/picture/bmp_reader.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/corpus.h"
+#include "tests/support/corpus.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/bmp_writer.h"
+#include "converters/picture/bmp_writer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,9 +6,9 @@
 #include <functional>
 #include <vector>
 
-#include "picture/byte_sink.h"
-#include "picture/monochrome.h"
-#include "picture/picture.h"
+#include "converters/picture/byte_sink.h"
+#include "converters/picture/monochrome.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

@@ -1,8 +1,8 @@
-#include "picture/exif_block.h"
+#include "converters/picture/exif_block.h"
 
 #include <string>
 
-#include "picture/exif_orientation.h"
+#include "converters/picture/exif_orientation.h"
 
 namespace conv {
 

@@ -1,10 +1,10 @@
-#include "picture/exif_block.h"
+#include "converters/picture/exif_block.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "testing/picture_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/exif_orientation.h"
+#include "converters/picture/exif_orientation.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "picture/gif_decoder.h"
+#include "converters/picture/gif_decoder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 
 #include <gif_lib.h>
 
-#include "picture/pixel_budget.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

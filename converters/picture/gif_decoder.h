@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "picture/byte_source.h"
-#include "picture/picture.h"
+#include "converters/picture/byte_source.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

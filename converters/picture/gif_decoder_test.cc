@@ -1,4 +1,4 @@
-#include "picture/gif_decoder.h"
+#include "converters/picture/gif_decoder.h"
 
 #include <string>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "picture/heif_decoder.h"
+#include "converters/picture/heif_decoder.h"
 
 #include <memory>
 
 #include <libheif/heif.h>
 
-#include "picture/pixel_budget.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

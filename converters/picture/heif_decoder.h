@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "picture/oriented_picture.h"
+#include "converters/picture/oriented_picture.h"
 
 namespace conv {
 

@@ -1,10 +1,10 @@
-#include "picture/heif_decoder.h"
+#include "converters/picture/heif_decoder.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "testing/picture_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/jpeg_decoder.h"
+#include "converters/picture/jpeg_decoder.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -7,8 +7,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "picture/exif_orientation.h"
-#include "picture/pixel_budget.h"
+#include "converters/picture/exif_orientation.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

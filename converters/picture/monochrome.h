@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "picture/picture.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

@@ -1,4 +1,4 @@
-#include "picture/monochrome.h"
+#include "converters/picture/monochrome.h"
 
 #include <numeric>
 

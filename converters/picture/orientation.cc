@@ -1,8 +1,8 @@
-#include "picture/orientation.h"
+#include "converters/picture/orientation.h"
 
 #include <cstring>
 
-#include "picture/bmp_writer.h"
+#include "converters/picture/bmp_writer.h"
 
 namespace conv {
 

@@ -1,8 +1,8 @@
 // Writing a picture turned upright by its EXIF orientation.
 #pragma once
 
-#include "picture/byte_sink.h"
-#include "picture/picture.h"
+#include "converters/picture/byte_sink.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

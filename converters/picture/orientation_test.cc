@@ -1,8 +1,8 @@
-#include "picture/orientation.h"
+#include "converters/picture/orientation.h"
 
 #include <gtest/gtest.h>
 
-#include "picture/bmp_reader.h"
+#include "converters/picture/bmp_reader.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/oriented_picture.h"
+#include "converters/picture/oriented_picture.h"
 
 namespace conv {
 

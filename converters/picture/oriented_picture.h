@@ -1,7 +1,7 @@
 // A decoded picture with the turn it still needs to stand upright.
 #pragma once
 
-#include "picture/picture.h"
+#include "converters/picture/picture.h"
 
 namespace conv {
 

@@ -1,9 +1,9 @@
-#include "picture/picture_by_content.h"
+#include "converters/picture/picture_by_content.h"
 
-#include "picture/heif_decoder.h"
-#include "picture/png_decoder.h"
-#include "picture/tiff_decoder.h"
-#include "picture/webp_decoder.h"
+#include "converters/picture/heif_decoder.h"
+#include "converters/picture/png_decoder.h"
+#include "converters/picture/tiff_decoder.h"
+#include "converters/picture/webp_decoder.h"
 
 namespace conv {
 

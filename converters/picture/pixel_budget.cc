@@ -1,4 +1,4 @@
-#include "picture/pixel_budget.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 

@@ -1,4 +1,4 @@
-#include "picture/png_decoder.h"
+#include "converters/picture/png_decoder.h"
 
 #include <csetjmp>
 #include <cstring>
@@ -6,8 +6,8 @@
 
 #include <png.h>
 
-#include "picture/exif_block.h"
-#include "picture/pixel_budget.h"
+#include "converters/picture/exif_block.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

@@ -1,11 +1,11 @@
-#include "picture/png_decoder.h"
+#include "converters/picture/png_decoder.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "testing/picture_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace conv {
 namespace {

@@ -1,4 +1,4 @@
-#include "picture/tiff_decoder.h"
+#include "converters/picture/tiff_decoder.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,7 +9,7 @@
 
 #include <tiffio.h>
 
-#include "picture/pixel_budget.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

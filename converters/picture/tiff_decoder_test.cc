@@ -1,11 +1,11 @@
-#include "picture/tiff_decoder.h"
+#include "converters/picture/tiff_decoder.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
-#include "testing/picture_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace conv {
 namespace {

@@ -1,12 +1,12 @@
-#include "picture/webp_decoder.h"
+#include "converters/picture/webp_decoder.h"
 
 #include <memory>
 
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "picture/exif_block.h"
-#include "picture/pixel_budget.h"
+#include "converters/picture/exif_block.h"
+#include "converters/picture/pixel_budget.h"
 
 namespace conv {
 namespace {

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "common/help_texts.h"
-#include "document/document_layout.h"
-#include "document/document_text.h"
-#include "dos/file.h"
-#include "dos/path.h"
-#include "programs/text_command_line.h"
+#include "src/common/help_texts.h"
+#include "converters/document/document_layout.h"
+#include "converters/document/document_text.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "converters/programs/text_command_line.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::doctox)) return *status;

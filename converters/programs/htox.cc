@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
-#include "common/help_texts.h"
-#include "dos/file.h"
-#include "programs/text_command_line.h"
-#include "text/html_to_text.h"
+#include "src/common/help_texts.h"
+#include "src/dos/file.h"
+#include "converters/programs/text_command_line.h"
+#include "converters/text/html_to_text.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox)) return *status;

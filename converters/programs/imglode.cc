@@ -1,8 +1,8 @@
 // IMGLODE: a PNG, TIFF, WebP, HEIC or AVIF picture, turned upright, as a bitmap beside it.
-#include "common/help_texts.h"
-#include "picture/orientation.h"
-#include "picture/picture_by_content.h"
-#include "programs/picture_to_bmp.h"
+#include "src/common/help_texts.h"
+#include "converters/picture/orientation.h"
+#include "converters/picture/picture_by_content.h"
+#include "converters/programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::imglode)) return *status;

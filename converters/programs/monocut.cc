@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "common/help_texts.h"
-#include "dos/file.h"
-#include "io/file_source.h"
-#include "io/write_output.h"
-#include "picture/bmp_reader.h"
-#include "picture/bmp_writer.h"
-#include "picture/monochrome.h"
-#include "programs/monocut_command_line.h"
+#include "src/common/help_texts.h"
+#include "src/dos/file.h"
+#include "converters/io/file_source.h"
+#include "converters/io/write_output.h"
+#include "converters/picture/bmp_reader.h"
+#include "converters/picture/bmp_writer.h"
+#include "converters/picture/monochrome.h"
+#include "converters/programs/monocut_command_line.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::monocut)) return *status;

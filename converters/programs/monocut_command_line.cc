@@ -1,10 +1,10 @@
-#include "programs/monocut_command_line.h"
+#include "converters/programs/monocut_command_line.h"
 
 #include <cctype>
 
-#include "dos/ascii_case.h"
-#include "dos/path.h"
-#include "io/file_names.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
+#include "converters/io/file_names.h"
 
 namespace conv {
 namespace {

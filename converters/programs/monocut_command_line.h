@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "picture/monochrome.h"
+#include "converters/picture/monochrome.h"
 
 namespace conv {
 

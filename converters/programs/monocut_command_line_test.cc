@@ -1,4 +1,4 @@
-#include "programs/monocut_command_line.h"
+#include "converters/programs/monocut_command_line.h"
 
 #include <gtest/gtest.h>
 

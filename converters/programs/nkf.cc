@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/help_texts.h"
-#include "dos/file.h"
-#include "text/shift_jis_conversion.h"
+#include "src/common/help_texts.h"
+#include "src/dos/file.h"
+#include "converters/text/shift_jis_conversion.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // PHOLODE: a JPEG, turned upright, as a bitmap beside it.
-#include "common/help_texts.h"
-#include "picture/jpeg_decoder.h"
-#include "picture/orientation.h"
-#include "programs/picture_to_bmp.h"
+#include "src/common/help_texts.h"
+#include "converters/picture/jpeg_decoder.h"
+#include "converters/picture/orientation.h"
+#include "converters/programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::pholode)) return *status;

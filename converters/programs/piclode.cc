@@ -1,8 +1,8 @@
 // PICLODE: the first frame of a GIF as a bitmap beside it.
-#include "common/help_texts.h"
-#include "picture/bmp_writer.h"
-#include "picture/gif_decoder.h"
-#include "programs/picture_to_bmp.h"
+#include "src/common/help_texts.h"
+#include "converters/picture/bmp_writer.h"
+#include "converters/picture/gif_decoder.h"
+#include "converters/programs/picture_to_bmp.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::piclode)) return *status;

@@ -1,12 +1,12 @@
-#include "programs/picture_to_bmp.h"
+#include "converters/programs/picture_to_bmp.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "dos/file.h"
-#include "io/file_names.h"
-#include "io/file_source.h"
-#include "io/write_output.h"
+#include "src/dos/file.h"
+#include "converters/io/file_names.h"
+#include "converters/io/file_source.h"
+#include "converters/io/write_output.h"
 
 namespace conv {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "picture/byte_sink.h"
-#include "picture/byte_source.h"
+#include "converters/picture/byte_sink.h"
+#include "converters/picture/byte_source.h"
 
 namespace conv {
 

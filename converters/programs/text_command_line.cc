@@ -1,10 +1,10 @@
-#include "programs/text_command_line.h"
+#include "converters/programs/text_command_line.h"
 
 #include <cctype>
 #include <string_view>
 
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace conv {
 namespace {

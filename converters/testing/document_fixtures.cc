@@ -1,4 +1,4 @@
-#include "testing/document_fixtures.h"
+#include "converters/testing/document_fixtures.h"
 
 #include <cstdio>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "testing/picture_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 #include <algorithm>
 #include <cstdlib>

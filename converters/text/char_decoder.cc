@@ -1,4 +1,4 @@
-#include "text/char_decoder.h"
+#include "converters/text/char_decoder.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "text/iconv_codec.h"
-#include "text/piece_scanner.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/piece_scanner.h"
 
 namespace conv {
 

@@ -1,4 +1,4 @@
-#include "text/cp932_table.h"
+#include "converters/text/cp932_table.h"
 
 namespace conv {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "text/iconv_codec.h"
+#include "converters/text/iconv_codec.h"
 
 namespace conv {
 

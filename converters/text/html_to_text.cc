@@ -1,14 +1,14 @@
-#include "text/html_to_text.h"
+#include "converters/text/html_to_text.h"
 
 #include <limits>
 #include <string>
 #include <vector>
 
-#include "text/iconv_codec.h"
-#include "text/nkf_folding.h"
-#include "text/page_text.h"
-#include "text/shift_jis_wrap.h"
-#include "text/text_code.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/nkf_folding.h"
+#include "converters/text/page_text.h"
+#include "converters/text/shift_jis_wrap.h"
+#include "converters/text/text_code.h"
 
 namespace conv {
 namespace {

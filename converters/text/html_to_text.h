@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/page_text.h"
+#include "converters/text/page_text.h"
 
 namespace conv {
 

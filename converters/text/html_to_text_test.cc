@@ -1,4 +1,4 @@
-#include "text/html_to_text.h"
+#include "converters/text/html_to_text.h"
 
 #include <gtest/gtest.h>
 

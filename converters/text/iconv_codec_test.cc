@@ -1,4 +1,4 @@
-#include "text/iconv_codec.h"
+#include "converters/text/iconv_codec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/nkf_folding.h"
+#include "converters/text/nkf_folding.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "text/page_text.h"
+#include "converters/text/page_text.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "text/shift_jis_conversion.h"
+#include "converters/text/shift_jis_conversion.h"
 
 #include <cstring>
 
-#include "text/utf8_char.h"
+#include "converters/text/utf8_char.h"
 
 namespace conv {
 namespace {

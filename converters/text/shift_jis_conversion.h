@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "text/char_decoder.h"
-#include "text/cp932_table.h"
-#include "text/iconv_codec.h"
-#include "text/nkf_folding.h"
-#include "text/piece_scanner.h"
-#include "text/text_code.h"
+#include "converters/text/char_decoder.h"
+#include "converters/text/cp932_table.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/nkf_folding.h"
+#include "converters/text/piece_scanner.h"
+#include "converters/text/text_code.h"
 
 namespace conv {
 

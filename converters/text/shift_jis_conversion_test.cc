@@ -1,4 +1,4 @@
-#include "text/shift_jis_conversion.h"
+#include "converters/text/shift_jis_conversion.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "text/shift_jis_wrap.h"
+#include "converters/text/shift_jis_wrap.h"
 
 #include <cstdint>
 
-#include "common/shift_jis.h"
+#include "src/common/shift_jis.h"
 
 namespace conv {
 namespace {

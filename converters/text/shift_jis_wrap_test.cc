@@ -1,4 +1,4 @@
-#include "text/shift_jis_wrap.h"
+#include "converters/text/shift_jis_wrap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "text/text_code.h"
+#include "converters/text/text_code.h"
 
-#include "text/utf8_char.h"
+#include "converters/text/utf8_char.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "common/shift_jis.h"
+#include "src/common/shift_jis.h"
 
 namespace conv {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/piece_scanner.h"
+#include "converters/text/piece_scanner.h"
 
 namespace conv {
 

@@ -1,4 +1,4 @@
-#include "text/text_code.h"
+#include "converters/text/text_code.h"
 
 #include <filesystem>
 #include <fstream>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/corpus.h"
+#include "tests/support/corpus.h"
 
 namespace conv {
 namespace {

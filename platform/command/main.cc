@@ -2,8 +2,8 @@
 #include <iostream>
 #include <string>
 
-#include "common/help_texts.h"
-#include "common/line_executor.h"
+#include "src/common/help_texts.h"
+#include "src/common/line_executor.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::command)) return *status;

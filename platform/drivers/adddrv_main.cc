@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "common/argument_expansion.h"
-#include "common/help_texts.h"
-#include "drivers/device_lines.h"
-#include "dos/device_registry.h"
-#include "dos/file.h"
-#include "drivers/driver_loader.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/help_texts.h"
+#include "platform/drivers/device_lines.h"
+#include "src/dos/device_registry.h"
+#include "src/dos/file.h"
+#include "platform/drivers/driver_loader.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "common/help_texts.h"
-#include "dos/device_registry.h"
-#include "drivers/driver_loader.h"
+#include "src/common/help_texts.h"
+#include "src/dos/device_registry.h"
+#include "platform/drivers/driver_loader.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv)) return *status;

@@ -1,6 +1,6 @@
-#include "drivers/device_lines.h"
+#include "platform/drivers/device_lines.h"
 
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace drivers {
 namespace {

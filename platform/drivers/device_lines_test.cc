@@ -1,4 +1,4 @@
-#include "drivers/device_lines.h"
+#include "platform/drivers/device_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "drivers/driver_loader.h"
+#include "platform/drivers/driver_loader.h"
 
 #include <algorithm>
 
-#include "dos/file.h"
-#include "dos/path.h"
-#include "dos/process.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "src/dos/process.h"
 
 namespace drivers {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "drivers/device_lines.h"
-#include "dos/device_registry.h"
+#include "platform/drivers/device_lines.h"
+#include "src/dos/device_registry.h"
 
 namespace drivers {
 

@@ -1,11 +1,11 @@
-#include "drivers/driver_loader.h"
+#include "platform/drivers/driver_loader.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace drivers {
 namespace {

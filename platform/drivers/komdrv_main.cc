@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "common/help_texts.h"
-#include "dos/ascii_case.h"
-#include "dos/device_registry.h"
-#include "dos/path.h"
-#include "dos/program_path.h"
-#include "dos/serial_port.h"
-#include "dos/serial_ports.h"
-#include "drivers/driver_loader.h"
-#include "drivers/komdrv_options.h"
-#include "drivers/serial_adapter.h"
+#include "src/common/help_texts.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/device_registry.h"
+#include "src/dos/path.h"
+#include "src/dos/program_path.h"
+#include "src/dos/serial_port.h"
+#include "src/dos/serial_ports.h"
+#include "platform/drivers/driver_loader.h"
+#include "platform/drivers/komdrv_options.h"
+#include "platform/drivers/serial_adapter.h"
 
 namespace {
 

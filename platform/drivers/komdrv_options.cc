@@ -1,8 +1,8 @@
-#include "drivers/komdrv_options.h"
+#include "platform/drivers/komdrv_options.h"
 
 #include <charconv>
 
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace drivers {
 

@@ -1,4 +1,4 @@
-#include "drivers/komdrv_options.h"
+#include "platform/drivers/komdrv_options.h"
 
 #include <gtest/gtest.h>
 

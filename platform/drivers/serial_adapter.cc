@@ -1,8 +1,8 @@
-#include "drivers/serial_adapter.h"
+#include "platform/drivers/serial_adapter.h"
 
 #include <vector>
 
-#include "dos/serial_ports.h"
+#include "src/dos/serial_ports.h"
 
 namespace drivers {
 

@@ -1,8 +1,8 @@
-#include "drivers/serial_adapter.h"
+#include "platform/drivers/serial_adapter.h"
 
 #include <gtest/gtest.h>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace drivers {
 namespace {

@@ -1,10 +1,10 @@
-#include "packer/addin_format.h"
+#include "platform/packer/addin_format.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "common/little_endian.h"
-#include "packer/crc32.h"
+#include "src/common/little_endian.h"
+#include "platform/packer/crc32.h"
 
 namespace addin {
 namespace {

@@ -1,8 +1,8 @@
-#include "packer/addin_format.h"
+#include "platform/packer/addin_format.h"
 
 #include <gtest/gtest.h>
 
-#include "packer/crc32.h"
+#include "platform/packer/crc32.h"
 
 namespace addin {
 namespace {

@@ -1,4 +1,4 @@
-#include "packer/crc32.h"
+#include "platform/packer/crc32.h"
 
 #include <array>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/file.h"
-#include "packer/templates.h"
+#include "src/dos/file.h"
+#include "platform/packer/templates.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

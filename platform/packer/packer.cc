@@ -1,11 +1,11 @@
-#include "packer/packer.h"
+#include "platform/packer/packer.h"
 
 #include <vector>
 
-#include "dos/file.h"
-#include "dos/path.h"
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
 
 namespace packer {
 namespace {

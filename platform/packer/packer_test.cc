@@ -1,14 +1,14 @@
-#include "packer/packer.h"
+#include "platform/packer/packer.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
-#include "packer/addin_format.h"
-#include "packer/templates.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/templates.h"
 
 namespace packer {
 namespace {

@@ -1,11 +1,11 @@
-#include "packer/templates.h"
+#include "platform/packer/templates.h"
 
 #include <memory>
 
-#include "creators/bitmap.h"
-#include "creators/docpak.h"
-#include "creators/timetable.h"
-#include "packer/viewer_image.h"
+#include "src/creators/bitmap.h"
+#include "src/creators/docpak.h"
+#include "src/creators/timetable.h"
+#include "platform/packer/viewer_image.h"
 
 namespace packer {
 namespace {

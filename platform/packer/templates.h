@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "creators/creator_kind.h"
+#include "src/creators/creator_kind.h"
 
 namespace packer {
 

@@ -1,10 +1,10 @@
-#include "packer/templates.h"
+#include "platform/packer/templates.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "packer/viewer_image.h"
+#include "platform/packer/viewer_image.h"
 
 namespace packer {
 namespace {

@@ -1,8 +1,8 @@
-#include "packer/viewer_image.h"
+#include "platform/packer/viewer_image.h"
 
 #include <algorithm>
 
-#include "common/little_endian.h"
+#include "src/common/little_endian.h"
 
 namespace addin {
 namespace {

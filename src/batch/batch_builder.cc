@@ -1,21 +1,21 @@
-#include "batch/batch_builder.h"
+#include "src/batch/batch_builder.h"
 
 #include <algorithm>
 #include <map>
 
-#include "batch/dispatch.h"
-#include "batch/path_pieces.h"
-#include "batch/recipes.h"
-#include "batch/short_names.h"
-#include "batch/temporary_names.h"
-#include "batch/walk_chain.h"
-#include "common/document_title.h"
-#include "common/exit_status.h"
-#include "common/line_builder.h"
-#include "dos/ascii_case.h"
-#include "dos/path.h"
-#include "dos/signal_cleanup.h"
-#include "dos/spelling_record.h"
+#include "src/batch/dispatch.h"
+#include "src/batch/path_pieces.h"
+#include "src/batch/recipes.h"
+#include "src/batch/short_names.h"
+#include "src/batch/temporary_names.h"
+#include "src/batch/walk_chain.h"
+#include "src/common/document_title.h"
+#include "src/common/exit_status.h"
+#include "src/common/line_builder.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
+#include "src/dos/signal_cleanup.h"
+#include "src/dos/spelling_record.h"
 
 namespace batch {
 namespace {

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/content_identifier.h"
-#include "batch/file_queries.h"
-#include "batch/tally.h"
-#include "common/command_runner.h"
+#include "src/batch/content_identifier.h"
+#include "src/batch/file_queries.h"
+#include "src/batch/tally.h"
+#include "src/common/command_runner.h"
 
 namespace batch {
 

@@ -1,13 +1,13 @@
-#include "batch/batch_builder.h"
+#include "src/batch/batch_builder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "common/exit_status.h"
-#include "dos/ascii_case.h"
-#include "support/fake_batch_host.h"
+#include "src/common/exit_status.h"
+#include "src/dos/ascii_case.h"
+#include "tests/support/fake_batch_host.h"
 
 namespace batch {
 namespace {

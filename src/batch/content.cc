@@ -1,6 +1,6 @@
-#include "batch/content.h"
+#include "src/batch/content.h"
 
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace batch {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/content.h"
+#include "src/batch/content.h"
 
 namespace batch {
 

@@ -1,12 +1,12 @@
-#include "batch/content_magic.h"
+#include "src/batch/content_magic.h"
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 
-#include "dos/file.h"
-#include "text/iconv_codec.h"
-#include "text/text_code.h"
+#include "src/dos/file.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/text_code.h"
 
 namespace batch {
 namespace {

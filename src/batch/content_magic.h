@@ -5,7 +5,7 @@
 
 #include <magic.h>
 
-#include "batch/content_identifier.h"
+#include "src/batch/content_identifier.h"
 
 namespace batch {
 

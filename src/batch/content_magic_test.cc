@@ -1,11 +1,11 @@
-#include "batch/content_magic.h"
+#include "src/batch/content_magic.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "batch/dispatch.h"
-#include "dos/scratch_directory.h"
+#include "src/batch/dispatch.h"
+#include "src/dos/scratch_directory.h"
 
 namespace batch {
 namespace {

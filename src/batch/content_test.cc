@@ -1,4 +1,4 @@
-#include "batch/content.h"
+#include "src/batch/content.h"
 
 #include <gtest/gtest.h>
 

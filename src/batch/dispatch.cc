@@ -1,4 +1,4 @@
-#include "batch/dispatch.h"
+#include "src/batch/dispatch.h"
 
 namespace batch {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "batch/content.h"
-#include "batch/recipes.h"
+#include "src/batch/content.h"
+#include "src/batch/recipes.h"
 
 namespace batch {
 

@@ -3,16 +3,16 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "batch/batch_builder.h"
-#include "batch/content_magic.h"
-#include "batch/system_host.h"
-#include "batch/walk_chain.h"
-#include "common/argument_expansion.h"
-#include "common/command_runner.h"
-#include "common/help_texts.h"
-#include "dos/program_path.h"
-#include "dos/spelling_record.h"
-#include "dos/terminal.h"
+#include "src/batch/batch_builder.h"
+#include "src/batch/content_magic.h"
+#include "src/batch/system_host.h"
+#include "src/batch/walk_chain.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/command_runner.h"
+#include "src/common/help_texts.h"
+#include "src/dos/program_path.h"
+#include "src/dos/spelling_record.h"
+#include "src/dos/terminal.h"
 
 int main(int argc, char** argv) {
   batch::BuilderSetup setup;

@@ -1,7 +1,7 @@
-#include "batch/path_pieces.h"
+#include "src/batch/path_pieces.h"
 
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace batch {
 namespace {

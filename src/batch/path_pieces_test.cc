@@ -1,4 +1,4 @@
-#include "batch/path_pieces.h"
+#include "src/batch/path_pieces.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "batch/recipes.h"
+#include "src/batch/recipes.h"
 
-#include "common/line_builder.h"
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/common/line_builder.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace batch {
 

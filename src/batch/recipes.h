@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/content.h"
-#include "batch/path_pieces.h"
-#include "batch/temporary_names.h"
+#include "src/batch/content.h"
+#include "src/batch/path_pieces.h"
+#include "src/batch/temporary_names.h"
 
 namespace batch {
 

@@ -15,16 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/dispatch.h"
-#include "batch/file_queries.h"
-#include "batch/path_pieces.h"
-#include "batch/recipes.h"
-#include "batch/short_names.h"
-#include "batch/temporary_names.h"
-#include "common/line_parser.h"
-#include "common/word.h"
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/batch/dispatch.h"
+#include "src/batch/file_queries.h"
+#include "src/batch/path_pieces.h"
+#include "src/batch/recipes.h"
+#include "src/batch/short_names.h"
+#include "src/batch/temporary_names.h"
+#include "src/common/line_parser.h"
+#include "src/common/word.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "batch/recipes.h"
+#include "src/batch/recipes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "dos/ascii_case.h"
-#include "support/fake_batch_host.h"
+#include "src/dos/ascii_case.h"
+#include "tests/support/fake_batch_host.h"
 
 namespace batch {
 namespace {

@@ -1,10 +1,10 @@
-#include "batch/short_names.h"
+#include "src/batch/short_names.h"
 
 #include <map>
 #include <set>
 #include <utility>
 
-#include "batch/path_pieces.h"
+#include "src/batch/path_pieces.h"
 
 namespace batch {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/recipes.h"
+#include "src/batch/recipes.h"
 
 namespace batch {
 

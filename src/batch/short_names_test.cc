@@ -1,4 +1,4 @@
-#include "batch/short_names.h"
+#include "src/batch/short_names.h"
 
 #include <gtest/gtest.h>
 

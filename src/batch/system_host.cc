@@ -1,12 +1,12 @@
-#include "batch/system_host.h"
+#include "src/batch/system_host.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "dos/ascii_case.h"
-#include "dos/directory.h"
-#include "dos/file.h"
-#include "dos/spelling_record.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/directory.h"
+#include "src/dos/file.h"
+#include "src/dos/spelling_record.h"
 
 namespace batch {
 namespace {

@@ -1,8 +1,8 @@
 // The batch builder's host: its questions answered by the host layer.
 #pragma once
 
-#include "batch/batch_builder.h"
-#include "dos/run_folder.h"
+#include "src/batch/batch_builder.h"
+#include "src/dos/run_folder.h"
 
 namespace batch {
 

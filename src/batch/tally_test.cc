@@ -1,4 +1,4 @@
-#include "batch/tally.h"
+#include "src/batch/tally.h"
 
 #include <gtest/gtest.h>
 

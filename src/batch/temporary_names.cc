@@ -1,7 +1,7 @@
-#include "batch/temporary_names.h"
+#include "src/batch/temporary_names.h"
 
-#include "batch/path_pieces.h"
-#include "dos/ascii_case.h"
+#include "src/batch/path_pieces.h"
+#include "src/dos/ascii_case.h"
 
 namespace batch {
 namespace {

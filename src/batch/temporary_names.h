@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/file_queries.h"
+#include "src/batch/file_queries.h"
 
 namespace batch {
 

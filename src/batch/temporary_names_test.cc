@@ -1,8 +1,8 @@
-#include "batch/temporary_names.h"
+#include "src/batch/temporary_names.h"
 
 #include <gtest/gtest.h>
 
-#include "support/fake_batch_host.h"
+#include "tests/support/fake_batch_host.h"
 
 namespace batch {
 namespace {

@@ -1,4 +1,4 @@
-#include "batch/walk_chain.h"
+#include "src/batch/walk_chain.h"
 
 namespace batch {
 

@@ -1,10 +1,10 @@
-#include "common/argument_expansion.h"
+#include "src/common/argument_expansion.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/quoted_record.h"
-#include "common/wildcard.h"
+#include "src/common/quoted_record.h"
+#include "src/common/wildcard.h"
 
 namespace common {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/word.h"
-#include "dos/directory.h"
+#include "src/common/word.h"
+#include "src/dos/directory.h"
 
 namespace common {
 

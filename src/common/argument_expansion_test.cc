@@ -1,4 +1,4 @@
-#include "common/argument_expansion.h"
+#include "src/common/argument_expansion.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 
 #include <map>
 
-#include "common/quoted_record.h"
-#include "dos/scratch_directory.h"
+#include "src/common/quoted_record.h"
+#include "src/dos/scratch_directory.h"
 
 namespace common {
 namespace {

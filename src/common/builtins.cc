@@ -1,9 +1,9 @@
-#include "common/builtins.h"
+#include "src/common/builtins.h"
 
-#include "common/argument_expansion.h"
-#include "dos/ascii_case.h"
-#include "dos/file.h"
-#include "dos/path.h"
+#include "src/common/argument_expansion.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
 
 namespace common {
 namespace {

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "common/word.h"
+#include "src/common/word.h"
 
 namespace common {
 

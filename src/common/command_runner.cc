@@ -1,16 +1,16 @@
-#include "common/command_runner.h"
+#include "src/common/command_runner.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "common/line_executor.h"
-#include "common/program_directory.h"
-#include "common/program_search.h"
-#include "dos/file.h"
-#include "dos/path.h"
-#include "dos/process.h"
+#include "src/common/line_executor.h"
+#include "src/common/program_directory.h"
+#include "src/common/program_search.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "src/dos/process.h"
 
 namespace common {
 namespace {

@@ -1,12 +1,12 @@
-#include "common/command_runner.h"
+#include "src/common/command_runner.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
-#include "dos/file.h"
-#include "dos/scratch_directory.h"
+#include "src/dos/file.h"
+#include "src/dos/scratch_directory.h"
 
 namespace common {
 namespace {

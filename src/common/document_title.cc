@@ -1,6 +1,6 @@
-#include "common/document_title.h"
+#include "src/common/document_title.h"
 
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace common {
 

@@ -1,4 +1,4 @@
-#include "common/document_title.h"
+#include "src/common/document_title.h"
 
 #include <gtest/gtest.h>
 

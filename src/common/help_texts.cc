@@ -1,4 +1,4 @@
-#include "common/help_texts.h"
+#include "src/common/help_texts.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // What --help tells about each program of the kit and its tools.
 #pragma once
 
-#include "common/program_help.h"
+#include "src/common/program_help.h"
 
 namespace common::help {
 

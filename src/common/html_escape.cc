@@ -1,4 +1,4 @@
-#include "common/html_escape.h"
+#include "src/common/html_escape.h"
 
 namespace common {
 

@@ -1,6 +1,6 @@
-#include "common/line_builder.h"
+#include "src/common/line_builder.h"
 
-#include "common/quote.h"
+#include "src/common/quote.h"
 
 namespace common {
 

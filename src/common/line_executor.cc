@@ -1,4 +1,4 @@
-#include "common/line_executor.h"
+#include "src/common/line_executor.h"
 
 #include <iostream>
 #include <span>
@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "common/builtins.h"
-#include "common/line_parser.h"
-#include "common/program_directory.h"
-#include "common/program_search.h"
-#include "common/quoted_record.h"
-#include "dos/file.h"
-#include "dos/process.h"
+#include "src/common/builtins.h"
+#include "src/common/line_parser.h"
+#include "src/common/program_directory.h"
+#include "src/common/program_search.h"
+#include "src/common/quoted_record.h"
+#include "src/dos/file.h"
+#include "src/dos/process.h"
 
 namespace common {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/word.h"
+#include "src/common/word.h"
 
 namespace common {
 

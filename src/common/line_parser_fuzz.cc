@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/line_builder.h"
-#include "common/line_parser.h"
-#include "common/quote.h"
+#include "src/common/line_builder.h"
+#include "src/common/line_parser.h"
+#include "src/common/quote.h"
 
 namespace {
 

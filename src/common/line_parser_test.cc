@@ -1,4 +1,4 @@
-#include "common/line_parser.h"
+#include "src/common/line_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "common/program_directory.h"
+#include "src/common/program_directory.h"
 
-#include "dos/path.h"
-#include "dos/program_path.h"
+#include "src/dos/path.h"
+#include "src/dos/program_path.h"
 
 namespace common {
 

@@ -1,9 +1,9 @@
-#include "common/program_help.h"
+#include "src/common/program_help.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "common/kit_version.h"
+#include "src/common/kit_version.h"
 
 namespace common {
 namespace {

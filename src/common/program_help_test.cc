@@ -1,10 +1,10 @@
-#include "common/program_help.h"
+#include "src/common/program_help.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "common/kit_version.h"
+#include "src/common/kit_version.h"
 
 namespace common {
 namespace {

@@ -1,12 +1,12 @@
-#include "common/program_search.h"
+#include "src/common/program_search.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
 
-#include "dos/file.h"
-#include "dos/path.h"
-#include "dos/process.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "src/dos/process.h"
 
 namespace common {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/program_search.h"
+#include "src/common/program_search.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace common {
 namespace {

@@ -1,8 +1,8 @@
-#include "common/quote.h"
+#include "src/common/quote.h"
 
 #include <cstdio>
 
-#include "common/word.h"
+#include "src/common/word.h"
 
 namespace common {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/quote.h"
+#include "src/common/quote.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/word.h"
+#include "src/common/word.h"
 
 namespace common {
 

@@ -1,4 +1,4 @@
-#include "common/quoted_record.h"
+#include "src/common/quoted_record.h"
 
 #include <gtest/gtest.h>
 

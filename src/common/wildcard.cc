@@ -1,9 +1,9 @@
-#include "common/wildcard.h"
+#include "src/common/wildcard.h"
 
 #include <string>
 
-#include "common/word.h"
-#include "dos/ascii_case.h"
+#include "src/common/word.h"
+#include "src/dos/ascii_case.h"
 
 namespace common {
 namespace {

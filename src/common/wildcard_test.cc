@@ -1,4 +1,4 @@
-#include "common/wildcard.h"
+#include "src/common/wildcard.h"
 
 #include <gtest/gtest.h>
 

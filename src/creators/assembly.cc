@@ -1,14 +1,14 @@
-#include "creators/assembly.h"
+#include "src/creators/assembly.h"
 
 #include <string>
 
-#include "common/line_builder.h"
-#include "creators/names.h"
-#include "creators/open_or_report.h"
-#include "dos/file.h"
-#include "dos/path.h"
-#include "dos/run_folder.h"
-#include "dos/signal_cleanup.h"
+#include "src/common/line_builder.h"
+#include "src/creators/names.h"
+#include "src/creators/open_or_report.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "src/dos/run_folder.h"
+#include "src/dos/signal_cleanup.h"
 
 namespace creators {
 namespace {

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "creators/creator_kind.h"
-#include "creators/context.h"
+#include "src/creators/creator_kind.h"
+#include "src/creators/context.h"
 
 namespace creators {
 

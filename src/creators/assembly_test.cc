@@ -1,14 +1,14 @@
-#include "creators/assembly.h"
+#include "src/creators/assembly.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "support/fake_shell.h"
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
-#include "dos/run_folder.h"
+#include "tests/support/fake_shell.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
+#include "src/dos/run_folder.h"
 
 namespace creators {
 namespace {

@@ -1,4 +1,4 @@
-#include "creators/base36.h"
+#include "src/creators/base36.h"
 
 #include <gtest/gtest.h>
 

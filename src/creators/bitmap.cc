@@ -1,9 +1,9 @@
-#include "creators/bitmap.h"
+#include "src/creators/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "common/little_endian.h"
+#include "src/common/little_endian.h"
 
 namespace creators::picpak {
 

@@ -1,4 +1,4 @@
-#include "creators/bitmap.h"
+#include "src/creators/bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "creators/cached_reader.h"
+#include "src/creators/cached_reader.h"
 
 #include <algorithm>
 #include <cstring>

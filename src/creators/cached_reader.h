@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "dos/file.h"
+#include "src/dos/file.h"
 
 namespace creators {
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "common/command_runner.h"
-#include "dos/run_folder.h"
+#include "src/common/command_runner.h"
+#include "src/dos/run_folder.h"
 
 namespace creators {
 

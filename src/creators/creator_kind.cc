@@ -1,4 +1,4 @@
-#include "creators/creator_kind.h"
+#include "src/creators/creator_kind.h"
 
 namespace creators {
 namespace {

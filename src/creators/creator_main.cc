@@ -1,15 +1,15 @@
-#include "creators/creator_main.h"
+#include "src/creators/creator_main.h"
 
 #include <iostream>
 #include <vector>
 
-#include "common/argument_expansion.h"
-#include "common/command_runner.h"
-#include "common/exit_status.h"
-#include "common/help_texts.h"
-#include "common/program_directory.h"
-#include "dos/program_path.h"
-#include "dos/run_folder.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/command_runner.h"
+#include "src/common/exit_status.h"
+#include "src/common/help_texts.h"
+#include "src/common/program_directory.h"
+#include "src/dos/program_path.h"
+#include "src/dos/run_folder.h"
 
 namespace creators {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "common/program_help.h"
-#include "creators/context.h"
+#include "src/common/program_help.h"
+#include "src/creators/context.h"
 
 namespace creators {
 

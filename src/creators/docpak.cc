@@ -1,4 +1,4 @@
-#include "creators/docpak.h"
+#include "src/creators/docpak.h"
 
 #include <algorithm>
 #include <array>
@@ -6,13 +6,13 @@
 #include <optional>
 #include <vector>
 
-#include "common/document_title.h"
-#include "common/exit_status.h"
-#include "common/shift_jis.h"
-#include "creators/assembly.h"
-#include "creators/base36.h"
-#include "creators/frame.h"
-#include "creators/title.h"
+#include "src/common/document_title.h"
+#include "src/common/exit_status.h"
+#include "src/common/shift_jis.h"
+#include "src/creators/assembly.h"
+#include "src/creators/base36.h"
+#include "src/creators/frame.h"
+#include "src/creators/title.h"
 
 namespace creators::docpak {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "creators/context.h"
+#include "src/creators/context.h"
 
 namespace creators::docpak {
 

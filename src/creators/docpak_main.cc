@@ -1,7 +1,7 @@
 // The DOCPAK program.
-#include "common/help_texts.h"
-#include "creators/creator_main.h"
-#include "creators/docpak.h"
+#include "src/common/help_texts.h"
+#include "src/creators/creator_main.h"
+#include "src/creators/docpak.h"
 
 int main(int argc, char** argv) {
   return creators::creator_main(argc, argv, common::help::docpak, creators::docpak::run);

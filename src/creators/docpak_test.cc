@@ -1,16 +1,16 @@
-#include "creators/docpak.h"
+#include "src/creators/docpak.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
-#include "common/exit_status.h"
-#include "creators/creator_kind.h"
-#include "support/fake_shell.h"
-#include "dos/run_folder.h"
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
+#include "src/common/exit_status.h"
+#include "src/creators/creator_kind.h"
+#include "tests/support/fake_shell.h"
+#include "src/dos/run_folder.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
 
 namespace creators::docpak {
 namespace {

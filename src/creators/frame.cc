@@ -1,8 +1,8 @@
-#include "creators/frame.h"
+#include "src/creators/frame.h"
 
-#include "common/exit_status.h"
-#include "creators/names.h"
-#include "creators/open_or_report.h"
+#include "src/common/exit_status.h"
+#include "src/creators/names.h"
+#include "src/creators/open_or_report.h"
 
 namespace creators {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "creators/creator_kind.h"
-#include "creators/context.h"
-#include "dos/file.h"
+#include "src/creators/creator_kind.h"
+#include "src/creators/context.h"
+#include "src/dos/file.h"
 
 namespace creators {
 

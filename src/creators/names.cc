@@ -1,6 +1,6 @@
-#include "creators/names.h"
+#include "src/creators/names.h"
 
-#include "dos/path.h"
+#include "src/dos/path.h"
 
 namespace creators {
 namespace {

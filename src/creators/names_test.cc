@@ -1,4 +1,4 @@
-#include "creators/names.h"
+#include "src/creators/names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "creators/open_or_report.h"
+#include "src/creators/open_or_report.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "dos/file.h"
+#include "src/dos/file.h"
 
 namespace creators {
 

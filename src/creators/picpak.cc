@@ -1,13 +1,13 @@
-#include "creators/picpak.h"
+#include "src/creators/picpak.h"
 
 #include <memory>
 
-#include "common/exit_status.h"
-#include "creators/assembly.h"
-#include "creators/base36.h"
-#include "creators/bitmap.h"
-#include "creators/cached_reader.h"
-#include "creators/frame.h"
+#include "src/common/exit_status.h"
+#include "src/creators/assembly.h"
+#include "src/creators/base36.h"
+#include "src/creators/bitmap.h"
+#include "src/creators/cached_reader.h"
+#include "src/creators/frame.h"
 
 namespace creators::picpak {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "creators/context.h"
+#include "src/creators/context.h"
 
 namespace creators::picpak {
 

@@ -1,14 +1,14 @@
-#include "creators/picpak.h"
+#include "src/creators/picpak.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "creators/creator_kind.h"
-#include "support/fake_shell.h"
-#include "dos/run_folder.h"
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
+#include "src/creators/creator_kind.h"
+#include "tests/support/fake_shell.h"
+#include "src/dos/run_folder.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
 
 namespace creators::picpak {
 namespace {

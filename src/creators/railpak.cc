@@ -1,11 +1,11 @@
-#include "creators/railpak.h"
+#include "src/creators/railpak.h"
 
-#include "common/exit_status.h"
-#include "creators/assembly.h"
-#include "creators/frame.h"
-#include "creators/open_or_report.h"
-#include "creators/text_lines.h"
-#include "creators/timetable.h"
+#include "src/common/exit_status.h"
+#include "src/creators/assembly.h"
+#include "src/creators/frame.h"
+#include "src/creators/open_or_report.h"
+#include "src/creators/text_lines.h"
+#include "src/creators/timetable.h"
 
 namespace creators::railpak {
 namespace {

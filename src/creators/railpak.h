@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "creators/context.h"
+#include "src/creators/context.h"
 
 namespace creators::railpak {
 

@@ -1,7 +1,7 @@
 // The RAILPAK program.
-#include "common/help_texts.h"
-#include "creators/creator_main.h"
-#include "creators/railpak.h"
+#include "src/common/help_texts.h"
+#include "src/creators/creator_main.h"
+#include "src/creators/railpak.h"
 
 int main(int argc, char** argv) {
   return creators::creator_main(argc, argv, common::help::railpak, creators::railpak::run);

@@ -1,4 +1,4 @@
-#include "creators/text_lines.h"
+#include "src/creators/text_lines.h"
 
 #include <gtest/gtest.h>
 

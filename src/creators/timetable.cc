@@ -1,6 +1,6 @@
-#include "creators/timetable.h"
+#include "src/creators/timetable.h"
 
-#include "common/shift_jis.h"
+#include "src/common/shift_jis.h"
 
 namespace creators::railpak {
 namespace {

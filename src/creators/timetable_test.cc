@@ -1,12 +1,12 @@
-#include "creators/timetable.h"
+#include "src/creators/timetable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <map>
 
-#include "creators/railpak.h"
-#include "creators/text_lines.h"
+#include "src/creators/railpak.h"
+#include "src/creators/text_lines.h"
 
 namespace creators::railpak {
 namespace {

@@ -1,10 +1,10 @@
-#include "creators/title.h"
+#include "src/creators/title.h"
 
 #include <vector>
 
-#include "common/shift_jis.h"
-#include "text/iconv_codec.h"
-#include "text/utf8_char.h"
+#include "src/common/shift_jis.h"
+#include "converters/text/iconv_codec.h"
+#include "converters/text/utf8_char.h"
 
 namespace creators {
 namespace {

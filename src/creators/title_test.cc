@@ -1,4 +1,4 @@
-#include "creators/title.h"
+#include "src/creators/title.h"
 
 #include <gtest/gtest.h>
 

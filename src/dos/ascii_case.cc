@@ -1,4 +1,4 @@
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "dos/break_key.h"
+#include "src/dos/break_key.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "dos/clock.h"
+#include "src/dos/clock.h"
 
 #include <time.h>
 

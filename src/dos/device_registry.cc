@@ -1,4 +1,4 @@
-#include "dos/device_registry.h"
+#include "src/dos/device_registry.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,8 +12,8 @@
 #include <cstring>
 #include <functional>
 
-#include "dos/ascii_case.h"
-#include "dos/file.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/file.h"
 
 namespace dos {
 namespace {

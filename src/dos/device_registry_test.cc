@@ -1,4 +1,4 @@
-#include "dos/device_registry.h"
+#include "src/dos/device_registry.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "dos/directory.h"
+#include "src/dos/directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "dos/path.h"
+#include "src/dos/path.h"
 
 namespace dos {
 

@@ -1,11 +1,11 @@
-#include "dos/directory.h"
+#include "src/dos/directory.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "dos/file.h"
-#include "dos/scratch_directory.h"
+#include "src/dos/file.h"
+#include "src/dos/scratch_directory.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/file.h"
+#include "src/dos/file.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace dos {
 namespace {

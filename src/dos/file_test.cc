@@ -1,4 +1,4 @@
-#include "dos/file.h"
+#include "src/dos/file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "dos/directory.h"
-#include "dos/scratch_directory.h"
+#include "src/dos/directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/line_speed.h"
+#include "src/dos/line_speed.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/monotonic.h"
+#include "src/dos/monotonic.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "dos/path.h"
+#include "src/dos/path.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "dos/ascii_case.h"
-#include "dos/spelling_record.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/spelling_record.h"
 
 namespace dos {
 namespace {

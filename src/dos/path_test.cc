@@ -1,12 +1,12 @@
-#include "dos/path.h"
+#include "src/dos/path.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
-#include "dos/file.h"
-#include "dos/scratch_directory.h"
+#include "src/dos/file.h"
+#include "src/dos/scratch_directory.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/process.h"
+#include "src/dos/process.h"
 
 #include <spawn.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "dos/program_path.h"
+#include "src/dos/program_path.h"
 
 #include <climits>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "dos/pseudo_terminal.h"
+#include "src/dos/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
-#include "dos/line_speed.h"
-#include "dos/nonblocking_io.h"
+#include "src/dos/line_speed.h"
+#include "src/dos/nonblocking_io.h"
 
 namespace dos {
 namespace {

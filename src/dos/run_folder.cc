@@ -1,4 +1,4 @@
-#include "dos/run_folder.h"
+#include "src/dos/run_folder.h"
 
 #include <stdlib.h>
 #include <unistd.h>

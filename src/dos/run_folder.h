@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/signal_cleanup.h"
+#include "src/dos/signal_cleanup.h"
 
 namespace dos {
 

@@ -1,4 +1,4 @@
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/file.h"
-#include "dos/path.h"
+#include "src/dos/file.h"
+#include "src/dos/path.h"
 
 namespace dos {
 namespace {

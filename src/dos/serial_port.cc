@@ -1,4 +1,4 @@
-#include "dos/serial_port.h"
+#include "src/dos/serial_port.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -15,8 +15,8 @@
 #include <cstring>
 #include <utility>
 
-#include "dos/line_speed.h"
-#include "dos/nonblocking_io.h"
+#include "src/dos/line_speed.h"
+#include "src/dos/nonblocking_io.h"
 
 namespace dos {
 namespace {

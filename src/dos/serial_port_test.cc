@@ -1,10 +1,10 @@
-#include "dos/serial_port.h"
+#include "src/dos/serial_port.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "dos/pseudo_terminal.h"
+#include "src/dos/pseudo_terminal.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/serial_ports.h"
+#include "src/dos/serial_ports.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include <set>
 #include <system_error>
 
-#include "dos/directory.h"
+#include "src/dos/directory.h"
 
 namespace dos {
 namespace {

@@ -1,10 +1,10 @@
-#include "dos/serial_ports.h"
+#include "src/dos/serial_ports.h"
 
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace dos {
 namespace {

@@ -1,4 +1,4 @@
-#include "dos/signal_cleanup.h"
+#include "src/dos/signal_cleanup.h"
 
 #include <limits.h>
 #include <signal.h>

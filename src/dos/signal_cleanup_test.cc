@@ -1,4 +1,4 @@
-#include "dos/signal_cleanup.h"
+#include "src/dos/signal_cleanup.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace dos {
 namespace {

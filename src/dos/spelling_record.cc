@@ -1,7 +1,7 @@
-#include "dos/spelling_record.h"
+#include "src/dos/spelling_record.h"
 
-#include "dos/ascii_case.h"
-#include "dos/path.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/path.h"
 
 namespace dos {
 namespace {

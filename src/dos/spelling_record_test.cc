@@ -1,4 +1,4 @@
-#include "dos/spelling_record.h"
+#include "src/dos/spelling_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dos/terminal.h"
+#include "src/dos/terminal.h"
 
 #include <unistd.h>
 

@@ -1,12 +1,12 @@
-#include "hosted_uploader/hosted_upload.h"
+#include "src/hosted_uploader/hosted_upload.h"
 
 #include <memory>
 #include <optional>
 
-#include "common/exit_status.h"
-#include "dos/file.h"
-#include "link/packet_link.h"
-#include "link/uploader_command_line.h"
+#include "src/common/exit_status.h"
+#include "src/dos/file.h"
+#include "src/link/packet_link.h"
+#include "src/link/uploader_command_line.h"
 
 namespace hosted_uploader {
 namespace {

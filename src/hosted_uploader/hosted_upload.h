@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/console.h"
-#include "link/upload.h"
-#include "link/uploader_command_line.h"
+#include "src/link/console.h"
+#include "src/link/upload.h"
+#include "src/link/uploader_command_line.h"
 
 namespace hosted_uploader {
 

@@ -1,4 +1,4 @@
-#include "hosted_uploader/hosted_upload.h"
+#include "src/hosted_uploader/hosted_upload.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/exit_status.h"
-#include "dos/scratch_directory.h"
-#include "link/fake_driver.h"
-#include "link/packet_bytes.h"
+#include "src/common/exit_status.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/fake_driver.h"
+#include "src/link/packet_bytes.h"
 
 namespace hosted_uploader {
 namespace {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "common/argument_expansion.h"
-#include "common/help_texts.h"
-#include "hosted_uploader/hosted_upload.h"
-#include "link/console.h"
-#include "link/progress_console.h"
-#include "link/run_uploader.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/help_texts.h"
+#include "src/hosted_uploader/hosted_upload.h"
+#include "src/link/console.h"
+#include "src/link/progress_console.h"
+#include "src/link/run_uploader.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsop)) return *status;

@@ -1,4 +1,4 @@
-#include "launcher/batch_progress.h"
+#include "src/launcher/batch_progress.h"
 
 namespace launcher {
 

@@ -1,8 +1,8 @@
-#include "launcher.h"
+#include "src/launcher/launcher.h"
 
-#include "common/exit_status.h"
-#include "common/line_builder.h"
-#include "dos/file.h"
+#include "src/common/exit_status.h"
+#include "src/common/line_builder.h"
+#include "src/dos/file.h"
 
 namespace launcher {
 namespace {

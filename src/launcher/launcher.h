@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/command_runner.h"
+#include "src/common/command_runner.h"
 
 namespace launcher {
 

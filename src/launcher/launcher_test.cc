@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "src/launcher/launcher.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/exit_status.h"
-#include "dos/scratch_directory.h"
+#include "src/common/exit_status.h"
+#include "src/dos/scratch_directory.h"
 
 namespace launcher {
 namespace {

@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "common/argument_expansion.h"
-#include "common/command_runner.h"
-#include "common/exit_status.h"
-#include "common/help_texts.h"
-#include "common/program_directory.h"
-#include "batch_progress.h"
-#include "dos/file.h"
-#include "dos/program_path.h"
-#include "dos/run_folder.h"
-#include "dos/terminal.h"
-#include "launcher.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/command_runner.h"
+#include "src/common/exit_status.h"
+#include "src/common/help_texts.h"
+#include "src/common/program_directory.h"
+#include "src/launcher/batch_progress.h"
+#include "src/dos/file.h"
+#include "src/dos/program_path.h"
+#include "src/dos/run_folder.h"
+#include "src/dos/terminal.h"
+#include "src/launcher/launcher.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso)) return *status;

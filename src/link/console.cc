@@ -1,4 +1,4 @@
-#include "link/console.h"
+#include "src/link/console.h"
 
 #include <cstdarg>
 #include <cstdio>

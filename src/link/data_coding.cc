@@ -1,4 +1,4 @@
-#include "link/data_coding.h"
+#include "src/link/data_coding.h"
 
 namespace uplink {
 

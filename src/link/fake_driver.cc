@@ -1,9 +1,9 @@
-#include "link/fake_driver.h"
+#include "src/link/fake_driver.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "link/pause.h"
+#include "src/link/pause.h"
 
 namespace uplink::testing {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/clock.h"
-#include "link/console.h"
-#include "link/driver.h"
-#include "link/link_device.h"
+#include "src/dos/clock.h"
+#include "src/link/console.h"
+#include "src/link/driver.h"
+#include "src/link/link_device.h"
 
 namespace uplink::testing {
 

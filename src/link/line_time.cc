@@ -1,10 +1,10 @@
-#include "link/line_time.h"
+#include "src/link/line_time.h"
 
 #include <algorithm>
 #include <array>
 
-#include "link/data_coding.h"
-#include "link/packet_format.h"
+#include "src/link/data_coding.h"
+#include "src/link/packet_format.h"
 
 namespace uplink {
 namespace {

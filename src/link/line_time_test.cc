@@ -1,4 +1,4 @@
-#include "link/line_time.h"
+#include "src/link/line_time.h"
 
 #include <gtest/gtest.h>
 

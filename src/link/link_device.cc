@@ -1,12 +1,12 @@
-#include "link/link_device.h"
+#include "src/link/link_device.h"
 
 #include <optional>
 
-#include "dos/break_key.h"
-#include "dos/device_registry.h"
-#include "dos/monotonic.h"
-#include "link/pause.h"
-#include "link/serial_driver.h"
+#include "src/dos/break_key.h"
+#include "src/dos/device_registry.h"
+#include "src/dos/monotonic.h"
+#include "src/link/pause.h"
+#include "src/link/serial_driver.h"
 
 namespace uplink {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "dos/clock.h"
-#include "link/driver.h"
+#include "src/dos/clock.h"
+#include "src/link/driver.h"
 
 namespace uplink {
 

@@ -1,12 +1,12 @@
-#include "link/link_device.h"
+#include "src/link/link_device.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "dos/break_key.h"
-#include "dos/scratch_directory.h"
-#include "link/fake_driver.h"
+#include "src/dos/break_key.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/fake_driver.h"
 
 namespace uplink {
 namespace {

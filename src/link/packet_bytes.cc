@@ -1,6 +1,6 @@
-#include "link/packet_bytes.h"
+#include "src/link/packet_bytes.h"
 
-#include "link/packet_format.h"
+#include "src/link/packet_format.h"
 
 namespace uplink {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/packet_format.h"
+#include "src/link/packet_format.h"
 
 namespace uplink {
 

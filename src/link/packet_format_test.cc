@@ -1,8 +1,8 @@
-#include "link/packet_format.h"
+#include "src/link/packet_format.h"
 
 #include <gtest/gtest.h>
 
-#include "link/fake_driver.h"
+#include "src/link/fake_driver.h"
 
 namespace uplink {
 namespace {

@@ -1,6 +1,6 @@
-#include "link/packet_link.h"
+#include "src/link/packet_link.h"
 
-#include "link/packet_bytes.h"
+#include "src/link/packet_bytes.h"
 
 namespace uplink {
 

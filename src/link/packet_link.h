@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "link/console.h"
-#include "link/link_device.h"
-#include "link/packet_format.h"
+#include "src/link/console.h"
+#include "src/link/link_device.h"
+#include "src/link/packet_format.h"
 
 namespace uplink {
 

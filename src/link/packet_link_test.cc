@@ -1,9 +1,9 @@
-#include "link/packet_link.h"
+#include "src/link/packet_link.h"
 
 #include <gtest/gtest.h>
 
-#include "link/fake_driver.h"
-#include "link/packet_bytes.h"
+#include "src/link/fake_driver.h"
+#include "src/link/packet_bytes.h"
 
 namespace uplink {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "link/fake_driver.h"
-#include "link/function_codes.h"
-#include "link/packet_link.h"
+#include "src/link/fake_driver.h"
+#include "src/link/function_codes.h"
+#include "src/link/packet_link.h"
 
 namespace {
 

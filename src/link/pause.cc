@@ -1,4 +1,4 @@
-#include "link/pause.h"
+#include "src/link/pause.h"
 
 #include <tuple>
 

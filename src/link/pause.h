@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "dos/clock.h"
+#include "src/dos/clock.h"
 
 namespace uplink {
 

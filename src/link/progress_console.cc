@@ -1,12 +1,12 @@
-#include "link/progress_console.h"
+#include "src/link/progress_console.h"
 
 #include <cctype>
 #include <string>
 
-#include "dos/file.h"
-#include "dos/monotonic.h"
-#include "dos/terminal.h"
-#include "link/uploader_command_line.h"
+#include "src/dos/file.h"
+#include "src/dos/monotonic.h"
+#include "src/dos/terminal.h"
+#include "src/link/uploader_command_line.h"
 
 namespace uplink {
 namespace {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/console.h"
+#include "src/link/console.h"
 
 namespace uplink {
 

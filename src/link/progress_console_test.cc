@@ -1,4 +1,4 @@
-#include "link/progress_console.h"
+#include "src/link/progress_console.h"
 
 #include <gtest/gtest.h>
 

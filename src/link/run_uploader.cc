@@ -1,8 +1,8 @@
-#include "link/run_uploader.h"
+#include "src/link/run_uploader.h"
 
-#include "common/exit_status.h"
-#include "dos/break_key.h"
-#include "link/packet_link.h"
+#include "src/common/exit_status.h"
+#include "src/dos/break_key.h"
+#include "src/link/packet_link.h"
 
 namespace uplink {
 

@@ -1,4 +1,4 @@
-#include "link/serial_driver.h"
+#include "src/link/serial_driver.h"
 
 #include <cerrno>
 

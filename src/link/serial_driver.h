@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "dos/serial_port.h"
-#include "link/driver.h"
+#include "src/dos/serial_port.h"
+#include "src/link/driver.h"
 
 namespace uplink {
 

@@ -1,4 +1,4 @@
-#include "link/time_limits.h"
+#include "src/link/time_limits.h"
 
 namespace uplink {
 

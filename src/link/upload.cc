@@ -1,10 +1,10 @@
-#include "link/upload.h"
+#include "src/link/upload.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "link/data_coding.h"
+#include "src/link/data_coding.h"
 
 namespace uplink {
 namespace {

@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "dos/file.h"
-#include "link/console.h"
-#include "link/function_codes.h"
-#include "link/link_device.h"
-#include "link/packet_link.h"
-#include "link/time_limits.h"
+#include "src/dos/file.h"
+#include "src/link/console.h"
+#include "src/link/function_codes.h"
+#include "src/link/link_device.h"
+#include "src/link/packet_link.h"
+#include "src/link/time_limits.h"
 
 namespace uplink {
 

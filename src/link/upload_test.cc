@@ -1,4 +1,4 @@
-#include "link/upload.h"
+#include "src/link/upload.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,10 +6,10 @@
 
 #include <fstream>
 
-#include "dos/scratch_directory.h"
-#include "link/data_coding.h"
-#include "link/fake_driver.h"
-#include "link/packet_bytes.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/data_coding.h"
+#include "src/link/fake_driver.h"
+#include "src/link/packet_bytes.h"
 
 namespace uplink {
 namespace {

@@ -1,4 +1,4 @@
-#include "link/uploader_command_line.h"
+#include "src/link/uploader_command_line.h"
 
 #include <cstdlib>
 #include <limits>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "link/time_limits.h"
+#include "src/link/time_limits.h"
 
 namespace uplink {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "link/uploader_command_line.h"
+#include "src/link/uploader_command_line.h"
 
 namespace {
 

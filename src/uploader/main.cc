@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "common/argument_expansion.h"
-#include "common/exit_status.h"
-#include "common/help_texts.h"
-#include "dos/serial_ports.h"
-#include "link/progress_console.h"
-#include "link/run_uploader.h"
-#include "uploader/telsod.h"
+#include "src/common/argument_expansion.h"
+#include "src/common/exit_status.h"
+#include "src/common/help_texts.h"
+#include "src/dos/serial_ports.h"
+#include "src/link/progress_console.h"
+#include "src/link/run_uploader.h"
+#include "src/uploader/telsod.h"
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::telsod)) return *status;

@@ -1,7 +1,7 @@
-#include "uploader/telsod.h"
+#include "src/uploader/telsod.h"
 
-#include "common/exit_status.h"
-#include "link/uploader_command_line.h"
+#include "src/common/exit_status.h"
+#include "src/link/uploader_command_line.h"
 
 namespace telsod {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "link/console.h"
-#include "link/upload.h"
-#include "link/uploader_command_line.h"
+#include "src/link/console.h"
+#include "src/link/upload.h"
+#include "src/link/uploader_command_line.h"
 
 namespace telsod {
 

@@ -1,12 +1,12 @@
-#include "uploader/telsod.h"
+#include "src/uploader/telsod.h"
 
 #include <gtest/gtest.h>
 
-#include "common/exit_status.h"
-#include "dos/scratch_directory.h"
-#include "link/fake_driver.h"
-#include "link/packet_bytes.h"
-#include "link/run_uploader.h"
+#include "src/common/exit_status.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/fake_driver.h"
+#include "src/link/packet_bytes.h"
+#include "src/link/run_uploader.h"
 
 namespace telsod {
 namespace {

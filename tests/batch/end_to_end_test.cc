@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "dos/ascii_case.h"
-#include "dos/file.h"
-#include "kit_tree.h"
-#include "support/process.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/file.h"
+#include "tests/batch/kit_tree.h"
+#include "tests/support/process.h"
 
 namespace batch_test {
 namespace {

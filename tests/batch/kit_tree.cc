@@ -1,15 +1,15 @@
-#include "kit_tree.h"
+#include "tests/batch/kit_tree.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 
-#include "dos/ascii_case.h"
-#include "dos/file.h"
-#include "support/command_log.h"
-#include "support/kit_copy.h"
-#include "support/run_program.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/file.h"
+#include "tests/support/command_log.h"
+#include "tests/support/kit_copy.h"
+#include "tests/support/run_program.h"
 
 namespace batch_test {
 namespace {

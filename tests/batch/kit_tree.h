@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/command_log.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/command_log.h"
 
 namespace batch_test {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "dos/ascii_case.h"
-#include "kit_tree.h"
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
-#include "picture/png_decoder.h"
-#include "inspector/render.h"
-#include "testing/document_fixtures.h"
-#include "testing/picture_fixtures.h"
+#include "src/dos/ascii_case.h"
+#include "tests/batch/kit_tree.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
+#include "converters/picture/png_decoder.h"
+#include "tools/inspector/render.h"
+#include "converters/testing/document_fixtures.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace batch_test {
 namespace {

@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "dos/ascii_case.h"
-#include "dos/device_registry.h"
-#include "dos/pseudo_terminal.h"
-#include "dos/scratch_directory.h"
-#include "link/data_coding.h"
-#include "link/packet_bytes.h"
-#include "link/upload.h"
-#include "support/kit_copy.h"
-#include "support/process.h"
-#include "support/test_files.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/device_registry.h"
+#include "src/dos/pseudo_terminal.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/data_coding.h"
+#include "src/link/packet_bytes.h"
+#include "src/link/upload.h"
+#include "tests/support/kit_copy.h"
+#include "tests/support/process.h"
+#include "tests/support/test_files.h"
 
 namespace chain_e2e {
 namespace {

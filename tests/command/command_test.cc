@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/command_runner.h"
-#include "dos/directory.h"
-#include "dos/file.h"
-#include "dos/scratch_directory.h"
+#include "src/common/command_runner.h"
+#include "src/dos/directory.h"
+#include "src/dos/file.h"
+#include "src/dos/scratch_directory.h"
 
 namespace {
 

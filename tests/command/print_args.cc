@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "common/argument_expansion.h"
+#include "src/common/argument_expansion.h"
 
 int main(int argc, char** argv) {
   const std::string self = argv[0];

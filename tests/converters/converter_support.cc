@@ -1,4 +1,4 @@
-#include "converter_support.h"
+#include "tests/converters/converter_support.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/corpus.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/corpus.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace conv_test {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "converter_support.h"
-#include "testing/document_fixtures.h"
+#include "tests/converters/converter_support.h"
+#include "converters/testing/document_fixtures.h"
 
 namespace conv_test {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/shift_jis.h"
-#include "converter_support.h"
+#include "src/common/shift_jis.h"
+#include "tests/converters/converter_support.h"
 
 namespace conv_test {
 namespace {

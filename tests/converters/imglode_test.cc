@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "converter_support.h"
-#include "picpak_check.h"
-#include "testing/picture_fixtures.h"
+#include "tests/converters/converter_support.h"
+#include "tests/converters/picpak_check.h"
+#include "converters/testing/picture_fixtures.h"
 
 namespace conv_test {
 namespace {

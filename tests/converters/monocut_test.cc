@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "picpak_check.h"
-#include "converter_support.h"
-#include "dos/ascii_case.h"
-#include "support/bitmap_file.h"
+#include "tests/converters/picpak_check.h"
+#include "tests/converters/converter_support.h"
+#include "src/dos/ascii_case.h"
+#include "tests/support/bitmap_file.h"
 
 namespace conv_test {
 namespace {

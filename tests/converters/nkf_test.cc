@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "converter_support.h"
+#include "tests/converters/converter_support.h"
 
 namespace conv_test {
 namespace {

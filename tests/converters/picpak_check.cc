@@ -1,4 +1,4 @@
-#include "picpak_check.h"
+#include "tests/converters/picpak_check.h"
 
 namespace conv_test {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "picpak_check.h"
-#include "converter_support.h"
-#include "dos/ascii_case.h"
+#include "tests/converters/picpak_check.h"
+#include "tests/converters/converter_support.h"
+#include "src/dos/ascii_case.h"
 
 namespace conv_test {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "creators/creator_kind.h"
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
-#include "packer/addin_format.h"
-#include "packer/crc32.h"
+#include "src/creators/creator_kind.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/crc32.h"
 
 namespace creators::e2e {
 

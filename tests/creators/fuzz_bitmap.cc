@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "creators/bitmap.h"
+#include "src/creators/bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace creators::picpak;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "creators/railpak.h"
-#include "creators/text_lines.h"
-#include "creators/timetable.h"
+#include "src/creators/railpak.h"
+#include "src/creators/text_lines.h"
+#include "src/creators/timetable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   creators::railpak::TimetableBuilder builder;

@@ -1,11 +1,11 @@
-#include "kit_run.h"
+#include "tests/creators/kit_run.h"
 
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
 
-#include "support/command_log.h"
-#include "support/kit_copy.h"
+#include "tests/support/command_log.h"
+#include "tests/support/kit_copy.h"
 
 namespace creators::e2e {
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
-#include "support/run_program.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
+#include "tests/support/run_program.h"
 
 namespace creators::e2e {
 

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
-#include "addin_check.h"
-#include "kit_run.h"
-#include "support/bitmap_file.h"
-#include "support/corpus.h"
+#include "tests/creators/addin_check.h"
+#include "tests/creators/kit_run.h"
+#include "tests/support/bitmap_file.h"
+#include "tests/support/corpus.h"
 
 namespace creators::e2e {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "addin_check.h"
-#include "kit_run.h"
+#include "tests/creators/addin_check.h"
+#include "tests/creators/kit_run.h"
 
 namespace creators::e2e {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/kit_version.h"
-#include "dos/scratch_directory.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/common/kit_version.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/run_program.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/run_program.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/process.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/process.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

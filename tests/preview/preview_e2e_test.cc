@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "packer/addin_format.h"
-#include "inspector/sjis_text.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/dos/scratch_directory.h"
+#include "platform/packer/addin_format.h"
+#include "tools/inspector/sjis_text.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <thread>
 #include <vector>
 
-#include "dos/pseudo_terminal.h"
-#include "dos/scratch_directory.h"
-#include "support/private_device_registry.h"
-#include "support/process.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/dos/pseudo_terminal.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/private_device_registry.h"
+#include "tests/support/process.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "dos/scratch_directory.h"
-#include "support/kit_copy.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/kit_copy.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/bitmap_file.h"
+#include "tests/support/bitmap_file.h"
 
 namespace kit_test {
 

@@ -1,4 +1,4 @@
-#include "support/command_log.h"
+#include "tests/support/command_log.h"
 
 namespace kit_test {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_builder.h"
-#include "batch/path_pieces.h"
-#include "batch/recipes.h"
-#include "batch/walk_chain.h"
-#include "common/command_runner.h"
-#include "dos/ascii_case.h"
+#include "src/batch/batch_builder.h"
+#include "src/batch/path_pieces.h"
+#include "src/batch/recipes.h"
+#include "src/batch/walk_chain.h"
+#include "src/common/command_runner.h"
+#include "src/dos/ascii_case.h"
 
 namespace batch {
 

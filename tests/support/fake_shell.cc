@@ -1,8 +1,8 @@
-#include "support/fake_shell.h"
+#include "tests/support/fake_shell.h"
 
 #include <filesystem>
 
-#include "support/test_files.h"
+#include "tests/support/test_files.h"
 
 namespace creators {
 

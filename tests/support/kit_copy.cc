@@ -1,8 +1,8 @@
-#include "support/kit_copy.h"
+#include "tests/support/kit_copy.h"
 
 #include <filesystem>
 
-#include "dos/ascii_case.h"
+#include "src/dos/ascii_case.h"
 
 namespace kit_test {
 namespace {

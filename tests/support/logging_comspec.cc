@@ -16,7 +16,7 @@
 #include <iostream>
 #include <string>
 
-#include "dos/file.h"
+#include "src/dos/file.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-#include "dos/scratch_directory.h"
+#include "src/dos/scratch_directory.h"
 
 namespace kit_test {
 

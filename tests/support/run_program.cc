@@ -1,4 +1,4 @@
-#include "support/run_program.h"
+#include "tests/support/run_program.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "dos/scratch_directory.h"
-#include "support/test_files.h"
+#include "src/dos/scratch_directory.h"
+#include "tests/support/test_files.h"
 
 extern char** environ;
 

@@ -15,13 +15,13 @@
 #include <random>
 #include <thread>
 
-#include "dos/pseudo_terminal.h"
-#include "dos/scratch_directory.h"
-#include "link/packet_bytes.h"
-#include "link/packet_format.h"
-#include "packer/addin_format.h"
-#include "support/process.h"
-#include "support/test_files.h"
+#include "src/dos/pseudo_terminal.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/packet_bytes.h"
+#include "src/link/packet_format.h"
+#include "platform/packer/addin_format.h"
+#include "tests/support/process.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-#include "inspector/html_page.h"
+#include "tools/inspector/html_page.h"
 
 #include <cstdio>
 
-#include "common/html_escape.h"
-#include "link/line_time.h"
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
-#include "inspector/render.h"
-#include "inspector/sjis_text.h"
+#include "src/common/html_escape.h"
+#include "src/link/line_time.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
+#include "tools/inspector/render.h"
+#include "tools/inspector/sjis_text.h"
 
 namespace inspector {
 

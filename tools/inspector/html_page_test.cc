@@ -1,13 +1,13 @@
-#include "inspector/html_page.h"
+#include "tools/inspector/html_page.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
-#include "inspector/render.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
+#include "tools/inspector/render.h"
 
 namespace inspector {
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "common/help_texts.h"
-#include "dos/ascii_case.h"
-#include "dos/directory.h"
-#include "dos/file.h"
-#include "inspector/html_page.h"
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
-#include "inspector/render.h"
-#include "inspector/sjis_text.h"
+#include "src/common/help_texts.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/directory.h"
+#include "src/dos/file.h"
+#include "tools/inspector/html_page.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
+#include "tools/inspector/render.h"
+#include "tools/inspector/sjis_text.h"
 
 namespace {
 

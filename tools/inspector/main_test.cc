@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "common/little_endian.h"
-#include "dos/scratch_directory.h"
-#include "packer/addin_format.h"
-#include "packer/viewer_image.h"
-#include "support/run_program.h"
-#include "support/test_files.h"
+#include "src/common/little_endian.h"
+#include "src/dos/scratch_directory.h"
+#include "platform/packer/addin_format.h"
+#include "platform/packer/viewer_image.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "inspector/render.h"
+#include "tools/inspector/render.h"
 
 #include <png.h>
 
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "common/little_endian.h"
-#include "inspector/sjis_text.h"
-#include "text/shift_jis_wrap.h"
+#include "src/common/little_endian.h"
+#include "tools/inspector/sjis_text.h"
+#include "converters/text/shift_jis_wrap.h"
 
 namespace inspector {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "packer/viewer_image.h"
+#include "platform/packer/viewer_image.h"
 
 namespace inspector {
 

@@ -1,10 +1,10 @@
-#include "inspector/render.h"
+#include "tools/inspector/render.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "creators/timetable.h"
-#include "inspector/sjis_text.h"
+#include "src/creators/timetable.h"
+#include "tools/inspector/sjis_text.h"
 
 namespace inspector {
 namespace {

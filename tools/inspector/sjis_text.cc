@@ -1,6 +1,6 @@
-#include "inspector/sjis_text.h"
+#include "tools/inspector/sjis_text.h"
 
-#include "text/iconv_codec.h"
+#include "converters/text/iconv_codec.h"
 
 namespace inspector {
 

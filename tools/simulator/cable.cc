@@ -1,9 +1,9 @@
-#include "simulator/cable.h"
+#include "tools/simulator/cable.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "link/console.h"
+#include "src/link/console.h"
 
 namespace orgsim {
 

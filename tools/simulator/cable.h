@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "simulator/wire.h"
+#include "tools/simulator/wire.h"
 
 namespace orgsim {
 

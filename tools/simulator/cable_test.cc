@@ -1,4 +1,4 @@
-#include "simulator/cable.h"
+#include "tools/simulator/cable.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <string_view>
 
-#include "common/program_help.h"
-#include "dos/pseudo_terminal.h"
-#include "dos/serial_port.h"
-#include "link/console.h"
-#include "link/function_codes.h"
-#include "simulator/organiser.h"
+#include "src/common/program_help.h"
+#include "src/dos/pseudo_terminal.h"
+#include "src/dos/serial_port.h"
+#include "src/link/console.h"
+#include "src/link/function_codes.h"
+#include "tools/simulator/organiser.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "simulator/organiser.h"
+#include "tools/simulator/organiser.h"
 
 #include <cstdio>
 
-#include "dos/file.h"
-#include "dos/monotonic.h"
-#include "link/console.h"
-#include "link/data_coding.h"
-#include "link/function_codes.h"
-#include "link/packet_bytes.h"
-#include "link/upload.h"
-#include "packer/addin_format.h"
-#include "inspector/sjis_text.h"
+#include "src/dos/file.h"
+#include "src/dos/monotonic.h"
+#include "src/link/console.h"
+#include "src/link/data_coding.h"
+#include "src/link/function_codes.h"
+#include "src/link/packet_bytes.h"
+#include "src/link/upload.h"
+#include "platform/packer/addin_format.h"
+#include "tools/inspector/sjis_text.h"
 
 namespace orgsim {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "simulator/cable.h"
-#include "link/function_codes.h"
-#include "simulator/wire.h"
+#include "tools/simulator/cable.h"
+#include "src/link/function_codes.h"
+#include "tools/simulator/wire.h"
 
 namespace orgsim {
 

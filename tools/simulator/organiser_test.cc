@@ -1,4 +1,4 @@
-#include "simulator/organiser.h"
+#include "tools/simulator/organiser.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "dos/monotonic.h"
-#include "dos/scratch_directory.h"
-#include "link/console.h"
-#include "link/data_coding.h"
-#include "link/packet_bytes.h"
-#include "link/upload.h"
-#include "support/test_files.h"
+#include "src/dos/monotonic.h"
+#include "src/dos/scratch_directory.h"
+#include "src/link/console.h"
+#include "src/link/data_coding.h"
+#include "src/link/packet_bytes.h"
+#include "src/link/upload.h"
+#include "tests/support/test_files.h"
 
 namespace orgsim {
 namespace {

@@ -1,10 +1,10 @@
-#include "simulator/wire.h"
+#include "tools/simulator/wire.h"
 
 #include <algorithm>
 
-#include "dos/monotonic.h"
-#include "link/console.h"
-#include "link/packet_format.h"
+#include "src/dos/monotonic.h"
+#include "src/link/console.h"
+#include "src/link/packet_format.h"
 
 namespace orgsim {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/pseudo_terminal.h"
-#include "dos/serial_port.h"
-#include "link/packet_format.h"
+#include "src/dos/pseudo_terminal.h"
+#include "src/dos/serial_port.h"
+#include "src/link/packet_format.h"
 
 namespace orgsim {
 
