@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 
 constexpr char kBanner[] = "\nMulti Add-In creator for VESKAN\n";
 
-struct Outcome {
+struct BuilderResult {
   int status = -1;
   std::string err;      // standard error, the summary line left out
   std::string summary;  // the summary line, without line ends
@@ -26,9 +26,9 @@ struct Outcome {
 
 // The run of the builder; every document makes the add-in of its short name
 // unless the test says otherwise.
-Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& args,
-              std::vector<std::string> walk = {}, FakeIdentifier* identifier = nullptr,
-              bool count_documents = false) {
+BuilderResult build(FakeHost* host, Variant variant, const std::vector<std::string>& args,
+                    std::vector<std::string> walk = {}, FakeIdentifier* identifier = nullptr,
+                    bool count_documents = false) {
   BuilderSetup setup;
   setup.variant = variant;
   setup.count_documents = count_documents;
@@ -36,7 +36,7 @@ Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& a
   setup.walk = std::move(walk);
   std::ostringstream err;
   FakeIdentifier text;
-  Outcome r;
+  BuilderResult r;
   r.status = run_batch_builder(setup, args, host, host, identifier ? identifier : &text, &err);
   r.err = err.str();
   const std::size_t last = r.err.rfind("\n\n");
@@ -50,7 +50,7 @@ Outcome build(FakeHost* host, Variant variant, const std::vector<std::string>& a
 TEST(BatchBuilder, WithoutArgumentsBannerAndUsageWithTheFullPath) {
   for (Variant v : {Variant::folma, Variant::folma_tx}) {
     FakeHost host;
-    const Outcome r = build(&host, v, {});
+    const BuilderResult r = build(&host, v, {});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err + r.summary, std::string(kBanner) + "usage: C:\\kit\\FOLMA.EXE filename\n");
     EXPECT_THAT(host.lines, IsEmpty());
@@ -60,7 +60,7 @@ TEST(BatchBuilder, WithoutArgumentsBannerAndUsageWithTheFullPath) {
 TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"] = {"C:\\DOC\\MEMO00.ADI"};
-  const Outcome r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "x.adi"});
+  const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "x.adi"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\n\nread X.ADI\n");
   EXPECT_EQ(r.summary, "2 documents read, 1 add-in made, 0 skipped, 0 failed");
@@ -72,8 +72,8 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
 TEST(BatchBuilder, OnATerminalDocumentsDoneOfDocumentsFound) {
   FakeHost host;
   host.directories.insert("C:\\DOC\\OLD");
-  const Outcome r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"},
-                          {}, nullptr, true);
+  const BuilderResult r = build(
+      &host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"}, {}, nullptr, true);
   EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT (1 of 2)\n"));
   EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\X.ADI (2 of 2)\n"));
 }
@@ -104,7 +104,7 @@ TEST(BatchBuilder, FoldersAndFilesByWhatTheyAre) {
     SCOPED_TRACE(c.argument);
     FakeHost host;
     if (c.directory) host.directories.insert(dos::ascii_upper(c.argument));
-    const Outcome r = build(&host, c.variant, {c.argument});
+    const BuilderResult r = build(&host, c.variant, {c.argument});
     ASSERT_FALSE(host.lines.empty());
     EXPECT_EQ(host.lines.front(), c.line);
     EXPECT_EQ(r.err.find("\nread ") == std::string::npos, c.walked);
@@ -115,7 +115,7 @@ TEST(BatchBuilder, DescentHandsOnTheChainAndNeverWalksADirectoryTwice) {
   FakeHost host;
   host.directories = {"/T/A", "/T/LOOP", "/T/B"};
   host.links["/T/LOOP"] = "/T";
-  const Outcome r = build(&host, Variant::folma, {"/T/A", "/T/LOOP", "/T/B"}, {"/T"});
+  const BuilderResult r = build(&host, Variant::folma, {"/T/A", "/T/LOOP", "/T/B"}, {"/T"});
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\FOLMA /T/A\\*.*", "C:\\KIT\\FOLMA /T/B\\*.*"));
   EXPECT_THAT(host.chains, ElementsAre(ElementsAre("/T", "/T/A"), ElementsAre("/T", "/T/B")));
   EXPECT_EQ(r.err,
@@ -123,7 +123,7 @@ TEST(BatchBuilder, DescentHandsOnTheChainAndNeverWalksADirectoryTwice) {
 
   FakeHost same;
   same.directories = {"./T"};
-  const Outcome s = build(&same, Variant::folma, {"./t"}, {"T"});
+  const BuilderResult s = build(&same, Variant::folma, {"./t"}, {"T"});
   EXPECT_THAT(same.lines, IsEmpty());
   EXPECT_THAT(s.err, HasSubstr("./T: leads back to a directory being walked"));
 }
@@ -141,7 +141,7 @@ TEST(BatchBuilder, SummaryAndStatusCoverTheLevelsBelow) {
   host.tally_of["C:\\KIT\\FOLMA DOCS\\*.*"] = below;
   host.status_of["C:\\KIT\\FOLMA DOCS\\*.*"] = common::kStatusSomethingFailed;
   host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI", "MEMO01.ADI"};
-  const Outcome r = build(&host, Variant::folma, {"docs", "memo.txt"});
+  const BuilderResult r = build(&host, Variant::folma, {"docs", "memo.txt"});
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_EQ(r.summary, "4 documents read, 6 add-ins made, 2 skipped (2 video), 1 failed");
 }
@@ -154,7 +154,8 @@ TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {
   host.makes["C:\\KIT\\DOCPAK NOTE.TXT >NUL"] = {"NOTE00.ADI"};
   FakeIdentifier identifier;
   identifier.content_of["HARBOUR.JPG"] = describe_mime("image/jpeg");
-  const Outcome r = build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
+  const BuilderResult r =
+      build(&host, Variant::folma, {"harbour.jpg", "note.txt", "empty.txt"}, {}, &identifier);
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
                                       "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
@@ -173,7 +174,7 @@ TEST(BatchBuilder, ContentThatIsNoDocumentIsSkippedWithOneLine) {
   identifier.content_of["SONG.TXT"] = describe_mime("audio/mpeg");
   identifier.content_of["FAKE.JPG"] = describe_mime("text/plain");
   identifier.unreadable.insert("GONE.TXT");
-  const Outcome r =
+  const BuilderResult r =
       build(&host, Variant::folma, {"clip.mp4", "song.txt", "fake.jpg", "gone.txt"}, {}, &identifier);
   EXPECT_THAT(host.lines, IsEmpty());
   EXPECT_THAT(r.err, HasSubstr("\nread CLIP.MP4\nskipped: CLIP.MP4: video (MP4), not a document\n"));
@@ -192,7 +193,7 @@ TEST(BatchBuilder, UploadStepSendsWhatTheDocumentGave) {
   FakeHost host;
   host.files = {"C:\\DOC\\MEMO00.ADI", "C:\\DOC\\GAME.ADI"};
   host.makes["C:\\KIT\\DOCPAK PIC.TXT >NUL"] = {"PIC00.ADI", "PIC01.ADI"};
-  const Outcome r = build(&host, Variant::folma_tx, {"c:\\doc\\memo00.adi", "pic.txt"});
+  const BuilderResult r = build(&host, Variant::folma_tx, {"c:\\doc\\memo00.adi", "pic.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(host.lines,
               ElementsAre("C:\\KIT\\TELSO C:\\DOC\\MEMO00.ADI", "C:\\KIT\\DOCPAK PIC.TXT >NUL",
@@ -204,7 +205,7 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL"] = {"C:\\MY DOC\\MEMO00.ADI"};
   host.status_of["C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""] = 3;
-  const Outcome r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt"});
+  const BuilderResult r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt"});
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL",
                                       "C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""));
@@ -213,7 +214,7 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
 
   // Nothing made, nothing to send.
   FakeHost empty;
-  const Outcome e = build(&empty, Variant::folma_tx, {"x.adi"});
+  const BuilderResult e = build(&empty, Variant::folma_tx, {"x.adi"});
   EXPECT_THAT(empty.lines, IsEmpty());
   EXPECT_EQ(e.status, 0);
 }
@@ -221,14 +222,14 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
 TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};
-  const Outcome r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
+  const BuilderResult r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
   EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\ncannot use a name holding a double quote"));
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
 
   // Inside a walk, a backslash in a listed name would be read as a separator.
   FakeHost walked;
-  const Outcome w = build(&walked, Variant::folma, {"/T\\x\\..\\..\\tokyo.tbl"}, {"/T"});
+  const BuilderResult w = build(&walked, Variant::folma, {"/T\\x\\..\\..\\tokyo.tbl"}, {"/T"});
   EXPECT_THAT(walked.lines, IsEmpty());
   EXPECT_THAT(w.err, HasSubstr("x\\..\\..\\tokyo.tbl: cannot use a name holding a backslash"));
   EXPECT_EQ(w.status, common::kStatusSomethingFailed);
@@ -239,7 +240,7 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
 TEST(BatchBuilder, EmptyArgumentIsSkippedNotTakenForTheRoot) {
   for (Variant v : {Variant::folma, Variant::folma_tx}) {
     FakeHost host;
-    const Outcome r = build(&host, v, {"", "memo.txt"});
+    const BuilderResult r = build(&host, v, {"", "memo.txt"});
     EXPECT_EQ(r.err, std::string(kBanner) + "empty argument: names no file or folder; skipped\n" +
                          "\nread MEMO.TXT\nfailed: MEMO.TXT: no add-in was made\n");
     EXPECT_EQ(host.lines.front(), "C:\\KIT\\DOCPAK MEMO.TXT >NUL");

@@ -112,7 +112,7 @@ KitRun KitTree::run_in(const std::string& relative, const std::string& program,
   kit_test::RunOptions options;
   options.cwd = relative.empty() ? root() : root() + "/" + relative;
   options.environment = env;
-  const kit_test::Outcome outcome = kit_test::run_program(args, options);
+  const kit_test::RunResult outcome = kit_test::run_program(args, options);
   KitRun result;
   result.status = outcome.status;
   result.err = outcome.err;

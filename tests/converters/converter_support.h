@@ -16,9 +16,9 @@ using kit_test::corpus_files;
 using kit_test::corpus_path;
 using kit_test::exists;
 using kit_test::input_from;
-using kit_test::Outcome;
 using kit_test::read_file;
 using kit_test::run_program;
+using kit_test::RunResult;
 using kit_test::write_file;
 
 // The kit's program by its DOS name, e.g. kit_program("NKF").

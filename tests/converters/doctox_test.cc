@@ -13,8 +13,8 @@ namespace {
 
 namespace fx = conv_fixtures;
 
-Outcome doctox(const dos::ScratchDirectory& dir, const std::string& name, const std::string& file,
-               const std::string& option = "/C48") {
+RunResult doctox(const dos::ScratchDirectory& dir, const std::string& name, const std::string& file,
+                 const std::string& option = "/C48") {
   write_file(dir / name, file);
   return run_program({kit_program("DOCTOX"), option, dir / name});
 }
@@ -51,7 +51,7 @@ TEST(Doctox, GoldenTextAt48Columns) {
   };
   for (const auto& c : cases) {
     dos::ScratchDirectory dir;
-    const Outcome run = doctox(dir, c.name, c.file);
+    const RunResult run = doctox(dir, c.name, c.file);
     EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_EQ(run.out, c.text) << c.name;
@@ -71,7 +71,7 @@ TEST(Doctox, UntitledDocumentsTakeTheFilesName) {
   };
   for (const auto& c : cases) {
     dos::ScratchDirectory dir;
-    const Outcome run = doctox(dir, c.name, fx::make_pdf("", {{"x"}}));
+    const RunResult run = doctox(dir, c.name, fx::make_pdf("", {{"x"}}));
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.title_line) << c.name;
   }
@@ -91,7 +91,7 @@ TEST(Doctox, BrokenInputIsRefusedWithOneLineAndNoText) {
   };
   for (const auto& c : cases) {
     dos::ScratchDirectory dir;
-    const Outcome run = doctox(dir, c.name, c.file);
+    const RunResult run = doctox(dir, c.name, c.file);
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.out, "") << c.name;
     const std::string start = "DOCTOX: " + (dir / c.name) + ": " + c.message;
@@ -107,14 +107,14 @@ TEST(Doctox, CommandLines) {
        {std::vector<std::string>{}, {"/C48"}, {dir / "A.PDF", dir / "A.PDF"}, {"/C1", dir / "A.PDF"}}) {
     std::vector<std::string> argv = {kit_program("DOCTOX")};
     argv.insert(argv.end(), words.begin(), words.end());
-    const Outcome run = run_program(argv);
+    const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "usage: DOCTOX [/Cnn] FILE\n");
   }
-  const Outcome unwrapped = run_program({kit_program("DOCTOX"), dir / "A.PDF"});
+  const RunResult unwrapped = run_program({kit_program("DOCTOX"), dir / "A.PDF"});
   EXPECT_EQ(unwrapped.status, 0) << unwrapped.err;
   EXPECT_EQ(unwrapped.out, "Title:  A\r\n\r\nx\r\n");
-  const Outcome missing = run_program({kit_program("DOCTOX"), dir / "NONE.PDF"});
+  const RunResult missing = run_program({kit_program("DOCTOX"), dir / "NONE.PDF"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.rfind("DOCTOX: ", 0), 0u);
 }

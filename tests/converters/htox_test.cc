@@ -32,8 +32,9 @@ bool whole_characters(const std::string& line) {
   return true;
 }
 
-Outcome htox_after_nkf(const std::string& page, const dos::ScratchDirectory& dir, const std::string& option) {
-  const Outcome nkf = run_program({kit_program("NKF")}, input_from(page));
+RunResult htox_after_nkf(const std::string& page, const dos::ScratchDirectory& dir,
+                         const std::string& option) {
+  const RunResult nkf = run_program({kit_program("NKF")}, input_from(page));
   EXPECT_EQ(nkf.status, 0) << page;
   write_file(dir / "HTM.TMP", nkf.out);
   std::vector<std::string> argv = {kit_program("HTOX")};
@@ -48,7 +49,7 @@ TEST(Htox, EveryCorpusPageAt48Columns) {
   int pages = 0;
   for (const std::string& page : corpus_files("html")) {
     const std::string name = std::filesystem::path(page).filename().string();
-    const Outcome run = htox_after_nkf(page, dir, "/C48");
+    const RunResult run = htox_after_nkf(page, dir, "/C48");
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     EXPECT_EQ(run.err, "") << name;
     const std::vector<std::string> lines = lines_of(run.out);
@@ -82,7 +83,7 @@ TEST(Htox, TitlesFromCorpusPagesInEveryCode) {
   };
   dos::ScratchDirectory dir;
   for (const auto& c : cases) {
-    const Outcome run = htox_after_nkf(corpus_path("html/") + c.page, dir, "/C48");
+    const RunResult run = htox_after_nkf(corpus_path("html/") + c.page, dir, "/C48");
     ASSERT_EQ(run.status, 0) << c.page;
     EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")), "Title:  " + c.title) << c.page;
   }
@@ -92,10 +93,10 @@ TEST(Htox, GoldenOutputOfACorpusPage) {
   KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   const std::string page = corpus_path("html/sjis-sakura-HLP000089.html");
-  const Outcome wrapped = htox_after_nkf(page, dir, "/C48");
+  const RunResult wrapped = htox_after_nkf(page, dir, "/C48");
   ASSERT_EQ(wrapped.status, 0);
   EXPECT_EQ(checksum(wrapped.out), "739a4fffc2e9acc6");
-  const Outcome unwrapped = htox_after_nkf(page, dir, "");
+  const RunResult unwrapped = htox_after_nkf(page, dir, "");
   ASSERT_EQ(unwrapped.status, 0);
   EXPECT_EQ(checksum(unwrapped.out), "e5dff564d28fa036");
 }
@@ -105,12 +106,12 @@ TEST(Htox, WrongCommandLinesAndMissingFiles) {
        {std::vector<std::string>{}, {"/C48"}, {"A", "B"}, {"/C1", "A"}, {"/CX", "A"}}) {
     std::vector<std::string> argv = {kit_program("HTOX")};
     argv.insert(argv.end(), words.begin(), words.end());
-    const Outcome run = run_program(argv);
+    const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "usage: HTOX [/Cnn] FILE\n");
   }
   dos::ScratchDirectory dir;
-  const Outcome run = run_program({kit_program("HTOX"), "/C48", dir / "NONE.TMP"});
+  const RunResult run = run_program({kit_program("HTOX"), "/C48", dir / "NONE.TMP"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("HTOX: ", 0), 0u);
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);

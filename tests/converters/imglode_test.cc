@@ -15,7 +15,7 @@ namespace {
 namespace fx = conv_fixtures;
 
 struct Converted {
-  Outcome run;
+  RunResult run;
   std::string bmp;  // what was left under the bitmap's name, empty when nothing
 };
 
@@ -80,7 +80,7 @@ TEST(Imglode, HeicAndAvifThroughMonocut) {
     EXPECT_EQ(info.height, c.height) << c.name;
     const std::string bmp = dir / "IMG_000.BMP";
     write_file(bmp, out.bmp);
-    const Outcome mono = run_program({kit_program("MONOCUT"), bmp, "/O", dir / "P.MON", "/H"});
+    const RunResult mono = run_program({kit_program("MONOCUT"), bmp, "/O", dir / "P.MON", "/H"});
     ASSERT_EQ(mono.status, 0) << c.name << ": " << mono.err;
     std::string why;
     EXPECT_TRUE(picpak_accepts(read_file(dir / "P.MON"), &why)) << c.name << ": " << why;
@@ -122,12 +122,12 @@ TEST(Imglode, AFailureLeavesAnEarlierBitmapAsItWas) {
 }
 
 TEST(Imglode, CommandLines) {
-  const Outcome none = run_program({kit_program("IMGLODE")});
+  const RunResult none = run_program({kit_program("IMGLODE")});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "usage: IMGLODE FILE\n");
   EXPECT_EQ(run_program({kit_program("IMGLODE"), "A.PNG", "B.PNG"}).status, 1);
   dos::ScratchDirectory dir;
-  const Outcome missing = run_program({kit_program("IMGLODE"), dir / "NONE.PNG"});
+  const RunResult missing = run_program({kit_program("IMGLODE"), dir / "NONE.PNG"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.err.rfind("IMGLODE: ", 0), 0u);
 }

@@ -43,7 +43,7 @@ TEST(Monocut, EveryCorpusBitmapConvertsOrFailsCleanly) {
   for (const std::string folder : {"g", "q", "b", "x", "other"}) {
     for (const std::string& path : corpus_files("bmp/" + folder)) {
       const std::string name = std::filesystem::path(path).filename().string();
-      const Outcome run = run_program({kit_program("MONOCUT"), path, "/O", out});
+      const RunResult run = run_program({kit_program("MONOCUT"), path, "/O", out});
       if (refused(folder, name)) {
         EXPECT_EQ(run.status, 1) << name;
         EXPECT_EQ(run.err.rfind("MONOCUT: ", 0), 0u) << name;
@@ -79,7 +79,7 @@ TEST(Monocut, GoldenOutputOfACorpusBitmap) {
     std::vector<std::string> argv = {kit_program("MONOCUT"), corpus("other/wuffs-hibiscus.regular.bmp"), "/O",
                                      dir / "PIC.MON"};
     argv.insert(argv.end(), c.options.begin(), c.options.end());
-    const Outcome run = run_program(argv);
+    const RunResult run = run_program(argv);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(checksum(read_file(dir / "PIC.MON")), c.checksum)
         << (c.options.empty() ? "default" : c.options[0]);
@@ -90,7 +90,7 @@ TEST(Monocut, OverwritesItsInputFoundCaseBlind) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.mon", kit_test::bitmap_file(40, 30, 8));
   // The batch builders hand over upper-cased paths, as in the GIF recipe.
-  const Outcome run =
+  const RunResult run =
       run_program({kit_program("MONOCUT"), "/150", dos::ascii_upper(dir / "photo.mon"), "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
@@ -105,7 +105,7 @@ TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
   const auto mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
                     std::filesystem::perms::group_read;
   std::filesystem::permissions(dir / "photo.mon", mode);
-  const Outcome run = run_program({kit_program("MONOCUT"), dir / "photo.mon", "/O"});
+  const RunResult run = run_program({kit_program("MONOCUT"), dir / "photo.mon", "/O"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(std::filesystem::status(dir / "photo.mon").permissions(), mode);
 }
@@ -113,7 +113,7 @@ TEST(Monocut, OverwritingItsInputKeepsTheFilesPermissions) {
 TEST(Monocut, CreatesItsOutputWithTheCaseGiven) {
   dos::ScratchDirectory dir;
   write_file(dir / "photo.bmp", kit_test::bitmap_file(40, 30, 24));
-  const Outcome run = run_program(
+  const RunResult run = run_program(
       {kit_program("MONOCUT"), dos::ascii_upper(dir / "photo.bmp"), "/O", dir.path() + "/PHOTO.MON", "/H"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(exists(dir / "PHOTO.MON"));
@@ -141,7 +141,7 @@ TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
   for (int i = 0; i < 6; ++i) put32(0);
   for (std::uint32_t y = 0; y < h; ++y) bmp += std::string(3, '\0') + std::string(row - 3, '\xFF');
   write_file(dir / "WIDE.BMP", bmp);
-  const Outcome run = run_program({kit_program("MONOCUT"), dir / "WIDE.BMP"});
+  const RunResult run = run_program({kit_program("MONOCUT"), dir / "WIDE.BMP"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("3000x2 scaled down to 2880x2"), std::string::npos) << run.out;
   BmpInfo info;
@@ -154,7 +154,7 @@ TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
   dos::ScratchDirectory dir;
   write_file(dir / "BAD.BMP", "BM this is no bitmap at all, it is far too short");
   write_file(dir / "OUT.MON", "old");
-  const Outcome run = run_program({kit_program("MONOCUT"), dir / "BAD.BMP", "/O", dir / "OUT.MON"});
+  const RunResult run = run_program({kit_program("MONOCUT"), dir / "BAD.BMP", "/O", dir / "OUT.MON"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read_file(dir / "OUT.MON"), "old");
 }
@@ -164,7 +164,7 @@ TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
        {std::vector<std::string>{}, {"A.BMP", "B.BMP"}, {"A.BMP", "/300"}}) {
     std::vector<std::string> argv = {kit_program("MONOCUT")};
     argv.insert(argv.end(), words.begin(), words.end());
-    const Outcome run = run_program(argv);
+    const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "usage: MONOCUT FILE [/O [OUT]] [/nnn] [/H]\n");
   }
@@ -172,7 +172,7 @@ TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
 
 TEST(Monocut, MissingInputIsOneLine) {
   dos::ScratchDirectory dir;
-  const Outcome run = run_program({kit_program("MONOCUT"), dir / "NONE.BMP", "/O", dir / "X.MON"});
+  const RunResult run = run_program({kit_program("MONOCUT"), dir / "NONE.BMP", "/O", dir / "X.MON"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("MONOCUT: ", 0), 0u);
   EXPECT_FALSE(exists(dir / "X.MON"));

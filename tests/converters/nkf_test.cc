@@ -49,7 +49,7 @@ TEST(Nkf, SameAsNkfOnTheCorpus) {
   for (const std::string folder : {"text", "html"}) {
     for (const std::string& path : corpus_files(folder)) {
       const std::string name = base_name(path);
-      const Outcome ours = run_program({kit_program("NKF")}, input_from(path));
+      const RunResult ours = run_program({kit_program("NKF")}, input_from(path));
       ASSERT_EQ(ours.status, 0) << name << ": " << ours.err;
       EXPECT_EQ(ours.err, "") << name;
       const auto different = kDifferent.find(name);
@@ -61,7 +61,7 @@ TEST(Nkf, SameAsNkfOnTheCorpus) {
       }
       std::vector<std::string> nkf = {"/usr/bin/nkf", "-s"};
       if (!nkf_hint(name).empty()) nkf.push_back(nkf_hint(name));
-      const Outcome theirs = run_program(nkf, input_from(path));
+      const RunResult theirs = run_program(nkf, input_from(path));
       EXPECT_TRUE(ours.out == theirs.out) << name << " differs from nkf -s";
       ++compared;
     }
@@ -171,7 +171,7 @@ TEST(Nkf, SameOutputAsBeforeOnTheCorpus) {
   std::map<std::string, std::string> seen;
   for (const std::string folder : {"text", "html"}) {
     for (const std::string& path : corpus_files(folder)) {
-      const Outcome run = run_program({kit_program("NKF")}, input_from(path));
+      const RunResult run = run_program({kit_program("NKF")}, input_from(path));
       ASSERT_EQ(run.status, 0) << path << ": " << run.err;
       seen[folder + "/" + base_name(path)] = checksum(run.out);
     }
@@ -234,8 +234,9 @@ TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
   const std::string path = dir / "in.txt";
   for (const auto& c : cases) {
     write_file(path, c.text);
-    const Outcome from_file = run_program({kit_program("NKF")}, input_from(path));
-    const Outcome from_pipe = run_program({"/bin/sh", "-c", "cat \"$0\" | \"$1\"", path, kit_program("NKF")});
+    const RunResult from_file = run_program({kit_program("NKF")}, input_from(path));
+    const RunResult from_pipe =
+        run_program({"/bin/sh", "-c", "cat \"$0\" | \"$1\"", path, kit_program("NKF")});
     ASSERT_EQ(from_file.status, 0) << c.name << ": " << from_file.err;
     ASSERT_EQ(from_pipe.status, 0) << c.name << ": " << from_pipe.err;
     EXPECT_EQ(checksum(from_file.out), c.sum) << c.name;
@@ -244,14 +245,14 @@ TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
 }
 
 TEST(Nkf, ArgumentsGiveTheUsageLine) {
-  const Outcome run = run_program({kit_program("NKF"), "/tmp/x.txt"});
+  const RunResult run = run_program({kit_program("NKF"), "/tmp/x.txt"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "usage: NKF <INPUT >OUTPUT\n");
   EXPECT_EQ(run.out, "");
 }
 
 TEST(Nkf, EmptyInputGivesEmptyOutput) {
-  const Outcome run = run_program({kit_program("NKF")});
+  const RunResult run = run_program({kit_program("NKF")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "");
 }

@@ -33,17 +33,17 @@ std::string pixel_part(const std::string& bmp) {
 // Runs the converter on a copy of the corpus file, named in upper case as the
 // batch builders name it, and returns the run; *bmp receives the bitmap left
 // beside it (empty when there is none).
-Outcome convert_copy(const std::string& program, const std::string& path, const dos::ScratchDirectory& dir,
-                     std::string* bmp) {
+RunResult convert_copy(const std::string& program, const std::string& path, const dos::ScratchDirectory& dir,
+                       std::string* bmp) {
   const std::string name = fs::path(path).filename().string();
   fs::copy_file(path, dir / name, fs::copy_options::overwrite_existing);
-  const Outcome run = run_program({kit_program(program), dos::ascii_upper(dir.path() + "/" + name)});
+  const RunResult run = run_program({kit_program(program), dos::ascii_upper(dir.path() + "/" + name)});
   const std::string out = dir / (dos::ascii_upper(stem(name)) + ".BMP");
   *bmp = exists(out) ? read_file(out) : "";
   return run;
 }
 
-void expect_clean_failure(const Outcome& run, const std::string& program, const std::string& bmp,
+void expect_clean_failure(const RunResult& run, const std::string& program, const std::string& bmp,
                           const std::string& name) {
   EXPECT_EQ(run.status, 1) << name;
   EXPECT_EQ(run.err.rfind(program + ": ", 0), 0u) << name << ": " << run.err;
@@ -56,7 +56,7 @@ void expect_monocut_makes_picpak_input(const dos::ScratchDirectory& dir, const s
                                        const std::vector<std::string>& options, const std::string& name) {
   std::vector<std::string> argv = {kit_program("MONOCUT"), dir / bmp_name, "/O", dir / "P.MON"};
   argv.insert(argv.end(), options.begin(), options.end());
-  const Outcome run = run_program(argv);
+  const RunResult run = run_program(argv);
   ASSERT_EQ(run.status, 0) << name << ": " << run.err;
   std::string why;
   EXPECT_TRUE(picpak_accepts(read_file(dir / "P.MON"), &why)) << name << ": " << why;
@@ -86,7 +86,7 @@ TEST(Piclode, CorpusGifs) {
   for (const std::string& path : files) {
     const std::string name = fs::path(path).filename().string();
     std::string bmp;
-    const Outcome run = convert_copy("PICLODE", path, dir, &bmp);
+    const RunResult run = convert_copy("PICLODE", path, dir, &bmp);
     if (gif_is_bad(name)) {
       expect_clean_failure(run, "PICLODE", bmp, name);
       continue;
@@ -104,7 +104,7 @@ TEST(Piclode, CorpusGifs) {
   for (const std::string& path : fuzz) {
     const std::string name = fs::path(path).filename().string();
     std::string bmp;
-    const Outcome run = convert_copy("PICLODE", path, dir, &bmp);
+    const RunResult run = convert_copy("PICLODE", path, dir, &bmp);
     ASSERT_TRUE(run.status == 0 || run.status == 1) << name;
     if (run.status == 1) expect_clean_failure(run, "PICLODE", bmp, name);
   }
@@ -114,7 +114,7 @@ TEST(Piclode, GoldenOutputOfACorpusGif) {
   KIT_TEST_NEEDS_CORPUS();
   dos::ScratchDirectory dir;
   std::string bmp;
-  const Outcome run =
+  const RunResult run =
       convert_copy("PICLODE", corpus_path("gif/wuffs-hippopotamus.interlaced.gif"), dir, &bmp);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(checksum(bmp), "8301d7da513c2b88");
@@ -136,14 +136,14 @@ TEST(Pholode, CorpusJpegsGiveDjpegsPixels) {
   for (const std::string& path : corpus_files("jpeg")) {
     const std::string name = fs::path(path).filename().string();
     std::string bmp;
-    const Outcome run = convert_copy("PHOLODE", path, dir, &bmp);
+    const RunResult run = convert_copy("PHOLODE", path, dir, &bmp);
     if (jpeg_is_bad(name)) {
       expect_clean_failure(run, "PHOLODE", bmp, name);
       continue;
     }
     ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     if (name.find("orientation") == std::string::npos) {
-      const Outcome djpeg = run_program({"/usr/bin/djpeg", "-bmp", path});
+      const RunResult djpeg = run_program({"/usr/bin/djpeg", "-bmp", path});
       EXPECT_TRUE(pixel_part(bmp) == pixel_part(djpeg.out)) << name << " differs from djpeg -bmp";
       ++same_as_djpeg;
     }
@@ -179,13 +179,13 @@ TEST(Pholode, ExifOrientationIsAppliedToCorpusPhotos) {
 
 TEST(PictureConverters, CommandLines) {
   for (const std::string program : {"PICLODE", "PHOLODE"}) {
-    const Outcome none = run_program({kit_program(program)});
+    const RunResult none = run_program({kit_program(program)});
     EXPECT_EQ(none.status, 1);
     EXPECT_EQ(none.err, "usage: " + program + (program == "PICLODE" ? " FILE.GIF\n" : " FILE.JPG\n"));
-    const Outcome two = run_program({kit_program(program), "A", "B"});
+    const RunResult two = run_program({kit_program(program), "A", "B"});
     EXPECT_EQ(two.status, 1);
     dos::ScratchDirectory dir;
-    const Outcome missing = run_program({kit_program(program), dir / "NONE.GIF"});
+    const RunResult missing = run_program({kit_program(program), dir / "NONE.GIF"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err.rfind(program + ": ", 0), 0u);
   }
@@ -194,7 +194,7 @@ TEST(PictureConverters, CommandLines) {
 TEST(PictureConverters, ABitmapNeverReplacesItsOwnInput) {
   dos::ScratchDirectory dir;
   write_file(dir / "PIC.BMP", "not a jpeg");
-  const Outcome run = run_program({kit_program("PHOLODE"), dir / "pic.bmp"});
+  const RunResult run = run_program({kit_program("PHOLODE"), dir / "pic.bmp"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(read_file(dir / "PIC.BMP"), "not a jpeg");
 }
@@ -239,7 +239,7 @@ TEST(PictureConverters, AHugeFileIsReadOnlyAsFarAsThePictureGoes) {
     fs::resize_file(path, kHuge);
     std::vector<std::string> argv = {kit_program(c.program), path};
     if (std::string(c.program) == "MONOCUT") argv.insert(argv.end(), {"/O", dir / "OUT.BMP"});
-    const Outcome run = run_program(argv);
+    const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, c.status) << c.program << ": " << run.err;
   }
   rusage children{};

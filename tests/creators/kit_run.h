@@ -18,7 +18,7 @@ using kit_test::exists;
 using kit_test::read_bytes;
 using kit_test::write_file;
 
-using RunResult = kit_test::Outcome;
+using kit_test::RunResult;
 
 class KitCopy {
  public:

@@ -54,7 +54,7 @@ bool describes(const std::string& options_part, const std::string& option) {
 TEST(Help, EveryProgramAnswersOnStandardOutput) {
   for (const Program& p : programs()) {
     SCOPED_TRACE(p.name);
-    const kit_test::Outcome help = kit_test::run_program({p.path, "--help"});
+    const kit_test::RunResult help = kit_test::run_program({p.path, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     ASSERT_EQ(help.out.rfind("Usage: " + p.name, 0), 0u) << help.out;
@@ -68,7 +68,7 @@ TEST(Help, EveryProgramAnswersOnStandardOutput) {
     EXPECT_TRUE(describes(options, "--help")) << help.out;
     EXPECT_TRUE(describes(options, "--version")) << help.out;
 
-    const kit_test::Outcome version = kit_test::run_program({p.path, "--version"});
+    const kit_test::RunResult version = kit_test::run_program({p.path, "--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.out, p.name + " (VESKAN kit) " KIT_VERSION "\n");
@@ -152,7 +152,7 @@ TEST(Help, LookAlikesKeepTheirMeaning) {
     SCOPED_TRACE(c.argv[1 % c.argv.size()]);
     kit_test::RunOptions options;
     options.cwd = dir.path();
-    const kit_test::Outcome run = kit_test::run_program(c.argv, options);
+    const kit_test::RunResult run = kit_test::run_program(c.argv, options);
     EXPECT_EQ(run.status, c.status) << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
   }
@@ -162,13 +162,13 @@ TEST(Help, LookAlikesKeepTheirMeaning) {
 // the others.
 TEST(Help, UsageTextsOfTheOldCasesStay) {
   const std::string kit = KIT_DIR "/";
-  const kit_test::Outcome telsod = kit_test::run_program({kit + "TELSOD", "-h"});
+  const kit_test::RunResult telsod = kit_test::run_program({kit + "TELSOD", "-h"});
   EXPECT_EQ(telsod.status, 0);
   EXPECT_NE(telsod.out.find("\nUsage: telso [-dDEVICE] [-sSPEED] file_name\n"), std::string::npos);
-  const kit_test::Outcome telsop = kit_test::run_program({kit + "TELSOP", "-v"});
+  const kit_test::RunResult telsop = kit_test::run_program({kit + "TELSOP", "-v"});
   EXPECT_EQ(telsop.status, 0);
   EXPECT_EQ(telsop.err, "Usage: telso [-dDEVICE] [-sSPEED] file_name\n");
-  const kit_test::Outcome folma = kit_test::run_program({kit + "FOLMA"});
+  const kit_test::RunResult folma = kit_test::run_program({kit + "FOLMA"});
   EXPECT_EQ(folma.status, 1);
   EXPECT_NE(folma.err.find("usage: " + kit + "FOLMA filename\n"), std::string::npos) << folma.err;
 }
@@ -185,7 +185,7 @@ TEST(Help, BatchBuilderHelpRunsNothing) {
       options.environment =
           kit_test::environment_with({std::string("COMSPEC=") + HELP_LOG_COMSPEC, "KIT_TEST_LOG=" + log,
                                       "KIT_TEST_COMMAND=" KIT_DIR "/COMMAND"});
-      const kit_test::Outcome run =
+      const kit_test::RunResult run =
           kit_test::run_program({std::string(KIT_DIR "/") + builder, word}, options);
       EXPECT_EQ(run.status, 0) << builder << " " << word;
       EXPECT_FALSE(kit_test::exists(log)) << builder << " " << word << ": " << kit_test::read_file(log);

@@ -26,7 +26,7 @@ std::vector<std::string> complete(const std::string& dir, const std::vector<std:
                              "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
   kit_test::RunOptions options;
   options.cwd = dir;
-  const kit_test::Outcome run = kit_test::run_program({"/bin/bash", "--norc", "-c", script}, options);
+  const kit_test::RunResult run = kit_test::run_program({"/bin/bash", "--norc", "-c", script}, options);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   std::vector<std::string> offered;

@@ -63,13 +63,13 @@ TEST(ManPages, RenderWithoutWarnings) {
   for (const std::string& page : pages()) {
     SCOPED_TRACE(page);
     const std::string file = std::string(KIT_MAN_DIR) + "/" + page + ".gz";
-    const kit_test::Outcome shown = kit_test::run_program({man, "--warnings", "-l", file}, options);
+    const kit_test::RunResult shown = kit_test::run_program({man, "--warnings", "-l", file}, options);
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.err, "");
     EXPECT_NE(shown.out.find("SYNOPSIS"), std::string::npos);
     const std::string name = page.substr(0, page.size() - 2);
     const std::string title = name == "FOLMA_TX" ? "FOLMA&TX" : name;
-    const kit_test::Outcome whatis = kit_test::run_program({lexgrog, file}, options);
+    const kit_test::RunResult whatis = kit_test::run_program({lexgrog, file}, options);
     EXPECT_EQ(whatis.status, 0) << whatis.out << whatis.err;
     EXPECT_NE(whatis.out.find("\"" + title + " - "), std::string::npos) << whatis.out;
   }

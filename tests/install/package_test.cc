@@ -42,7 +42,7 @@ struct Entry {
 };
 
 std::vector<Entry> contents(const std::string& deb) {
-  const kit_test::Outcome listing = kit_test::run_program({tool_path("dpkg-deb"), "-c", deb});
+  const kit_test::RunResult listing = kit_test::run_program({tool_path("dpkg-deb"), "-c", deb});
   EXPECT_EQ(listing.status, 0) << listing.err;
   std::vector<Entry> entries;
   std::stringstream lines(listing.out);
@@ -122,7 +122,7 @@ TEST(Package, LintianFindsNoError) {
   dos::ScratchDirectory tmp;
   kit_test::RunOptions options;
   options.environment = kit_test::environment_with({"TMPDIR=" + tmp.path()});
-  const kit_test::Outcome run = kit_test::run_program({lintian, deb}, options);
+  const kit_test::RunResult run = kit_test::run_program({lintian, deb}, options);
   std::stringstream lines(run.out);
   for (std::string line; std::getline(lines, line);) {
     EXPECT_NE(line.rfind("E: ", 0), 0u) << line;
@@ -135,7 +135,7 @@ TEST(Package, LintianFindsNoError) {
 // would lie.
 std::string unpack(const dos::ScratchDirectory& dir, const std::string& deb) {
   const std::string root = dir / "root";
-  const kit_test::Outcome run = kit_test::run_program({tool_path("dpkg-deb"), "-x", deb, root});
+  const kit_test::RunResult run = kit_test::run_program({tool_path("dpkg-deb"), "-x", deb, root});
   EXPECT_EQ(run.status, 0) << run.err;
   return root;
 }
@@ -147,7 +147,7 @@ TEST(Package, CommandsRunFromTheUnpackedTree) {
   const std::string root = unpack(dir, deb);
   for (const fs::directory_entry& e : fs::directory_iterator(root + "/usr/bin")) {
     const std::string name = e.path().filename().string();
-    const kit_test::Outcome run = kit_test::run_program({e.path().string(), "--version"});
+    const kit_test::RunResult run = kit_test::run_program({e.path().string(), "--version"});
     EXPECT_EQ(run.status, 0) << name << run.err;
     EXPECT_NE(run.out.find(" (VESKAN kit) " KIT_VERSION_TEXT "\n"), std::string::npos)
         << name << ": " << run.out;
@@ -226,12 +226,12 @@ TEST(Package, ChainRunsAsAUserWhoDoesNotOwnTheKit) {
         "KIT_DEVICE_REGISTRY=" + (dir / "registry/devices"), root + "/usr/bin/FOLMA_TX", dir / "docs"}) {
     folma.push_back(word);
   }
-  const kit_test::Outcome run = kit_test::run_program(folma);
+  const kit_test::RunResult run = kit_test::run_program(folma);
   const kit_test::Finished served = simulator.wait(60);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_TRUE(served.exited && served.status == 0)
       << kit_test::read_file(dir / "orgsim.out") << kit_test::read_file(dir / "orgsim.err") << run.err;
-  const kit_test::Outcome inspected =
+  const kit_test::RunResult inspected =
       kit_test::run_program({root + "/usr/bin/adi-inspect", dir / "got/received-1.adi"});
   EXPECT_EQ(inspected.status, 0) << inspected.out << inspected.err;
   EXPECT_NE(inspected.out.find("MEMO.TXT -00"), std::string::npos) << inspected.out;

@@ -77,13 +77,13 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
                        "<html><head><title>&lt;script&gt;document.title='owned'&lt;/script&gt; "
                        "&amp; &lt;b&gt;bold&lt;/b&gt;</title></head><body><p>x</p></body></html>");
 
-  const kit_test::Outcome folma = kit_test::run_program({KIT_DIR "/FOLMA", docs});
+  const kit_test::RunResult folma = kit_test::run_program({KIT_DIR "/FOLMA", docs});
   ASSERT_EQ(folma.status, 0) << folma.err;
   const std::vector<std::string> titles = titles_below(docs);
   ASSERT_GE(titles.size(), 10u) << folma.out << folma.err;
 
   const std::string page = scratch / "preview.html";
-  const kit_test::Outcome inspect = kit_test::run_program({ADI_INSPECT, "--html", docs, page});
+  const kit_test::RunResult inspect = kit_test::run_program({ADI_INSPECT, "--html", docs, page});
   ASSERT_EQ(inspect.status, 0) << inspect.err;
 
   // A profile and a home of the test's own, so that nothing is left elsewhere.
@@ -97,7 +97,7 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
 
   std::vector<std::string> dump = browser;
   dump.insert(dump.end(), {"--dump-dom", "file://" + page});
-  const kit_test::Outcome dom = kit_test::run_program(dump, options);
+  const kit_test::RunResult dom = kit_test::run_program(dump, options);
   ASSERT_EQ(dom.status, 0) << dom.err;
   for (const std::string& title : titles) {
     EXPECT_NE(dom.out.find("<h2>" + as_dom_text(title) + "</h2>"), std::string::npos) << title;
@@ -110,7 +110,7 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
   const std::string shot = scratch / "preview.png";
   std::vector<std::string> screenshot = browser;
   screenshot.insert(screenshot.end(), {"--screenshot=" + shot, "--window-size=1000,1600", "file://" + page});
-  const kit_test::Outcome drawn = kit_test::run_program(screenshot, options);
+  const kit_test::RunResult drawn = kit_test::run_program(screenshot, options);
   ASSERT_EQ(drawn.status, 0) << drawn.err;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;

@@ -107,7 +107,7 @@ TEST(Progress, IntoAFileTheOutputIsUnchanged) {
     Simulator simulator(dir, 1);
     ASSERT_FALSE(simulator.line().empty());
     const std::string file = dir / "MEMO00.adi";
-    const kit_test::Outcome run =
+    const kit_test::RunResult run =
         kit_test::run_program({kKit + "/" + c.program, "-d" + simulator.line(), file});
     EXPECT_TRUE(simulator.finish().exited);
     std::string announce = c.announce;
@@ -147,7 +147,7 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
   kit_test::RunOptions options;
   options.environment =
       kit_test::environment_with({"KOMDRV_PORT=" + again.line(), "KIT_DEVICE_REGISTRY=" + (dir / "devices")});
-  const kit_test::Outcome run = kit_test::run_program({kKit + "/TELSO", dir / "A01.adi"}, options);
+  const kit_test::RunResult run = kit_test::run_program({kKit + "/TELSO", dir / "A01.adi"}, options);
   EXPECT_TRUE(again.finish().exited);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find("add-in"), std::string::npos) << run.out;
@@ -168,7 +168,7 @@ TEST(Progress, FolmaCountsTheDocumentsOfAFolder) {
     EXPECT_NE(shown.find(count), std::string::npos) << count << "\n" << shown;
   }
   kit_test::RunOptions options;
-  const kit_test::Outcome run = kit_test::run_program({kKit + "/FOLMA", dir / "docs"}, options);
+  const kit_test::RunResult run = kit_test::run_program({kKit + "/FOLMA", dir / "docs"}, options);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("A.TXT\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(" of 3)"), std::string::npos) << run.err;

@@ -55,8 +55,8 @@ class Tree {
     }
     return kit_test::environment_with(entries);
   }
-  kit_test::Outcome run(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& cwd, const std::vector<std::string>& more = {}) const {
+  kit_test::RunResult run(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& cwd, const std::vector<std::string>& more = {}) const {
     std::vector<std::string> argv{kit() + "/" + program};
     argv.insert(argv.end(), args.begin(), args.end());
     kit_test::RunOptions options;
@@ -178,7 +178,7 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
     Tree clean;
     ASSERT_EQ(clean.problem(), "");
     write_file(clean.docs() + "/" + c.document, blocks_of_text(30, "memo"));
-    const kit_test::Outcome made = clean.run(c.program, {c.document}, clean.docs());
+    const kit_test::RunResult made = clean.run(c.program, {c.document}, clean.docs());
     ASSERT_EQ(made.status, 0) << made.err;
     const auto expected = addins_in(clean.docs());
     ASSERT_EQ(expected.size(), 30u);
@@ -206,7 +206,7 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
         EXPECT_TRUE(name == c.document || addin) << name;
       }
 
-      const kit_test::Outcome again = tree.run(c.program, {c.document}, tree.docs());
+      const kit_test::RunResult again = tree.run(c.program, {c.document}, tree.docs());
       EXPECT_EQ(again.status, 0) << again.err;
       EXPECT_EQ(addins_in(tree.docs()), expected);
     }
@@ -227,7 +227,7 @@ TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
     }
   }
   std::vector<std::thread> runs;
-  kit_test::Outcome outcomes[2];
+  kit_test::RunResult outcomes[2];
   for (int r = 0; r < 2; ++r) {
     runs.emplace_back([&, r] { outcomes[r] = tree.run("FOLMA", {folders[r]}, tree.root()); });
   }
@@ -274,7 +274,7 @@ TEST(Safety, AReadOnlyKitServesAnotherUser) {
   kit_test::RunOptions options;
   options.cwd = tree.docs();
   options.environment = tree.environment();
-  const kit_test::Outcome r = kit_test::run_program(argv, options);
+  const kit_test::RunResult r = kit_test::run_program(argv, options);
   chmod(tree.kit().c_str(), 0755);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(read_file(tree.docs() + "/MEMO00.adi").find("a memo"), std::string::npos);
@@ -300,7 +300,7 @@ TEST(Safety, NoFileIsWrittenThroughALink) {
     write_file(tree.docs() + "/" + c.document, std::string("secret text\r\n"));
     const std::string outside = tree.root() + "/outside";
     fs::create_symlink(outside, tree.docs() + "/" + c.link);
-    const kit_test::Outcome r = tree.run(c.program, {c.document}, tree.docs());
+    const kit_test::RunResult r = tree.run(c.program, {c.document}, tree.docs());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(fs::exists(fs::symlink_status(outside))) << read_file(outside);
     EXPECT_NE(read_file(tree.docs() + "/MEMO00.adi").find("secret text"), std::string::npos);
@@ -327,7 +327,7 @@ TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
     ASSERT_EQ(tree.problem(), "");
     write_file(tree.docs() + "/" + c.document, c.contents);
     write_file(tree.docs() + "/" + c.users_file, std::string("the user's own"));
-    const kit_test::Outcome r = tree.run(c.program, {c.document}, tree.docs());
+    const kit_test::RunResult r = tree.run(c.program, {c.document}, tree.docs());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(read_file(tree.docs() + "/" + c.users_file), "the user's own");
     EXPECT_TRUE(exists(tree.docs() + "/" + c.addin));
@@ -349,7 +349,7 @@ TEST(Safety, ATextThatShrinksWhileItIsReadEndsTheRun) {
   write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" + tree.kit() +
                          "/COMMAND' \"$@\"\n");
   ASSERT_EQ(chmod(cutter.c_str(), 0755), 0);
-  const kit_test::Outcome r = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs(), {"COMSPEC=" + cutter});
+  const kit_test::RunResult r = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs(), {"COMSPEC=" + cutter});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("MEMO.TXT:Can't read."), std::string::npos) << r.err;
   EXPECT_TRUE(exists(tree.docs() + "/MEMO00.adi"));
@@ -371,7 +371,7 @@ TEST(Safety, ABitmapShorterThanItsHeaderClaimsIsRefused) {
   bmp[23] = static_cast<char>(60000 >> 8);
   bmp[28] = 1;
   write_file(tree.docs() + "/PIC.BMP", bmp);
-  const kit_test::Outcome r = tree.run("PICPAK", {"PIC.BMP"}, tree.docs());
+  const kit_test::RunResult r = tree.run("PICPAK", {"PIC.BMP"}, tree.docs());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("PIC.BMP:"), std::string::npos) << r.err;
   EXPECT_EQ(Tree::names(tree.docs()), std::vector<std::string>{"PIC.BMP"});

@@ -24,7 +24,7 @@ RunOptions input_from(const std::string& path) {
   return options;
 }
 
-Outcome run_program(const std::vector<std::string>& argv, const RunOptions& options) {
+RunResult run_program(const std::vector<std::string>& argv, const RunOptions& options) {
   dos::ScratchDirectory capture;
   const std::string out_path = capture / "out", err_path = capture / "err";
   posix_spawn_file_actions_t actions;
@@ -43,7 +43,7 @@ Outcome run_program(const std::vector<std::string>& argv, const RunOptions& opti
     env.push_back(nullptr);
   }
   pid_t pid;
-  Outcome run;
+  RunResult run;
   if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(),
                   options.environment ? env.data() : environ) == 0) {
     int wstatus = 0;

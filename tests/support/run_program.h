@@ -9,7 +9,8 @@
 
 namespace kit_test {
 
-struct Outcome {
+// What a run of a program gives back.
+struct RunResult {
   int status = -1;  // exit status, 128 + the signal that ended it, -1 when it never started
   std::string out;
   std::string err;
@@ -26,7 +27,7 @@ struct RunOptions {
 RunOptions input_from(const std::string& path);
 
 // argv[0] is the program's path.
-Outcome run_program(const std::vector<std::string>& argv, const RunOptions& options = {});
+RunResult run_program(const std::vector<std::string>& argv, const RunOptions& options = {});
 
 // This process's environment with `entries` ("NAME=value") in place of the
 // entries of the same names.

@@ -10,9 +10,9 @@
 namespace {
 
 TEST(PortListing, BothProgramsListTheSamePortsOnStandardOutput) {
-  const kit_test::Outcome komdrv = kit_test::run_program({KIT_DIR "/KOMDRV.EXE", "--list"});
-  const kit_test::Outcome telsod = kit_test::run_program({KIT_DIR "/TELSOD", "--list"});
-  for (const kit_test::Outcome* run : {&komdrv, &telsod}) {
+  const kit_test::RunResult komdrv = kit_test::run_program({KIT_DIR "/KOMDRV.EXE", "--list"});
+  const kit_test::RunResult telsod = kit_test::run_program({KIT_DIR "/TELSOD", "--list"});
+  for (const kit_test::RunResult* run : {&komdrv, &telsod}) {
     EXPECT_EQ(run->status, 0);
     EXPECT_EQ(run->err, "");
     ASSERT_FALSE(run->out.empty());
@@ -32,7 +32,7 @@ TEST(PortListing, ListBesideOtherWordsKeepsItsOldMeaning) {
       {{KIT_DIR "/KOMDRV.EXE", "--list", "x"}, 1, "usage: KOMDRV.EXE [--list]"},
   };
   for (const auto& c : cases) {
-    const kit_test::Outcome run = kit_test::run_program(c.argv);
+    const kit_test::RunResult run = kit_test::run_program(c.argv);
     EXPECT_EQ(run.status, c.status) << c.argv[1];
     EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
   }

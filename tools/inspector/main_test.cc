@@ -35,7 +35,7 @@ std::string own_file(std::string_view extension) {
   return scratch / (testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(extension));
 }
 
-kit_test::Outcome inspect(const std::string& bytes, std::vector<std::string> more = {}) {
+kit_test::RunResult inspect(const std::string& bytes, std::vector<std::string> more = {}) {
   const std::string path = own_file(".adi");
   kit_test::write_file(path, bytes);
   std::vector<std::string> argv = {ADI_INSPECT, path};
@@ -71,7 +71,7 @@ TEST(AdiInspect, HostileFilesAreRefused) {
   const std::string path = own_file(".adi");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const kit_test::Outcome r = inspect(c.bytes);
+    const kit_test::RunResult r = inspect(c.bytes);
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out.substr(0, path.size() + c.first_line.size()), path + c.first_line) << r.out;
   }
@@ -81,7 +81,7 @@ TEST(AdiInspect, HostileFilesAreRefused) {
       {lying_count, "payload:  viewer image ends inside its region table\n"},
   };
   for (const auto& [payload, said] : lying) {
-    const kit_test::Outcome r = inspect(add_in("txtread", payload));
+    const kit_test::RunResult r = inspect(add_in("txtread", payload));
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("checksum: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
@@ -111,7 +111,7 @@ TEST(AdiInspect, APageIsRenderedOnlyWhenThereIsOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit_test::write_file(png, "");
-    const kit_test::Outcome r = inspect(c.bytes, {"--png", png});
+    const kit_test::RunResult r = inspect(c.bytes, {"--png", png});
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out.find("rendered to ") != std::string::npos, c.status == 0) << r.out;
@@ -129,14 +129,14 @@ TEST(AdiInspect, HtmlPageOfAFolder) {
   ASSERT_TRUE(folder.add_file("sub/B0.ADI", add_in("bmpview", image("bmpview", 100, 0))));
   ASSERT_TRUE(folder.add_file("notes.txt", "not an add-in"));
   const std::string page = own_file(".html");
-  const kit_test::Outcome r = kit_test::run_program({ADI_INSPECT, "--html", folder.path(), page});
+  const kit_test::RunResult r = kit_test::run_program({ADI_INSPECT, "--html", folder.path(), page});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "2 add-ins shown in " + page + "\n");
   const std::string html = kit_test::read_file(page);
   EXPECT_NE(html.find("A00.adi · viewer txtread"), std::string::npos);
   EXPECT_NE(html.find("sub/B0.ADI · viewer bmpview"), std::string::npos);
   EXPECT_EQ(html.find("notes.txt"), std::string::npos);
-  const kit_test::Outcome to_stdout = kit_test::run_program({ADI_INSPECT, "--html", folder.path()});
+  const kit_test::RunResult to_stdout = kit_test::run_program({ADI_INSPECT, "--html", folder.path()});
   EXPECT_EQ(to_stdout.status, 0);
   EXPECT_EQ(to_stdout.out, html);
 
@@ -151,7 +151,7 @@ TEST(AdiInspect, HtmlPageOfAFolder) {
   };
   for (const auto& f : failing) {
     const std::string none = own_file(".none.html");
-    const kit_test::Outcome bad = kit_test::run_program({ADI_INSPECT, "--html", f.folder, none});
+    const kit_test::RunResult bad = kit_test::run_program({ADI_INSPECT, "--html", f.folder, none});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err.rfind(f.err, 0), 0u) << bad.err;
     EXPECT_FALSE(kit_test::exists(none));

@@ -19,7 +19,7 @@ TEST(OrgsimCommandLine, BadOptionsEndWithStatusTwo) {
         "--lose=", "--lose=1,,2", "--lose=x", "--lose-rate=101", "--noise-rate=-1", "--speed=1200",
         "--seed=", "--hang-up-at=-3", "--recall=x"}) {
     SCOPED_TRACE(option);
-    const kit_test::Outcome r = kit_test::run_program({ORGSIM, option});
+    const kit_test::RunResult r = kit_test::run_program({ORGSIM, option});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "orgsim: bad option " + std::string(option) + "\n");
     EXPECT_EQ(r.out, "");
