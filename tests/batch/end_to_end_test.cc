@@ -9,12 +9,13 @@
 
 #include "src/dos/ascii_case.h"
 #include "src/dos/file.h"
-#include "tests/batch/kit_tree.h"
+#include "tests/batch/batch_lines.h"
 #include "tests/support/process.h"
 
 namespace batch_test {
 namespace {
 
+using kit_test::KitRunResult;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsSupersetOf;
@@ -30,25 +31,8 @@ std::vector<std::string> all_programs() {
   return names;
 }
 
-// The text with {P} (the kit), {D} (the documents folder as a descent names it)
-// and {G} (as an argument names it) filled in.
-std::string fill(std::string text, const KitTree& tree) {
-  const std::pair<std::string, std::string> pieces[] = {
-      {"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}, {"{G}", tree.given_piece()}};
-  for (const auto& [key, value] : pieces) {
-    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-  }
-  return text;
-}
-
-std::vector<std::string> fill(const std::vector<std::string>& lines, const KitTree& tree) {
-  std::vector<std::string> filled;
-  for (const std::string& l : lines) filled.push_back(fill(l, tree));
-  return filled;
-}
-
 // The read lines of the run, in order.
-std::vector<std::string> read_lines(const KitRun& run) {
+std::vector<std::string> read_lines(const KitRunResult& run) {
   std::vector<std::string> reads;
   std::size_t at = 0;
   while ((at = run.err.find("\nread ", at)) != std::string::npos) {
@@ -65,20 +49,13 @@ std::string sample(const char* name) {
   return contents;
 }
 
-#define REQUIRE_TREE(tree, ...)         \
-  KitTree tree;                         \
-  if (tree.has_programs(__VA_ARGS__)) { \
-  } else                                \
-    GTEST_SKIP() << tree.problem()
-
 TEST(FolmaEndToEnd, WithoutArgumentsBannerAndUsage) {
   REQUIRE_TREE(tree, {"FOLMA", "FOLMA&TX"});
   for (const char* program : {"FOLMA", "FOLMA&TX"}) {
-    const KitRun run = tree.run(program, {});
+    const KitRunResult run = tree.run(program, {});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              "\nMulti Add-In creator for VESKAN\nusage: " + tree.kit() + "/" + program + " filename\n");
-    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.err, "\nMulti Add-In creator for VESKAN\nusage: " + tree.program(program) + " filename\n");
+    EXPECT_TRUE(run.logged.empty());
   }
 }
 
@@ -98,14 +75,14 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
   ASSERT_TRUE(tree.add_file("X.A", "One-character extension A.\r\n"));
   ASSERT_TRUE(tree.add_file("NOTE.", "Lone dot.\r\n"));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(read_lines(run),
               ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T",
                                      "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI", "{D}PAGE.HTM", "{D}PIC.BMP",
                                      "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
                                     tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(fill(
                   {
                       "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
@@ -151,7 +128,9 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
                   },
                   tree)));
 
-  if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  if (const std::string missing = tree.missing_programs(all_programs()); !missing.empty()) {
+    GTEST_SKIP() << "add-ins not checked: " << missing;
+  }
   const std::vector<std::string> after = tree.list();
   EXPECT_THAT(after, IsSupersetOf({"HARBOU0.adi", "LETT~100.adi", "LETT~200.adi", "MEMO00.adi", "NOTE00.adi",
                                    "NOTES00.adi", "PAGE00.adi", "PIC0.adi", "SUNSET0.adi", "TIMETBL8.adi",
@@ -172,10 +151,10 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
   ASSERT_TRUE(tree.add_directory("SUB/DEEP"));
   ASSERT_TRUE(tree.add_file("SUB/DEEP/D.TXT", "d"));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(read_lines(run),
               ElementsAreArray(fill({"{D}B.TXT", "{D}SUB\\C.TXT", "{D}SUB\\DEEP\\D.TXT", "{D}A.TXT"}, tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(
                   fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}B.TXT >NUL",
                         "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
@@ -193,10 +172,10 @@ TEST(FolmaEndToEnd, EmptyDirectoryFileWithoutExtensionAndDirectoryWithDot) {
   ASSERT_TRUE(tree.add_directory("Trip.2024"));
   ASSERT_TRUE(tree.add_file("Trip.2024/INSIDE.TXT", "walked into\r\n"));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(read_lines(run), ElementsAreArray(fill(
                                    std::vector<std::string>{"{D}README", "{D}TRIP.2024\\INSIDE.TXT"}, tree)));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(fill(
                   {
                       "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
@@ -216,10 +195,10 @@ TEST(FolmaEndToEnd, CurrentFolderAndTrailingSeparatorAreWalked) {
   ASSERT_TRUE(tree.add_file("A.TXT", "a\r\n"));
   for (const char* argument : {"docs/", "./docs/"}) {
     SCOPED_TRACE(argument);
-    const KitRun run = tree.run("FOLMA", {argument});
+    const KitRunResult run = tree.run("FOLMA", {argument});
     EXPECT_THAT(read_lines(run), ::testing::Contains(dos::ascii_upper(argument) + "\\A.TXT"));
   }
-  const KitRun here = tree.run_in("docs", "FOLMA", {"."});
+  const KitRunResult here = tree.run("FOLMA", {"."}, tree.docs());
   EXPECT_THAT(read_lines(here), ::testing::Contains(".\\A.TXT"));
 }
 
@@ -242,7 +221,7 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
   ASSERT_TRUE(
       tree.add_file("BROKEN.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_THAT(run.err, HasSubstr("\nskipped: CLIP.MP4: video (MP4), not a document\n"));
   EXPECT_THAT(run.err, HasSubstr("\nskipped: NOTES.TXT: archive (GZIP), not a document\n"));
@@ -250,7 +229,7 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
   EXPECT_THAT(run.err, HasSubstr("\nfailed: BROKEN.JPG: PHOLODE ended with status"));
   EXPECT_THAT(run.err, HasSubstr("6 documents read, 2 add-ins made, 3 skipped (1 archive, 1 not "
                                  "what its extension says, 1 video), 1 failed\n"));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ::testing::IsSupersetOf(fill(
                   std::vector<std::string>{"{P}NKF <{D}UTF8.TXT >{D}UTF8.TX1", "{P}DOCPAK {D}UTF8.TX1 >NUL",
                                            "DEL {D}UTF8.TX1 >NUL", "{P}DOCPAK {D}SJIS.TXT >NUL"},
@@ -278,7 +257,7 @@ TEST(FolmaEndToEnd, NoAddInReplacesAnother) {
                             "memo\r\n"));  // 日本語のメモ.txt
   ASSERT_TRUE(tree.add_file("shopping.txt", "milk\r\n"));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0) << run.err;
   std::vector<std::string> addins;
   for (const std::string& name : tree.list()) {
@@ -305,7 +284,7 @@ TEST(FolmaEndToEnd, NamesThatDifferOnlyInCaseEachGiveTheirOwnAddIns) {
   ASSERT_TRUE(tree.add_file("Photo.jpg", sample("harbour.jpg")));
   ASSERT_TRUE(tree.add_file("photo.JPG", sample("harbour.jpg")));
 
-  const KitRun walk = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult walk = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(walk.status, 0) << walk.err;
   std::vector<std::string> addins;
   for (const std::string& name : tree.list()) {
@@ -320,7 +299,7 @@ TEST(FolmaEndToEnd, NamesThatDifferOnlyInCaseEachGiveTheirOwnAddIns) {
   }
 
   ASSERT_TRUE(std::filesystem::remove(tree.root() + "/docs/NOTE~200.adi"));
-  const KitRun named = tree.run("FOLMA", {tree.docs() + "/Notes.TXT", tree.docs() + "/notes.txt"});
+  const KitRunResult named = tree.run("FOLMA", {tree.docs() + "/Notes.TXT", tree.docs() + "/notes.txt"});
   EXPECT_NE(named.status, 0);
   EXPECT_THAT(named.err, HasSubstr("\nfailed: Notes.TXT: names NOTES.txt and notes.txt, which differ only "
                                    "in case; give it as it is spelt\n"));
@@ -353,7 +332,7 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
       "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2";
   ASSERT_TRUE(tree.add_file(japanese + ".txt", "\xE3\x83\xA1\xE3\x83\xA2\n"));  // UTF-8
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0) << run.err;
   std::string itinerary, memo;
   ASSERT_TRUE(tree.read(deep + "/ITINER00.adi", &itinerary)) << run.err;
@@ -390,7 +369,7 @@ TEST(FolmaEndToEnd, LookAlikeFoldersNeverTakeThePlaceOfWhatWasNamed) {
   }
   ASSERT_TRUE(tree.add_file("memo.txt", "named\r\n"));
 
-  const KitRun run = tree.run("FOLMA", {"docs"});
+  const KitRunResult run = tree.run("FOLMA", {"docs"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(marker)) << "a program of the look-alike KIT ran";
   EXPECT_THAT(read_lines(run), ElementsAreArray({"DOCS\\MEMO.TXT"}));
@@ -405,8 +384,8 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
   for (const char* name : {"my notes.txt", "a&b.txt", "x>y.txt", "semi;colon.txt"}) {
     ASSERT_TRUE(tree.add_file(name, std::string("text of ") + name + "\r\n"));
   }
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(fill(
                   {
                       "{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*",
@@ -421,8 +400,9 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
                   },
                   tree)));
 
-  if (!tree.has_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"})) {
-    GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  if (const std::string missing = tree.missing_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
+      !missing.empty()) {
+    GTEST_SKIP() << "add-ins not checked: " << missing;
   }
   EXPECT_EQ(tree.list(), (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi", "X>Y00.adi",
                                                    "a&b.txt", "my notes.txt", "semi;colon.txt", "x>y.txt"}));
@@ -453,44 +433,44 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
     ASSERT_TRUE(dos::write_file(tree.root() + "/HTM.TMP", html_tmp, &error)) << error;
   }
 
-  const KitRun run =
+  const KitRunResult run =
       tree.run("FOLMA", {tree.docs() + "/LETTERS1.TXT", tree.docs() + "/PHOTO.GIF", tree.docs() + "/SNAP.JPG",
                          tree.docs() + "/MEMO.XYZ", tree.docs() + "/MEMO.BMP", tree.docs() + "/PAGE.HTM"});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(
-                                                        {
-                                                            // The user's LETTER.TXT shares the short name.
-                                                            "COPY {G}LETTERS1.TXT {G}LETT~2.TXT >NUL",
-                                                            "{P}DOCPAK {G}LETT~2.TXT >NUL",
-                                                            "DEL {G}LETT~2.TXT >NUL",
-                                                            "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
-                                                            "{P}PICLODE {G}PHOTO~1.GIF >NUL",
-                                                            "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
-                                                            "{P}MONOCUT /150 {G}PHOTO.MON /O",
-                                                            "{P}PICPAK {G}PHOTO.MON >NUL",
-                                                            "DEL {G}PHOTO.MON >NUL",
-                                                            "DEL {G}PHOTO~1.GIF >NUL",
-                                                            "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
-                                                            "{P}PHOLODE {G}SNAP~1.JPG >NUL",
-                                                            "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
-                                                            "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
-                                                            "{P}PICPAK {G}SNAP.MON >NUL",
-                                                            "DEL {G}SNAP.BM1 >NUL",
-                                                            "DEL {G}SNAP.MON >NUL",
-                                                            "DEL {G}SNAP~1.JPG >NUL",
-                                                            // So does MEMO.MON, a text.
-                                                            "{P}NKF <{G}MEMO.XYZ >{G}MEMO~2.TMP",
-                                                            "{P}DOCPAK /0 {G}MEMO~2.TMP >NUL",
-                                                            "DEL {G}MEMO~2.TMP >NUL",
-                                                            "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
-                                                            "{P}PICPAK {G}MEMO.MO1 >NUL",
-                                                            "DEL {G}MEMO.MO1 >NUL",
-                                                            "{P}NKF <{G}PAGE.HTM >{G}HTM.TM1",
-                                                            "{P}HTOX /C48 {G}HTM.TM1 >{G}PAGE.TMP",
-                                                            "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
-                                                            "DEL {G}HTM.TM1 >NUL",
-                                                            "DEL {G}PAGE.TMP >NUL",
-                                                        },
-                                                        tree)));
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)), ElementsAreArray(fill(
+                                                       {
+                                                           // The user's LETTER.TXT shares the short name.
+                                                           "COPY {G}LETTERS1.TXT {G}LETT~2.TXT >NUL",
+                                                           "{P}DOCPAK {G}LETT~2.TXT >NUL",
+                                                           "DEL {G}LETT~2.TXT >NUL",
+                                                           "COPY {G}PHOTO.GIF {G}PHOTO~1.GIF >NUL",
+                                                           "{P}PICLODE {G}PHOTO~1.GIF >NUL",
+                                                           "REN {G}PHOTO~1.BMP PHOTO.MON >NUL",
+                                                           "{P}MONOCUT /150 {G}PHOTO.MON /O",
+                                                           "{P}PICPAK {G}PHOTO.MON >NUL",
+                                                           "DEL {G}PHOTO.MON >NUL",
+                                                           "DEL {G}PHOTO~1.GIF >NUL",
+                                                           "COPY {G}SNAP.JPG {G}SNAP~1.JPG >NUL",
+                                                           "{P}PHOLODE {G}SNAP~1.JPG >NUL",
+                                                           "REN {G}SNAP~1.BMP SNAP.BM1 >NUL",
+                                                           "{P}MONOCUT {G}SNAP.BM1 /O {G}SNAP.MON /H",
+                                                           "{P}PICPAK {G}SNAP.MON >NUL",
+                                                           "DEL {G}SNAP.BM1 >NUL",
+                                                           "DEL {G}SNAP.MON >NUL",
+                                                           "DEL {G}SNAP~1.JPG >NUL",
+                                                           // So does MEMO.MON, a text.
+                                                           "{P}NKF <{G}MEMO.XYZ >{G}MEMO~2.TMP",
+                                                           "{P}DOCPAK /0 {G}MEMO~2.TMP >NUL",
+                                                           "DEL {G}MEMO~2.TMP >NUL",
+                                                           "{P}MONOCUT {G}MEMO.BMP /O {G}MEMO.MO1",
+                                                           "{P}PICPAK {G}MEMO.MO1 >NUL",
+                                                           "DEL {G}MEMO.MO1 >NUL",
+                                                           "{P}NKF <{G}PAGE.HTM >{G}HTM.TM1",
+                                                           "{P}HTOX /C48 {G}HTM.TM1 >{G}PAGE.TMP",
+                                                           "{P}DOCPAK /8 {G}PAGE.TMP >NUL",
+                                                           "DEL {G}HTM.TM1 >NUL",
+                                                           "DEL {G}PAGE.TMP >NUL",
+                                                       },
+                                                       tree)));
   for (const auto& [name, contents] : users) {
     std::string now;
     EXPECT_TRUE(tree.read(name, &now)) << name;
@@ -500,7 +480,9 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_TRUE(dos::read_file(tree.root() + "/HTM.TMP", &now, &error));
   EXPECT_EQ(now, html_tmp);
 
-  if (!tree.has_programs(all_programs())) GTEST_SKIP() << "add-ins not checked: " << tree.problem();
+  if (const std::string missing = tree.missing_programs(all_programs()); !missing.empty()) {
+    GTEST_SKIP() << "add-ins not checked: " << missing;
+  }
   std::vector<std::string> expected = {"LETT~200.adi", "PHOTO0.adi", "SNAP0.adi",    "MEMO~200.adi",
                                        "MEMO0.adi",    "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",
                                        "SNAP.JPG",     "MEMO.XYZ",   "MEMO.BMP",     "PAGE.HTM"};
@@ -521,9 +503,9 @@ TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
   std::filesystem::create_directory_symlink(".", tree.docs() + "/SELF");
   std::filesystem::create_directory_symlink(tree.docs() + "/SUB", tree.docs() + "/SUB/AGAIN");
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_THAT(
-      builder_lines(run, tree.kit_piece()),
+      builder_lines(run, kit_piece(tree)),
       ElementsAreArray(fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}A.TXT >NUL",
                              "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
                             tree)));
@@ -554,18 +536,18 @@ TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
     SCOPED_TRACE(c.what);
     REQUIRE_TREE(tree, c.programs);
     if (c.stand_in) {
-      ASSERT_TRUE(tree.use_stand_in_telso());
+      ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
     }
     ASSERT_TRUE(tree.add_file("OLD00.ADI", "an add-in that lay here before"));
     ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
 
-    const KitRun run = tree.run(
-        "FOLMA&TX", {tree.docs() + "/MEMO.TXT"},
+    const KitRunResult run = tree.run(
+        "FOLMA&TX", {tree.docs() + "/MEMO.TXT"}, tree.root(),
         {std::string("BATCH_TELSO_STATUS=") + (c.sent ? "0" : "3"),
          "KOMDRV_PORT=" + tree.root() + "/no-such-port", "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
     std::vector<std::string> expected = {"{P}DOCPAK {G}MEMO.TXT >NUL", "{P}TELSO {G}MEMO00.adi"};
     if (c.sent) expected.push_back("DEL {G}MEMO00.adi >NUL");
-    EXPECT_THAT(builder_lines(run, tree.kit_piece()), ElementsAreArray(fill(expected, tree)));
+    EXPECT_THAT(builder_lines(run, kit_piece(tree)), ElementsAreArray(fill(expected, tree)));
     std::string old, made;
     EXPECT_TRUE(tree.read("OLD00.ADI", &old));
     EXPECT_EQ(old, "an add-in that lay here before");
@@ -601,9 +583,10 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
   ASSERT_TRUE(tree.add_file("MEMO.TXT", "memo\r\n"));
   // A name TELSOP would take for an option: sent all the same, from here.
   ASSERT_TRUE(tree.add_file("-HELLO.ADI", "hello"));
-  const KitRun run = tree.run_in("docs", "FOLMA&TX", {"OLD00.ADI", "OLD01.ADI", "-HELLO.ADI", "MEMO.TXT"},
-                                 {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  const KitRunResult run =
+      tree.run("FOLMA&TX", {"OLD00.ADI", "OLD01.ADI", "-HELLO.ADI", "MEMO.TXT"}, tree.docs(),
+               {"KOMDRV_PORT=" + line, "KIT_DEVICE_REGISTRY=" + tree.root() + "/devices"});
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(fill(std::vector<std::string>{"{P}TELSO OLD00.ADI", "{P}TELSO OLD01.ADI",
                                                              "{P}TELSO -HELLO.ADI", "{P}DOCPAK MEMO.TXT >NUL",
                                                              "{P}TELSO MEMO00.adi", "DEL MEMO00.adi >NUL"},
@@ -627,7 +610,7 @@ TEST(FolmaTxEndToEnd, AddInsReachTheOrganiserAndAreThenDeleted) {
 TEST(FolmaEndToEnd, AddInsOfTheSamples) {
   REQUIRE_TREE(tree, all_programs());
   ASSERT_TRUE(tree.copy_tree(std::string(KIT_SOURCE_DIR) + "/samples", "samples"));
-  const KitRun run = tree.run("FOLMA", {tree.docs() + "/samples"});
+  const KitRunResult run = tree.run("FOLMA", {tree.docs() + "/samples"});
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> addins;
   for (const std::string& name : tree.list()) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src/dos/ascii_case.h"
-#include "tests/batch/kit_tree.h"
+#include "tests/batch/batch_lines.h"
 #include "platform/packer/addin_format.h"
 #include "platform/packer/viewer_image.h"
 #include "converters/picture/png_decoder.h"
@@ -27,20 +27,6 @@ using ::testing::IsSupersetOf;
 const std::vector<std::string> kPrograms = {"FOLMA",  "COMMAND", "IMGLODE",  "DOCTOX",       "MONOCUT",
                                             "PICPAK", "DOCPAK",  "BASE.DAT", "DOCTT040.DAT", "PICTT030.DAT"};
 
-std::string fill(std::string text, const KitTree& tree) {
-  for (const auto& [key, value] :
-       {std::pair<std::string, std::string>{"{P}", tree.kit_piece()}, {"{D}", tree.walked_piece()}}) {
-    for (std::size_t at; (at = text.find(key)) != std::string::npos;) text.replace(at, key.size(), value);
-  }
-  return text;
-}
-
-#define REQUIRE_TREE(tree, ...)         \
-  KitTree tree;                         \
-  if (tree.has_programs(__VA_ARGS__)) { \
-  } else                                \
-    GTEST_SKIP() << tree.problem()
-
 // An add-in as the organiser's viewer would get it: title, viewer, and the page
 // or text of its first region.
 struct ReadBack {
@@ -51,7 +37,7 @@ struct ReadBack {
   conv::OrientedPicture page;  // bmpview: the page as the inspector draws it
 };
 
-ReadBack read_back(const KitTree& tree, const std::string& name) {
+ReadBack read_back(const kit_test::KitCopy& tree, const std::string& name) {
   ReadBack r;
   std::string bytes, error;
   if (!tree.read(name, &bytes)) return r;
@@ -113,10 +99,10 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
       fx::make_epub("Night train", {{"c", "c.xhtml", "OEBPS/c.xhtml", fx::chapter_page("One", body)}},
                     {"c"})));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("9 documents read, 9 add-ins made"));
-  EXPECT_THAT(builder_lines(run, tree.kit_piece()),
+  EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               IsSupersetOf(std::vector<std::string>{
                   fill("{P}IMGLODE {D}SHOT.PNG >NUL", tree), fill("REN {D}SHOT.BMP SHOT.BMP >NUL", tree),
                   fill("{P}MONOCUT {D}SHOT.BMP /O {D}SHOT.MON", tree),
@@ -161,7 +147,7 @@ TEST(ModernFormatsEndToEnd, BrokenAndMislabelledFilesAreToldApart) {
   ASSERT_TRUE(tree.add_file("TEXT.PDF", "just a memo\n"));
   ASSERT_TRUE(tree.add_file("GOOD.PDF", fx::make_pdf("(Fine)", {{"fine"}})));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_NE(run.status, 0);
   EXPECT_THAT(run.err, HasSubstr("\nfailed: CUT.PNG: IMGLODE ended with status 1"));
   EXPECT_THAT(run.err, HasSubstr("\nskipped: TEXT.PDF: text, not a PDF document\n"));
@@ -188,7 +174,7 @@ TEST(ModernFormatsEndToEnd, PlainZipsOfDocumentsTakeTheirExtensionsRecipe) {
   ASSERT_TRUE(tree.add_file("HOLIDAY.DOCX", other_zip));
   ASSERT_TRUE(tree.add_file("PHOTOS.ZIP", other_zip));
 
-  const KitRun run = tree.run("FOLMA", {tree.docs()});
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_NE(run.status, 0);
   EXPECT_THAT(run.err, HasSubstr("zip archive, not a PDF, DOCX, ODT or EPUB file\n"));
   EXPECT_THAT(run.err, HasSubstr("\nfailed: HOLIDAY.DOCX: DOCTOX ended with status 1"));

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -69,34 +68,23 @@ class Simulator {
 class ChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(scratch_.path().empty());
-    std::string error;
-    ASSERT_TRUE(kit_test::copy_kit(kit_, &error)) << error;
     // The programs get these from the test alone, never from the caller's
     // environment.
     for (const char* name : {"KIT_DEVICE_REGISTRY", "COMSPEC", "KOMDRV_PORT"}) unsetenv(name);
-    env_ = {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + kit_ + "/COMMAND", "TMPDIR=" + runs_path(),
-            "XDG_RUNTIME_DIR="};
-    ASSERT_TRUE(scratch_.add_directory("runs"));
   }
 
   std::string registry_path() const { return scratch_ / "registry/devices"; }
   // Where the programs make their private scratch folders.
-  std::string runs_path() const { return scratch_ / "runs"; }
-  // The text with every scratch folder of a run written as "S/".
-  std::string with_scratch_as_s(const std::string& text) const {
-    return std::regex_replace(text, std::regex(runs_path() + "/veskan-[A-Za-z0-9]{6}/"), "S/");
-  }
-  std::string program(const std::string& name) const { return kit_ + "/" + name; }
+  std::string runs_path() const { return tree_.runs(); }
+  std::string with_scratch_as_s(const std::string& text) const { return tree_.with_scratch_as_s(text); }
+  std::string program(const std::string& name) const { return tree_.program(name); }
 
   // Runs a program of the kit with the test's environment (and more).
   Ran run(std::vector<std::string> argv, const std::vector<std::string>& more_env = {}, double seconds = 30) {
-    std::vector<std::string> env = env_;
-    for (const std::string& setting : more_env) {
-      const std::string name = setting.substr(0, setting.find('=') + 1);
-      std::erase_if(env, [&](const std::string& e) { return e.starts_with(name); });
-      env.push_back(setting);
-    }
+    std::vector<std::string> settings = {"KIT_DEVICE_REGISTRY=" + registry_path(),
+                                         "COMSPEC=" + program("COMMAND")};
+    settings.insert(settings.end(), more_env.begin(), more_env.end());
+    const std::vector<std::string> env = tree_.environment(settings);
     const std::string out = scratch_ / "run.out";
     const std::string err = scratch_ / "run.err";
     kit_test::Process process(argv, out, err, env);
@@ -142,9 +130,9 @@ class ChainTest : public ::testing::Test {
   std::string log_path() const { return scratch_ / "commands.log"; }
   std::string loads_path() const { return scratch_ / "loads.log"; }
 
-  dos::ScratchDirectory scratch_;
-  const std::string kit_ = scratch_ / "kit";
-  std::vector<std::string> env_;
+  kit_test::KitCopy tree_{kit_test::CommandLines::in_process};
+  const dos::ScratchDirectory& scratch_ = tree_.scratch();
+  const std::string kit_ = tree_.dir();
 };
 
 std::string bytes_of(const std::vector<std::uint8_t>& v) { return std::string(v.begin(), v.end()); }
@@ -274,7 +262,6 @@ TEST_F(ChainTest, TelsoWritesItsConfigurationOnceAndRunsOneCyclePerFile) {
 }
 
 TEST_F(ChainTest, TelsoPassesAPatternThatMatchedNothingAsItIs) {
-  ASSERT_TRUE(scratch_.add_directory("docs"));
   const Ran r = run({program("TELSO"), scratch_ / "docs/*.ADI"}, {logging_comspec()});
   EXPECT_EQ(r.finished.status, 0);
   const std::string load = "ADDDRV S/TELSO.SYS >NUL\n";
@@ -442,7 +429,6 @@ class FolmaTxTest : public ChainTest {
         GTEST_SKIP() << "the kit has no " << needed << " yet: FOLMA&TX cannot make add-ins";
       }
     }
-    ASSERT_TRUE(scratch_.add_directory("docs"));
     ASSERT_TRUE(scratch_.add_directory("docs/trips"));
     fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/memo.txt", scratch_ / "docs/memo.txt");
     fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/trips/itinerary.txt",

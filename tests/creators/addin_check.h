@@ -1,4 +1,5 @@
-// Reading back an add-in the kit made, for the end-to-end tests.
+// What the creators' end-to-end tests share: a kit of the test's own, and
+// reading back an add-in the kit made.
 #pragma once
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "src/creators/creator_kind.h"
 #include "src/dos/scratch_directory.h"
+#include "tests/support/kit_copy.h"
 #include "tests/support/test_files.h"
 #include "platform/packer/addin_format.h"
 #include "platform/packer/crc32.h"
@@ -14,7 +16,11 @@
 namespace creators::e2e {
 
 using kit_test::Bytes;
+using kit_test::exists;
+using kit_test::KitCopy;
+using kit_test::KitRunResult;
 using kit_test::read_bytes;
+using kit_test::write_file;
 
 struct MadeAddin {
   bool ok = false;

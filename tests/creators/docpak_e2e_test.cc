@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "tests/creators/addin_check.h"
-#include "tests/creators/kit_run.h"
 #include "tests/support/corpus.h"
 
 namespace creators::e2e {
@@ -30,19 +29,19 @@ TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
   KitCopy kit;
   dos::ScratchDirectory docs;
   write_file(docs / "MEMO.TXT", std::string("A short memo.\r\n"));
-  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string& p = kit.dir();
-  EXPECT_EQ(kit.lines(), (std::vector<std::string>{
-                             "COPY " + p + "DOCTT040.DAT MEMO00 >NUL",
-                             "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL",
-                             "S/DOCPAK MEMO00 <S/R.--- >NUL",
-                             "DEL S/DOCPAK.COM >NUL",
-                             "DEL S/R.--- >NUL",
-                             "DEL MEMO00 >NUL",
-                         }));
+  const std::string p = kit.dir() + "/";
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "COPY " + p + "DOCTT040.DAT MEMO00 >NUL",
+                           "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL",
+                           "S/DOCPAK MEMO00 <S/R.--- >NUL",
+                           "DEL S/DOCPAK.COM >NUL",
+                           "DEL S/R.--- >NUL",
+                           "DEL MEMO00 >NUL",
+                       }));
   const std::string answers = "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n";
-  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
   EXPECT_EQ(r.out, "Reading MEMO.TXT...\n");
   EXPECT_EQ(r.err, "\nText Reader Add-In creator for VESKAN\n");
 
@@ -63,7 +62,7 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
   Bytes text = text_of(56001);
   text[27999] = 0x88;  // a lead byte ends block 0 and begins block 1
   write_file(docs / "NOVEL.TXT", text);
-  RunResult r = kit.run("DOCPAK", {"/0", "NOVEL.TXT"}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {"/0", "NOVEL.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
   const std::size_t starts[] = {0, 27999, 55999};
   for (int n = 0; n < 3; ++n) {
@@ -73,7 +72,7 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
     expect_patched(made, kDocpak, {padded(Bytes(text.begin() + starts[n], text.begin() + end))});
   }
   EXPECT_FALSE(exists(docs / "NOVEL03.adi"));
-  EXPECT_EQ(kit.lines().size(), 18u);
+  EXPECT_EQ(r.lines().size(), 18u);
 }
 
 TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
@@ -81,7 +80,7 @@ TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
   dos::ScratchDirectory docs;
   write_file(docs / "MEMO.TXT", std::string("memo"));
   // The batch builders upper-case whole paths; the host layer finds them case-blind.
-  RunResult r = kit.run("DOCPAK", {docs / "MEMO.TXT"}, "/");
+  KitRunResult r = kit.run("DOCPAK", {docs / "MEMO.TXT"}, "/");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, docs / "MEMO.TXT -00");
   r = kit.run("DOCPAK", {"/8", docs / "MEMO.TXT"}, "/");
@@ -90,33 +89,33 @@ TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
 }
 
 TEST(DocpakEndToEnd, LongNamesWithBlanksInTheKitAndTheDocuments) {
-  KitCopy kit("my kit " + std::string(120, 'k'));
+  KitCopy kit(kit_test::CommandLines::logged, "my kit " + std::string(120, 'k'));
   dos::ScratchDirectory docs;
   const std::string dir = docs / ("a folder " + std::string(150, 'f'));
   std::filesystem::create_directory(dir);
   const std::string name = dir + "/" + std::string(100, 'n') + ".TXT";
   write_file(name, std::string("text"));
-  RunResult r = kit.run("DOCPAK", {name}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {name}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  ASSERT_EQ(kit.lines().size(), 6u);
-  EXPECT_EQ(kit.lines()[0],
-            "COPY \"" + kit.dir() + "DOCTT040.DAT\" \"" + dir + "/" + std::string(100, 'n') + "00\" >NUL");
-  EXPECT_GT(kit.lines()[2].size(), 250u);
+  ASSERT_EQ(r.lines().size(), 6u);
+  EXPECT_EQ(r.lines()[0], "COPY \"" + kit.program("DOCTT040.DAT") + "\" \"" + dir + "/" +
+                              std::string(100, 'n') + "00\" >NUL");
+  EXPECT_GT(r.lines()[2].size(), 250u);
   // The title is cut from the front to the 128 bytes the organiser holds.
   EXPECT_EQ(read_addin(dir + "/" + std::string(100, 'n') + "00.adi").title,
             "\x81\x63/" + std::string(100, 'n') + ".TXT -00");
 }
 
 TEST(DocpakEndToEnd, AKitDirectoryWithADotInItsName) {
-  KitCopy kit("MY.KIT");
+  KitCopy kit(kit_test::CommandLines::logged, "MY.KIT");
   dos::ScratchDirectory docs;
   write_file(docs / "MEMO.TXT", std::string("memo"));
-  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string& p = kit.dir();
-  ASSERT_EQ(kit.lines().size(), 6u);
-  EXPECT_EQ(kit.lines()[1], "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL");
-  EXPECT_EQ(kit.lines()[2], "S/DOCPAK MEMO00 <S/R.--- >NUL");
+  const std::string p = kit.dir() + "/";
+  ASSERT_EQ(r.lines().size(), 6u);
+  EXPECT_EQ(r.lines()[1], "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL");
+  EXPECT_EQ(r.lines()[2], "S/DOCPAK MEMO00 <S/R.--- >NUL");
   EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, "MEMO.TXT -00");
 }
 
@@ -125,7 +124,7 @@ TEST(DocpakEndToEnd, OfTheNamesAPatternGivesOnlyTheFirstIsConverted) {
   dos::ScratchDirectory docs;
   write_file(docs / "A.TXT", std::string("a"));
   write_file(docs / "B.TXT", std::string("b"));
-  RunResult r = kit.run("DOCPAK", {"*.TXT"}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {"*.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Reading A.TXT...\n");
   EXPECT_TRUE(exists(docs / "A00.adi"));
@@ -146,30 +145,30 @@ TEST(DocpakEndToEnd, APackerThatMakesNoAddInIsReportedAndTheRunGoesOn) {
     SCOPED_TRACE(c.what);
     KitCopy kit;
     dos::ScratchDirectory docs;
-    std::filesystem::remove(kit.dir() + "BASE.DAT");
+    std::filesystem::remove(kit.program("BASE.DAT"));
     if (c.base_dat != nullptr) {
-      write_file(kit.dir() + "BASE.DAT", std::string(c.base_dat));
-      std::filesystem::permissions(kit.dir() + "BASE.DAT", std::filesystem::perms::owner_all);
+      write_file(kit.program("BASE.DAT"), std::string(c.base_dat));
+      std::filesystem::permissions(kit.program("BASE.DAT"), std::filesystem::perms::owner_all);
     }
     write_file(docs / "MEMO.TXT", text_of(28001));
-    RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+    KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("MEMO00.adi:add-in not made.\n"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("MEMO01.adi:add-in not made.\n"), std::string::npos) << r.err;
-    EXPECT_EQ(kit.lines().size(), c.lines);
+    EXPECT_EQ(r.lines().size(), c.lines);
     EXPECT_FALSE(exists(docs / "MEMO00"));
-    EXPECT_FALSE(exists(kit.dir() + "R.---"));
-    EXPECT_FALSE(exists(kit.dir() + "DOCPAK.COM"));
+    EXPECT_FALSE(exists(kit.program("R.---")));
+    EXPECT_FALSE(exists(kit.program("DOCPAK.COM")));
   }
 }
 
 TEST(DocpakEndToEnd, AMissingTemplateEndsTheRunWithTheIntermediateName) {
   KitCopy kit;
   dos::ScratchDirectory docs;
-  std::filesystem::remove(kit.dir() + "DOCTT040.DAT");
+  std::filesystem::remove(kit.program("DOCTT040.DAT"));
   write_file(docs / "MEMO.TXT", std::string("memo"));
   write_file(docs / "MEMO00.adi", std::string("an old add-in"));
-  RunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
+  KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("MEMO00:Can't fileopen.\n"), std::string::npos) << r.err;
   EXPECT_FALSE(exists(docs / "MEMO00.adi"));
@@ -200,7 +199,7 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
     write_file(docs / "KOJIKI.TXT", read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
     std::vector<std::string> args = c.option;
     args.push_back("KOJIKI.TXT");
-    RunResult r = kit.run("DOCPAK", args, docs.path());
+    KitRunResult r = kit.run("DOCPAK", args, docs.path());
     ASSERT_EQ(r.status, 0) << r.err;
     int count = 0;
     const std::uint32_t crc = run_checksum(docs.path(), "KOJIKI", &count);

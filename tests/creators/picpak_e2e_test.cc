@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "tests/creators/addin_check.h"
-#include "tests/creators/kit_run.h"
 #include "tests/support/bitmap_file.h"
 #include "tests/support/corpus.h"
 
@@ -89,19 +88,19 @@ TEST(PicpakEndToEnd, CommandLinesAndTheOnePageOfASmallPicture) {
   dos::ScratchDirectory docs;
   const Bytes bmp = make_bmp(80, 80);
   write_file(docs / "PIC.BMP", bmp);
-  RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
+  KitRunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string& p = kit.dir();
-  EXPECT_EQ(kit.lines(), (std::vector<std::string>{
-                             "COPY " + p + "PICTT030.DAT PIC0 >NUL",
-                             "COPY " + p + "BASE.DAT S/PICPAK.COM >NUL",
-                             "S/PICPAK PIC0 <S/R.--- >NUL",
-                             "DEL S/PICPAK.COM >NUL",
-                             "DEL S/R.--- >NUL",
-                             "DEL PIC0 >NUL",
-                         }));
+  const std::string p = kit.dir() + "/";
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "COPY " + p + "PICTT030.DAT PIC0 >NUL",
+                           "COPY " + p + "BASE.DAT S/PICPAK.COM >NUL",
+                           "S/PICPAK PIC0 <S/R.--- >NUL",
+                           "DEL S/PICPAK.COM >NUL",
+                           "DEL S/R.--- >NUL",
+                           "DEL PIC0 >NUL",
+                       }));
   const std::string answers = "PIC.BMP page:0\r\nbmpview\r\nadi\r\ny\r\n";
-  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
   expect_pages(docs.path(), "PIC", "PIC.BMP", bmp);
 }
 
@@ -117,7 +116,7 @@ TEST(PicpakEndToEnd, Geometries) {
     dos::ScratchDirectory docs;
     const Bytes bmp = make_bmp(c.w, c.h, c.top_down);
     write_file(docs / "PIC.BMP", bmp);
-    RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
+    KitRunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
     ASSERT_EQ(r.status, 0) << r.err;
     expect_pages(docs.path(), "PIC", "PIC.bmp", bmp);
   }
@@ -150,7 +149,7 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
     dos::ScratchDirectory docs;
     const Bytes bmp = read_bytes(kit_test::corpus_path(std::string("bmp/") + file));
     write_file(docs / "PIC.BMP", bmp);
-    RunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
+    KitRunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
     if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find("PIC.BMP:is not .BMP file.\n"), std::string::npos) << r.err;
@@ -180,10 +179,10 @@ TEST(PicpakEndToEnd, RefusedInputsMakeNoAddIn) {
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
     write_file(docs / "PIC.bmp", c.file);
-    RunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
+    KitRunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "\nBMP Viewer Add-In creator for VESKAN\n" + std::string(c.message));
-    EXPECT_TRUE(kit.lines().empty());
+    EXPECT_TRUE(r.lines().empty());
     EXPECT_FALSE(exists(docs / "PIC0.adi"));
   }
 }

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "tests/creators/addin_check.h"
-#include "tests/creators/kit_run.h"
 
 namespace creators::e2e {
 namespace {
@@ -21,21 +20,21 @@ TEST(RailpakEndToEnd, TheCentralLineExampleByteForByte) {
   KitCopy kit;
   dos::ScratchDirectory docs;
   write_file(docs / "TOKYO.TBL", std::string(kCentralLine));
-  RunResult r = kit.run("RAILPAK", {"TOKYO.TBL"}, docs.path());
+  KitRunResult r = kit.run("RAILPAK", {"TOKYO.TBL"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "\nRealtime Train Table Add-In creator for VESKAN\n");
   EXPECT_EQ(r.out, "Reading TOKYO.TBL...\ntitle=Central line\nA=Rapid\nB=Express\n0=Weekdays\n");
-  const std::string& p = kit.dir();
-  EXPECT_EQ(kit.lines(), (std::vector<std::string>{
-                             "COPY " + p + "RAILT030.DAT TOKYO >NUL",
-                             "COPY " + p + "BASE.DAT S/RAILPAK.COM >NUL",
-                             "S/RAILPAK TOKYO <S/R.--- >NUL",
-                             "DEL S/RAILPAK.COM >NUL",
-                             "DEL S/R.--- >NUL",
-                             "DEL TOKYO >NUL",
-                         }));
+  const std::string p = kit.dir() + "/";
+  EXPECT_EQ(r.lines(), (std::vector<std::string>{
+                           "COPY " + p + "RAILT030.DAT TOKYO >NUL",
+                           "COPY " + p + "BASE.DAT S/RAILPAK.COM >NUL",
+                           "S/RAILPAK TOKYO <S/R.--- >NUL",
+                           "DEL S/RAILPAK.COM >NUL",
+                           "DEL S/R.--- >NUL",
+                           "DEL TOKYO >NUL",
+                       }));
   const std::string answers = "Central line\r\nrtrain\r\nadi\r\ny\r\n";
-  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
 
   Bytes sections(162, 0), marks(390, 0), tables(4320, 0xFF);
   put_name(sections, 0, "Weekdays");
@@ -55,24 +54,24 @@ TEST(RailpakEndToEnd, NoTitleLineGivesAnEmptyFirstAnswer) {
   KitCopy kit;
   dos::ScratchDirectory docs;
   write_file(docs / "PLAIN.tbl", std::string("#S\r\n6:05\r\n"));
-  RunResult r = kit.run("RAILPAK", {"PLAIN"}, docs.path());
+  KitRunResult r = kit.run("RAILPAK", {"PLAIN"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string answers = "\r\nrtrain\r\nadi\r\ny\r\n";
-  EXPECT_EQ(kit.last_input(), Bytes(answers.begin(), answers.end()));
+  EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
   EXPECT_EQ(read_addin(docs / "PLAIN.adi").title, "");
 }
 
 TEST(RailpakEndToEnd, FailuresAndTheMissingAddIn) {
   KitCopy kit;
   dos::ScratchDirectory docs;
-  RunResult r = kit.run("RAILPAK", {"NONE"}, docs.path());
+  KitRunResult r = kit.run("RAILPAK", {"NONE"}, docs.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("NONE.tbl:Can't fileopen.\n"), std::string::npos);
   r = kit.run("RAILPAK", {}, docs.path());
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("usage: " + kit.dir() + "RAILPAK filename\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("usage: " + kit.program("RAILPAK") + " filename\n"), std::string::npos) << r.err;
 
-  std::filesystem::remove(kit.dir() + "BASE.DAT");
+  std::filesystem::remove(kit.program("BASE.DAT"));
   write_file(docs / "TOKYO.TBL", std::string(kCentralLine));
   r = kit.run("RAILPAK", {"TOKYO.TBL"}, docs.path());
   EXPECT_EQ(r.status, 2);

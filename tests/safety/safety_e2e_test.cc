@@ -29,55 +29,17 @@ using kit_test::exists;
 using kit_test::read_file;
 using kit_test::write_file;
 
-// A kit of the test's own, a documents folder and the folder where the runs
-// make their scratch folders.
-class Tree {
- public:
-  Tree() {
-    std::string error;
-    if (!kit_test::copy_kit(kit(), &error)) problem_ = error;
-    fs::create_directories(docs());
-    fs::create_directories(runs());
-  }
-  const std::string& problem() const { return problem_; }
-  std::string kit() const { return root_ / "kit"; }
-  std::string docs() const { return root_ / "docs"; }
-  std::string runs() const { return root_ / "runs"; }
-  std::string root() const { return root_.path(); }
-  std::vector<std::string> environment(const std::vector<std::string>& more = {}) const {
-    // COMSPEC unset: the kit's own COMMAND code carries the lines out.
-    std::vector<std::string> entries = more;
-    for (std::string entry : {"TMPDIR=" + runs(), std::string("XDG_RUNTIME_DIR="), std::string("COMSPEC=")}) {
-      const std::string name = entry.substr(0, entry.find('=') + 1);
-      bool given = false;
-      for (const std::string& m : more) given = given || m.rfind(name, 0) == 0;
-      if (!given) entries.push_back(entry);
-    }
-    return kit_test::environment_with(entries);
-  }
-  kit_test::RunResult run(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& cwd, const std::vector<std::string>& more = {}) const {
-    std::vector<std::string> argv{kit() + "/" + program};
-    argv.insert(argv.end(), args.begin(), args.end());
-    kit_test::RunOptions options;
-    options.cwd = cwd;
-    options.environment = environment(more);
-    return kit_test::run_program(argv, options);
-  }
-  // The names in a folder, in byte order, links not followed.
-  static std::vector<std::string> names(const std::string& dir) {
-    std::vector<std::string> found;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-      found.push_back(e.path().filename().string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+using kit_test::CommandLines;
+using kit_test::KitCopy;
 
- private:
-  dos::ScratchDirectory root_;
-  std::string problem_;
-};
+// The names in a folder, in byte order, links not followed.
+std::vector<std::string> names(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    found.push_back(e.path().filename().string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 // A text of `blocks` full blocks of DOCPAK, each beginning with its own mark.
 std::string blocks_of_text(int blocks, const std::string& mark) {
@@ -156,7 +118,7 @@ bool scratch_file_exists(const std::string& runs) {
 // The add-ins in a folder, by name, with their bytes.
 std::vector<std::pair<std::string, std::string>> addins_in(const std::string& dir) {
   std::vector<std::pair<std::string, std::string>> found;
-  for (const std::string& name : Tree::names(dir)) {
+  for (const std::string& name : names(dir)) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) {
       found.emplace_back(name, read_file(dir + "/" + name));
     }
@@ -175,8 +137,7 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
     const char* document;
   } cases[] = {{"DOCPAK", "MEMO.TXT"}, {"FOLMA", "MEMO.DOC"}};
   for (const Case& c : cases) {
-    Tree clean;
-    ASSERT_EQ(clean.problem(), "");
+    KitCopy clean(CommandLines::in_process);
     write_file(clean.docs() + "/" + c.document, blocks_of_text(30, "memo"));
     const kit_test::RunResult made = clean.run(c.program, {c.document}, clean.docs());
     ASSERT_EQ(made.status, 0) << made.err;
@@ -185,11 +146,10 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
 
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(std::string(c.program) + ", " + strsignal(signal));
-      Tree tree;
-      ASSERT_EQ(tree.problem(), "");
-      const std::vector<std::string> kit_before = Tree::names(tree.kit());
+      KitCopy tree(CommandLines::in_process);
+      const std::vector<std::string> kit_before = names(tree.dir());
       write_file(tree.docs() + "/" + c.document, blocks_of_text(30, "memo"));
-      Group run({tree.kit() + "/" + c.program, c.document}, tree.environment(), tree.docs());
+      Group run({tree.program(c.program), c.document}, tree.environment(), tree.docs());
       ASSERT_GT(run.pid(), 0);
       const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
       while (!scratch_file_exists(tree.runs()) && std::chrono::steady_clock::now() < give_up) {
@@ -199,9 +159,9 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
       kill(-run.pid(), signal);
       const int status = run.wait();
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
-      EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
-      EXPECT_EQ(Tree::names(tree.kit()), kit_before);
-      for (const std::string& name : Tree::names(tree.docs())) {
+      EXPECT_EQ(names(tree.runs()), std::vector<std::string>{});
+      EXPECT_EQ(names(tree.dir()), kit_before);
+      for (const std::string& name : names(tree.docs())) {
         const bool addin = name.size() == 10 && name.rfind("MEMO", 0) == 0 && name.compare(6, 4, ".adi") == 0;
         EXPECT_TRUE(name == c.document || addin) << name;
       }
@@ -216,8 +176,7 @@ TEST(Safety, AnInterruptedRunLeavesNothingBehind) {
 // Two runs at once on one kit, each on 20 documents: every add-in carries its
 // own document's text.
 TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
-  Tree tree;
-  ASSERT_EQ(tree.problem(), "");
+  KitCopy tree(CommandLines::in_process);
   const std::string folders[] = {tree.docs() + "/a", tree.docs() + "/b"};
   for (const std::string& folder : folders) {
     fs::create_directories(folder);
@@ -241,7 +200,7 @@ TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
           << folders[r] << "/" << name;
     }
   }
-  EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+  EXPECT_EQ(names(tree.runs()), std::vector<std::string>{});
 }
 
 // A kit that its user cannot write (installed read-only, or by root for
@@ -249,16 +208,15 @@ TEST(Safety, OverlappingRunsEachMakeTheirOwnAddIns) {
 // and the template copies come out read-only; run as root, the test runs the
 // kit as nobody.
 TEST(Safety, AReadOnlyKitServesAnotherUser) {
-  Tree tree;
-  ASSERT_EQ(tree.problem(), "");
+  KitCopy tree(CommandLines::in_process);
   write_file(tree.docs() + "/MEMO.TXT", std::string("a memo\r\n"));
-  const std::vector<std::string> kit_before = Tree::names(tree.kit());
+  const std::vector<std::string> kit_before = names(tree.dir());
   for (const std::string& name : kit_before) {
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) {
-      ASSERT_EQ(chmod((tree.kit() + "/" + name).c_str(), name == "BASE.DAT" ? 0555 : 0444), 0);
+      ASSERT_EQ(chmod(tree.program(name).c_str(), name == "BASE.DAT" ? 0555 : 0444), 0);
     }
   }
-  ASSERT_EQ(chmod(tree.kit().c_str(), 0555), 0);
+  ASSERT_EQ(chmod(tree.dir().c_str(), 0555), 0);
   std::vector<std::string> prefix;
   if (geteuid() == 0) {
     if (!exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
@@ -269,17 +227,17 @@ TEST(Safety, AReadOnlyKitServesAnotherUser) {
     prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   }
   std::vector<std::string> argv = prefix;
-  argv.push_back(tree.kit() + "/DOCPAK");
+  argv.push_back(tree.program("DOCPAK"));
   argv.push_back("MEMO.TXT");
   kit_test::RunOptions options;
   options.cwd = tree.docs();
   options.environment = tree.environment();
   const kit_test::RunResult r = kit_test::run_program(argv, options);
-  chmod(tree.kit().c_str(), 0755);
+  chmod(tree.dir().c_str(), 0755);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(read_file(tree.docs() + "/MEMO00.adi").find("a memo"), std::string::npos);
-  EXPECT_EQ(Tree::names(tree.kit()), kit_before);
-  EXPECT_EQ(Tree::names(tree.runs()), std::vector<std::string>{});
+  EXPECT_EQ(names(tree.dir()), kit_before);
+  EXPECT_EQ(names(tree.runs()), std::vector<std::string>{});
 }
 
 // A link in the place of an output or a temporary is never followed: what it
@@ -295,8 +253,7 @@ TEST(Safety, NoFileIsWrittenThroughALink) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    Tree tree;
-    ASSERT_EQ(tree.problem(), "");
+    KitCopy tree(CommandLines::in_process);
     write_file(tree.docs() + "/" + c.document, std::string("secret text\r\n"));
     const std::string outside = tree.root() + "/outside";
     fs::create_symlink(outside, tree.docs() + "/" + c.link);
@@ -323,8 +280,7 @@ TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     ASSERT_NE(c.contents, "");
-    Tree tree;
-    ASSERT_EQ(tree.problem(), "");
+    KitCopy tree(CommandLines::in_process);
     write_file(tree.docs() + "/" + c.document, c.contents);
     write_file(tree.docs() + "/" + c.users_file, std::string("the user's own"));
     const kit_test::RunResult r = tree.run(c.program, {c.document}, tree.docs());
@@ -333,7 +289,7 @@ TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
     EXPECT_TRUE(exists(tree.docs() + "/" + c.addin));
     std::vector<std::string> expected{c.document, c.users_file, c.addin};
     std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(Tree::names(tree.docs()), expected);
+    EXPECT_EQ(names(tree.docs()), expected);
   }
 }
 
@@ -341,26 +297,24 @@ TEST(Safety, AUserFileNamedLikeTheTemplateCopyIsLeftAlone) {
 // add-in repeats an earlier block. The processor here is COMMAND behind a
 // script that cuts the text when the first packer run comes.
 TEST(Safety, ATextThatShrinksWhileItIsReadEndsTheRun) {
-  Tree tree;
-  ASSERT_EQ(tree.problem(), "");
+  KitCopy tree(CommandLines::in_process);
   const std::string memo = tree.docs() + "/MEMO.TXT";
   write_file(memo, blocks_of_text(3, "memo"));
   const std::string cutter = tree.root() + "/CUTTER";
-  write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" + tree.kit() +
-                         "/COMMAND' \"$@\"\n");
+  write_file(cutter, "#!/bin/sh\ncase \"$2\" in *'<'*) : > '" + memo + "' ;; esac\nexec '" +
+                         tree.program("COMMAND") + "' \"$@\"\n");
   ASSERT_EQ(chmod(cutter.c_str(), 0755), 0);
   const kit_test::RunResult r = tree.run("DOCPAK", {"MEMO.TXT"}, tree.docs(), {"COMSPEC=" + cutter});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("MEMO.TXT:Can't read."), std::string::npos) << r.err;
   EXPECT_TRUE(exists(tree.docs() + "/MEMO00.adi"));
   EXPECT_FALSE(exists(tree.docs() + "/MEMO01.adi"));
-  EXPECT_EQ(Tree::names(tree.docs()), (std::vector<std::string>{"MEMO.TXT", "MEMO00.adi"}));
+  EXPECT_EQ(names(tree.docs()), (std::vector<std::string>{"MEMO.TXT", "MEMO00.adi"}));
 }
 
 // A bitmap whose pixel data the file does not hold is refused.
 TEST(Safety, ABitmapShorterThanItsHeaderClaimsIsRefused) {
-  Tree tree;
-  ASSERT_EQ(tree.problem(), "");
+  KitCopy tree(CommandLines::in_process);
   std::string bmp(62, '\0');
   bmp[0] = 'B';
   bmp[1] = 'M';
@@ -374,7 +328,7 @@ TEST(Safety, ABitmapShorterThanItsHeaderClaimsIsRefused) {
   const kit_test::RunResult r = tree.run("PICPAK", {"PIC.BMP"}, tree.docs());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("PIC.BMP:"), std::string::npos) << r.err;
-  EXPECT_EQ(Tree::names(tree.docs()), std::vector<std::string>{"PIC.BMP"});
+  EXPECT_EQ(names(tree.docs()), std::vector<std::string>{"PIC.BMP"});
 }
 
 }  // namespace
