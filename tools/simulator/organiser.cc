@@ -234,6 +234,16 @@ class Conversation {
     }
   }
 
+  // True once the line shows settings that no uploader speaking the protocol
+  // keeps (it has put back the user's usual ones): the uploader has let go of
+  // the line, and what it reads now is no longer the uploader's. A
+  // pseudo-terminal under the usual settings echoes what the organiser sends,
+  // a control byte as "^" and a letter, so an echo never reads as a packet.
+  bool uploader_let_go() {
+    const auto s = line_.uploader_settings();
+    return s && !s->raw;
+  }
+
   Outcome left(const std::string& when) {
     if (faults_.any()) {
       say("the uploader left " + when);
@@ -324,6 +334,7 @@ class Conversation {
         say_error("the uploader was silent too long (waiting for " + what + ")");
         throw Stop{Outcome::timed_out};
       case ReadResult::fault:
+        if (uploader_let_go()) throw Stop{left("while the organiser waited for " + what)};
         fault(why + " (waiting for " + what + ")");
       case ReadResult::packet:
         break;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,19 +41,36 @@ class ScriptedLine : public Line {
   }
   bool write_all(const void* bytes, std::size_t n) override {
     const auto* p = static_cast<const std::uint8_t*>(bytes);
+    if (let_go_) {
+      // A terminal's usual settings echo a control byte as "^" and a letter.
+      for (const std::uint8_t c : std::span(p, n)) {
+        if (c < 0x20 || c == 0x7F) input_.push_back('^');
+        input_.push_back(c < 0x20 || c == 0x7F ? c ^ 0x40 : c);
+      }
+    }
     written.insert(written.end(), p, p + n);
+    const std::string sent(written.begin(), written.end());
+    if (!lets_go_after.empty() && sent.ends_with(lets_go_after)) let_go_ = true;
     return uploader_present();
   }
   bool uploader_present() override { return !hung_up_ && !gone_; }
-  std::optional<dos::LineSettings> uploader_settings() override { return std::nullopt; }
+  std::optional<dos::LineSettings> uploader_settings() override {
+    if (!let_go_) return std::nullopt;
+    return dos::LineSettings{.raw = false, .eight_n_one = true, .speed = 9600};
+  }
   bool settings_restored() override { return true; }
   void hang_up() override { hung_up_ = true; }
 
   std::vector<std::uint8_t> written;  // what the organiser sent
+  // Once the organiser has sent this, the uploader puts its line settings
+  // back before it closes the line, and the line echoes what the organiser
+  // sends from then on.
+  std::string lets_go_after;
 
  private:
   std::vector<std::uint8_t> input_;
   std::size_t at_ = 0;
+  bool let_go_ = false;
   bool stays_;
   bool hung_up_ = false;
   bool gone_ = false;
@@ -176,8 +194,10 @@ struct Served {
   std::string sent;  // what the organiser sent
 };
 
-Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings& settings) {
+Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings& settings,
+             const std::string& lets_go_after = "") {
   ScriptedLine line(bytes, stays);
+  line.lets_go_after = lets_go_after;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   const Outcome outcome = serve_upload(line, settings, 1);
@@ -358,6 +378,39 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
     ASSERT_NE(end_ack, std::string::npos);
     const std::size_t closing_end = end_ack + ack_of_8201.size() + 1 + 2 + 2 + 4 + 2;
     EXPECT_EQ(r.sent.substr(closing_end), c.after);
+  }
+}
+
+// An uploader that gives up after its end packet puts its line settings back,
+// and the line then echoes the organiser's closing answer: the echo is not the
+// uploader's, and its leaving is a fault only when no fault of the
+// organiser's was meant to cause it.
+TEST(Organiser, WhatTheLineEchoesOnceTheUploaderLetGoIsNotTheUploaders) {
+  const std::string left = "the uploader left while the organiser waited for the ACK of the closing answer\n";
+  struct Case {
+    const char* name;
+    std::string wrong_ack;
+    std::uint8_t named;  // by the ACK of 8201, after which the uploader gives up
+    Outcome outcome;
+    std::string out, err;  // what the output holds; the errors, whole
+  };
+  const Case cases[] = {
+      {"after a wrong ACK of 8201", "8201", 8, Outcome::ended, "orgsim: upload 1: " + left, ""},
+      {"without a fault's cause", "", 7, Outcome::failed, "", "orgsim: upload 1: fault: " + left},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Uploader u;
+    u.hand_shake();
+    play(&u, "T");
+    u.com("8201");
+    Settings settings = raw_settings();
+    settings.faults.wrong_ack = c.wrong_ack;
+    const std::vector<std::uint8_t> ack = uplink::ack_packet(c.named);
+    const Served r = serve(u.bytes, false, settings, std::string(ack.begin(), ack.end()));
+    EXPECT_EQ(r.outcome, c.outcome) << r.err;
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, c.err);
   }
 }
 
