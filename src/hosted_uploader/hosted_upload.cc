@@ -75,21 +75,11 @@ bool hosted_upload(std::string_view device_name, std::string_view file_name, std
 
 int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
                uplink::Console& console, const uplink::LimitVariables& variables) {
+  // The bare usage line, on standard error.
+  const uplink::UsageText usage{uplink::kUsageLine, true};
   uplink::UploaderSettings settings;
-  std::string error;
-  if (!uplink::apply_limit_variables(variables, &settings, &error)) {
-    console.err(error);
-    return common::kStatusOptionError;
-  }
-  switch (uplink::read_uploader_command_line(words, &settings, &error)) {
-    case uplink::CommandLine::usage:
-      console.err(std::string(uplink::kUsageLine));
-      return common::kStatusDone;
-    case uplink::CommandLine::error:
-      console.err(error);
-      return common::kStatusOptionError;
-    case uplink::CommandLine::run:
-      break;
+  if (const auto status = uplink::read_uploader_settings(words, variables, usage, console, &settings)) {
+    return *status;
   }
   // Only the low 16 bits of the number count, taken as unsigned.
   std::uint16_t speed = static_cast<std::uint16_t>(settings.speed);
@@ -101,7 +91,7 @@ int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener
     speed = 38400;
   }
   if (!settings.file) {
-    console.err(std::string(uplink::kUsageLine));
+    usage.print(console);
     return common::kStatusDone;
   }
   return hosted_upload(settings.device, *settings.file, speed, settings.limits, open_device, console)

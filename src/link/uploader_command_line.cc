@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "src/common/exit_status.h"
+
 namespace uplink {
 
 std::int32_t read_speed_number(std::string_view text) {
@@ -85,6 +87,35 @@ CommandLine read_uploader_command_line(const std::vector<std::string>& words, Up
     return CommandLine::error;
   }
   return CommandLine::run;
+}
+
+void UsageText::print(Console& console) const {
+  if (on_standard_error) {
+    console.err(text);
+  } else {
+    console.out(text);
+  }
+}
+
+std::optional<int> read_uploader_settings(const std::vector<std::string>& words,
+                                          const LimitVariables& variables, const UsageText& usage,
+                                          Console& console, UploaderSettings* settings) {
+  std::string error;
+  if (!apply_limit_variables(variables, settings, &error)) {
+    console.err(error);
+    return common::kStatusOptionError;
+  }
+  switch (read_uploader_command_line(words, settings, &error)) {
+    case CommandLine::usage:
+      usage.print(console);
+      return common::kStatusDone;
+    case CommandLine::error:
+      console.err(error);
+      return common::kStatusOptionError;
+    case CommandLine::run:
+      break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace uplink

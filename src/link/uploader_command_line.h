@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "src/link/console.h"
 #include "src/link/time_limits.h"
 
 namespace uplink {
@@ -45,6 +46,23 @@ enum class CommandLine {
 // what the variables set.
 CommandLine read_uploader_command_line(const std::vector<std::string>& words, UploaderSettings* settings,
                                        std::string* error);
+
+// An uploader's usage text and the stream it goes to.
+struct UsageText {
+  std::string_view text;
+  bool on_standard_error = false;
+
+  void print(Console& console) const;
+};
+
+// The settings of a run: the limit variables, then the command line over
+// them. Gives the exit status when the program ends before the upload: after
+// a bad variable or an option error, its line printed on standard error; or
+// when -h or -v asked for the usage text, printed. Nothing when the upload is
+// to run (the file may still be missing).
+std::optional<int> read_uploader_settings(const std::vector<std::string>& words,
+                                          const LimitVariables& variables, const UsageText& usage,
+                                          Console& console, UploaderSettings* settings);
 
 // The speed text read as the C library's conversion to a long reads it, in the
 // 32 bits of a DOS long: leading blanks and tabs, one sign, the digits up to the

@@ -15,21 +15,10 @@ const char kUsageText[] =
 
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
         uplink::Console& console, const uplink::LimitVariables& variables) {
+  const uplink::UsageText usage{kUsageText};
   uplink::UploaderSettings settings;
-  std::string error;
-  if (!uplink::apply_limit_variables(variables, &settings, &error)) {
-    console.err(error);
-    return common::kStatusOptionError;
-  }
-  switch (uplink::read_uploader_command_line(words, &settings, &error)) {
-    case uplink::CommandLine::usage:
-      console.out(kUsageText);
-      return common::kStatusDone;
-    case uplink::CommandLine::error:
-      console.err(error);
-      return common::kStatusOptionError;
-    case uplink::CommandLine::run:
-      break;
+  if (const auto status = uplink::read_uploader_settings(words, variables, usage, console, &settings)) {
+    return *status;
   }
   if (!uplink::is_valid_speed(settings.speed)) {
     console.err(uplink::format("tarvo: invalid speed %ldbps. 38400bps was selected\n",
@@ -37,7 +26,7 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
     settings.speed = 38400;
   }
   if (!settings.file) {
-    console.out(kUsageText);
+    usage.print(console);
     return common::kStatusDone;
   }
   // A failed upload ends with its own status, so that a caller never takes a
