@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
     if (i > 2) line += ' ';
     line += argv[i];
   }
-  return common::carry_out_line(line, {});
+  return common::carry_out_line(line, {}, nullptr);
 }

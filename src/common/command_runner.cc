@@ -44,7 +44,7 @@ std::string processor_for_this_run() {
 
 int SystemRunner::run(std::string_view line, std::span<const std::string> environment) {
   if (!processor_) processor_ = processor_for_this_run();
-  if (processor_->empty()) return carry_out_line(line, environment);
+  if (processor_->empty()) return carry_out_line(line, environment, &listings_);
   int status = 0;
   std::string error;
   const std::vector<std::string> env = dos::environment_with(environment);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/dos/directory_listings.h"
+
 namespace common {
 
 // What the creators, the batch builders and the launcher hand their lines to.
@@ -40,6 +42,9 @@ class SystemRunner final : public CommandRunner {
  private:
   // Empty: lines are carried out in this process.
   std::optional<std::string> processor_;
+  // The directories that the lines' program search has listed (TELSO looks
+  // ADDDRV and DELDRV up along PATH for every file).
+  dos::DirectoryListings listings_;
 };
 
 }  // namespace common

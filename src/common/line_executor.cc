@@ -117,9 +117,9 @@ int run_builtin(Builtin builtin, const ParsedLine& line) {
   return output.finish(line) ? status : kFailed;
 }
 
-int run_program(const ParsedLine& line, std::span<const std::string> extra) {
+int run_program(const ParsedLine& line, std::span<const std::string> extra, dos::DirectoryListings* listings) {
   const std::string& name = line.words.front().text;
-  const std::string path = find_program(name, program_directory());
+  const std::string path = find_program(name, program_directory(), listings);
   if (path.empty()) return fail("Bad command or file name");
   dos::File input;
   Output output;
@@ -142,7 +142,8 @@ int run_program(const ParsedLine& line, std::span<const std::string> extra) {
 
 }  // namespace
 
-int carry_out_line(std::string_view text, std::span<const std::string> environment) {
+int carry_out_line(std::string_view text, std::span<const std::string> environment,
+                   dos::DirectoryListings* listings) {
   ParsedLine line;
   std::string error;
   if (!parse_command_line(text, &line, &error)) return fail(error);
@@ -153,7 +154,7 @@ int carry_out_line(std::string_view text, std::span<const std::string> environme
     return open_input(line, &input) && output.open(line) && output.finish(line) ? 0 : kFailed;
   }
   const Builtin builtin = builtin_named(line.words.front().text);
-  return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line, environment);
+  return builtin != Builtin::none ? run_builtin(builtin, line) : run_program(line, environment, listings);
 }
 
 }  // namespace common

@@ -11,8 +11,11 @@
 namespace common {
 namespace {
 
-std::string find_in(std::string_view dir, const std::vector<std::string>& candidates) {
-  for (const std::string& path : dos::find_entries(dir, candidates)) {
+std::string find_in(std::string_view dir, const std::vector<std::string>& candidates,
+                    dos::DirectoryListings* listings) {
+  const std::vector<std::string> found =
+      listings != nullptr ? listings->find_entries(dir, candidates) : dos::find_entries(dir, candidates);
+  for (const std::string& path : found) {
     if (dos::is_executable_file(path)) return path;
   }
   return std::string();
@@ -20,7 +23,8 @@ std::string find_in(std::string_view dir, const std::vector<std::string>& candid
 
 }  // namespace
 
-std::string find_program(std::string_view name, std::string_view own_directory) {
+std::string find_program(std::string_view name, std::string_view own_directory,
+                         dos::DirectoryListings* listings) {
   const std::size_t dir_length = dos::directory_part_length(name);
   const std::string bare(name.substr(dir_length));
   if (bare.empty()) return std::string();
@@ -30,7 +34,7 @@ std::string find_program(std::string_view name, std::string_view own_directory) 
   } else {
     candidates = {bare};
   }
-  if (dir_length > 0) return find_in(name.substr(0, dir_length), candidates);
+  if (dir_length > 0) return find_in(name.substr(0, dir_length), candidates, listings);
 
   std::vector<std::string> dirs;
   if (const char* path = std::getenv("PATH")) {
@@ -51,7 +55,7 @@ std::string find_program(std::string_view name, std::string_view own_directory) 
     if (!dos::file_identity(dir.empty() ? "." : dir, &identity)) continue;
     if (std::find(searched.begin(), searched.end(), identity) != searched.end()) continue;
     searched.push_back(identity);
-    std::string found = find_in(dir, candidates);
+    std::string found = find_in(dir, candidates, listings);
     if (!found.empty()) return found;
   }
   return std::string();

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "src/dos/directory_listings.h"
+
 namespace common {
 
 // The host path of the program `name` names, empty when there is none. A name
@@ -13,6 +15,9 @@ namespace common {
 // document folder) must not take over a command of the kit. In each
 // directory a name without an extension is tried as NAME.COM, NAME.EXE, then
 // NAME; every name is found case-blind. Only executable files count.
-std::string find_program(std::string_view name, std::string_view own_directory);
+// With `listings`, the directories are looked at through it: a run that starts
+// many programs lists each unchanged directory once.
+std::string find_program(std::string_view name, std::string_view own_directory,
+                         dos::DirectoryListings* listings = nullptr);
 
 }  // namespace common

@@ -104,27 +104,39 @@ std::string resolve(std::string_view dos_path) {
   return resolved;
 }
 
-std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names) {
+std::string entries_directory(std::string_view dos_dir) {
   std::string host_dir = resolve(dos_dir);
   if (!host_dir.empty() && host_dir.back() != '/') host_dir += '/';
-  std::vector<std::optional<std::string>> best(names.size());
-  std::vector<bool> exact(names.size(), false);
-  if (DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str())) {
-    while (const dirent* entry = readdir(dir)) {
-      const std::string_view candidate(entry->d_name);
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        if (exact[i] || !same_ignoring_case(candidate, names[i])) continue;
-        exact[i] = candidate == names[i];
-        if (exact[i] || !best[i] || candidate < *best[i]) best[i] = std::string(candidate);
-      }
-    }
-    closedir(dir);
+  return host_dir;
+}
+
+EntryPicker::EntryPicker(const std::vector<std::string>& names)
+    : names_(names), best_(names.size()), exact_(names.size(), false) {}
+
+void EntryPicker::offer(std::string_view listed) {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (exact_[i] || !same_ignoring_case(listed, names_[i])) continue;
+    exact_[i] = listed == names_[i];
+    if (exact_[i] || best_[i].empty() || listed < best_[i]) best_[i] = std::string(listed);
   }
+}
+
+std::vector<std::string> EntryPicker::found(const std::string& host_dir) const {
   std::vector<std::string> found;
-  for (const std::optional<std::string>& name : best) {
-    if (name) found.push_back(host_dir + *name);
+  for (const std::string& name : best_) {
+    if (!name.empty()) found.push_back(host_dir + name);
   }
   return found;
+}
+
+std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names) {
+  const std::string host_dir = entries_directory(dos_dir);
+  EntryPicker picker(names);
+  if (DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str())) {
+    while (const dirent* entry = readdir(dir)) picker.offer(entry->d_name);
+    closedir(dir);
+  }
+  return picker.found(host_dir);
 }
 
 std::string creation_path(std::string_view dos_path) {

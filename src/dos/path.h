@@ -34,6 +34,26 @@ std::string resolve(std::string_view dos_path);
 // the order of `names` (absent names left out).
 std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names);
 
+// The host directory that find_entries lists for `dos_dir`: resolved, ending in
+// "/", or empty for the current directory.
+std::string entries_directory(std::string_view dos_dir);
+
+// The choice find_entries makes, for the names of one directory offered one by
+// one (in the order the directory gives them); shared with the listings that a
+// run keeps (directory_listings.h).
+class EntryPicker {
+ public:
+  explicit EntryPicker(const std::vector<std::string>& names);
+  void offer(std::string_view listed);
+  // The host paths (host_dir + entry) of the names found, in the order of `names`.
+  std::vector<std::string> found(const std::string& host_dir) const;
+
+ private:
+  const std::vector<std::string>& names_;
+  std::vector<std::string> best_;  // empty: none found yet
+  std::vector<bool> exact_;
+};
+
 // The host path for a file about to be created: the directory part resolved as
 // above, the last component kept exactly as written, so that new files keep the
 // case they are created with.
