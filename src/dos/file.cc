@@ -151,7 +151,8 @@ bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string
       break;
   }
   std::string host = host_path(dos_path);
-  if ((flags & O_CREAT) && !file_exists(dos_path) && !is_null_device(dos_path)) {
+  // The null device is asked about first: for a ">NUL" the folder is not listed.
+  if ((flags & O_CREAT) && !is_null_device(dos_path) && !file_exists(dos_path)) {
     host = creation_path(dos_path);
   }
   int fd;
