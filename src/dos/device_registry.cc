@@ -151,6 +151,9 @@ bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries, st
 
 // Writes the entries to a new file beside the registry and renames it over the
 // registry, so that a reader sees the old registry or the new one, never half.
+// It is not flushed to the disk: it records what is loaded now, which a restart
+// ends anyway (the runtime directory it lives in is emptied then), and a flush
+// would cost every load and unload a wait for the disk.
 bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entries, std::string* error) {
   std::string text(kHeader);
   for (const DeviceEntry& e : entries) {
@@ -162,7 +165,7 @@ bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entr
     *error = system_error(temporary);
     return false;
   }
-  const bool written = out.write_all(text.data(), text.size()) && ::fsync(out.fd()) == 0;
+  const bool written = out.write_all(text.data(), text.size());
   if (!out.close() || !written || ::rename(temporary.c_str(), path.c_str()) != 0) {
     *error = system_error(path);
     ::unlink(temporary.c_str());
