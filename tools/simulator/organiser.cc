@@ -29,6 +29,13 @@ using uplink::PacketType;
 // How long a leaving uploader is given to let go of the line when more
 // uploads follow and the line does not show it go.
 constexpr int kLeavingMicroseconds = 1000000;
+// An uploader that follows another (TELSO's next file) takes the line within
+// moments: for the first second of a wait the line is looked at every 0.2 ms,
+// so that the simulator's own polling adds next to nothing to an upload, and
+// after that every 2 ms, so that a simulator left waiting costs little.
+constexpr std::int64_t kEagerMicroseconds = 1000000;
+constexpr std::int64_t kEagerPollMicroseconds = 200;
+constexpr std::int64_t kIdlePollMicroseconds = 2000;
 
 struct Stop {
   Outcome outcome;
@@ -222,7 +229,8 @@ class Conversation {
         throw Stop{left("before the call")};
       }
       check_timeout(start);
-      dos::sleep_microseconds(2000);
+      const bool eager = dos::monotonic_microseconds() - start < kEagerMicroseconds;
+      dos::sleep_microseconds(eager ? kEagerPollMicroseconds : kIdlePollMicroseconds);
     }
     say("uploader on the line");
   }
