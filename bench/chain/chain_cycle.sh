@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The cost of TELSO's load-upload-unload cycle: FILES add-ins sent by one
-# `TELSO *.ADI` (ADDDRV, TELSOP and DELDRV through COMMAND, once per file)
+# `TELSO *.ADI` (ADDDRV, TELSOP and DELDRV, once per file)
 # against the same files sent by a loop of `TELSOD -dPORT FILE`, the stand-alone
 # uploader a user would run instead, and by a loop of `TELSOP -dPORT FILE`, the
 # upload without the driver around it; each against the organiser simulator

@@ -120,8 +120,11 @@ if part telso && [ -x "$orgsim" ]; then
   done
   [ -n "$port" ] || { echo "the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
   telso_in="env -u COMSPEC KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
-  # ADDDRV and DELDRV are bare names: the other COMMAND finds them along PATH.
-  telso_proc="PATH=$kit:\$PATH COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
+  # ADDDRV and DELDRV are bare names. The kit's own COMMAND found them along
+  # PATH and then in its own directory, the kit's; the copy elsewhere finds them
+  # where that one did, with the kit's directory last on PATH, after the same
+  # directories that the runner in-process searches first.
+  telso_proc="PATH=\$PATH:$kit COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
   "$interleave" --pairs "$pairs" --row "TELSO, 20 add-ins of 4 KiB" \
     "in-process" "$telso_in" "through COMMAND" "$telso_proc"
 fi
