@@ -269,9 +269,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   for (int n = 1; options.uploads == 0 || n <= options.uploads; ++n) {
-    const orgsim::Outcome outcome = orgsim::serve_upload(*line, options.settings, n);
-    if (outcome == orgsim::Outcome::failed || outcome == orgsim::Outcome::timed_out) status = 1;
-    if (outcome == orgsim::Outcome::hung_up || outcome == orgsim::Outcome::timed_out) break;
+    const orgsim::ConversationEnd end = orgsim::serve_upload(*line, options.settings, n);
+    if (end == orgsim::ConversationEnd::failed || end == orgsim::ConversationEnd::timed_out) status = 1;
+    if (end == orgsim::ConversationEnd::hung_up || end == orgsim::ConversationEnd::timed_out) break;
   }
   return status;
 }

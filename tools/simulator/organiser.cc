@@ -38,7 +38,7 @@ constexpr std::int64_t kEagerPollMicroseconds = 200;
 constexpr std::int64_t kIdlePollMicroseconds = 2000;
 
 struct Stop {
-  Outcome outcome;
+  ConversationEnd end;
 };
 
 class Conversation {
@@ -55,19 +55,19 @@ class Conversation {
     reader_.timeout_s = settings.timeout_s;
   }
 
-  Outcome run() {
-    Outcome outcome;
+  ConversationEnd run() {
+    ConversationEnd end;
     try {
-      outcome = converse();
+      end = converse();
     } catch (const Stop& stop) {
-      outcome = stop.outcome;
+      end = stop.end;
     }
     if (!settings_.record_path.empty()) {
       std::string error;
       const std::string bytes(record_.begin(), record_.end());
       if (!dos::write_file(settings_.record_path, bytes, &error)) say_error(error);
     }
-    return outcome;
+    return end;
   }
 
  private:
@@ -84,13 +84,13 @@ class Conversation {
       // organiser does, and waits for the uploader to give up.
       say("cannot take what arrived: " + what + "; waits for the uploader to leave");
       wait_until_gone(nullptr);
-      throw Stop{Outcome::ended};
+      throw Stop{ConversationEnd::ended};
     }
     say_error("fault: " + what);
-    throw Stop{Outcome::failed};
+    throw Stop{ConversationEnd::failed};
   }
 
-  Outcome converse() {
+  ConversationEnd converse() {
     const std::uint32_t speed = call_and_hand_shake();
     designation_and_start(speed);
     const std::vector<std::uint8_t> file = receive_blocks(speed);
@@ -99,7 +99,7 @@ class Conversation {
     send_com(std::string(codes::kStored), faults_.closing, {});
     if (faults_.closing != codes::kStored && faults_.closing != codes::kStoredToo) {
       wait_until_gone("the unexpected closing answer");
-      return Outcome::ended;
+      return ConversationEnd::ended;
     }
     expect_ack("the closing answer");
     const Packet p = expect_from_uploader("the leave-taking");
@@ -169,7 +169,7 @@ class Conversation {
     std::string error;
     if (!dos::write_file(settings_.out_dir + "/" + name, std::string(file.begin(), file.end()), &error)) {
       say_error(error);
-      throw Stop{Outcome::failed};
+      throw Stop{ConversationEnd::failed};
     }
     std::string report = uplink::format("stored %s: %zu bytes in %d blocks, %d laps", name.c_str(),
                                         file.size(), blocks_, laps_);
@@ -194,11 +194,11 @@ class Conversation {
   // The answer to the leave-taking CAN p. TELSOD does not wait for it and may
   // have left already, so a failed write is no fault; TELSOP waits for it.
   // The point "0100" takes the faults of any other ACK.
-  Outcome farewell(const Packet& p, bool sound) {
+  ConversationEnd farewell(const Packet& p, bool sound) {
     if (p.code == faults_.drop_ack) {
       say("hangs up instead of acknowledging " + p.code);
       line_.hang_up();
-      return sound ? Outcome::hung_up : Outcome::failed;
+      return sound ? ConversationEnd::hung_up : ConversationEnd::failed;
     }
     if (faults_.farewell_ack) {
       std::vector<std::uint8_t> ack =
@@ -208,7 +208,7 @@ class Conversation {
       line_.write_all(ack.data(), ack.size());
     }
     wait_until_gone(nullptr);
-    return sound ? Outcome::stored : Outcome::failed;
+    return sound ? ConversationEnd::stored : ConversationEnd::failed;
   }
 
   void wait_for_uploader() {
@@ -238,7 +238,7 @@ class Conversation {
   void check_timeout(std::int64_t since) {
     if (settings_.timeout_s > 0 && dos::monotonic_microseconds() - since > settings_.timeout_s * 1000000LL) {
       say_error("the uploader was silent too long");
-      throw Stop{Outcome::timed_out};
+      throw Stop{ConversationEnd::timed_out};
     }
   }
 
@@ -252,13 +252,13 @@ class Conversation {
     return s && !s->raw;
   }
 
-  Outcome left(const std::string& when) {
+  ConversationEnd left(const std::string& when) {
     if (faults_.any()) {
       say("the uploader left " + when);
-      return Outcome::ended;
+      return ConversationEnd::ended;
     }
     say_error("fault: the uploader left " + when);
-    return Outcome::failed;
+    return ConversationEnd::failed;
   }
 
   // Until the uploader has let go of the line. A line that shows no presence
@@ -287,7 +287,7 @@ class Conversation {
     // its upload ended (unless the line was hung up under it).
     if (!restored && !cable_.hung_up() && !line_.settings_restored() && !line_.uploader_present()) {
       say_error("fault: the uploader left the line settings changed");
-      throw Stop{Outcome::failed};
+      throw Stop{ConversationEnd::failed};
     }
   }
 
@@ -319,7 +319,7 @@ class Conversation {
     if (point == faults_.drop_ack) {
       say("hangs up instead of acknowledging " + point);
       line_.hang_up();
-      throw Stop{Outcome::hung_up};
+      throw Stop{ConversationEnd::hung_up};
     }
     const std::uint8_t named = point == faults_.wrong_ack ? p.sequence + 1 : p.sequence;
     transmit(uplink::ack_packet(named), point);
@@ -340,7 +340,7 @@ class Conversation {
       case ReadResult::silent:
         if (patience_s > 0) return std::nullopt;
         say_error("the uploader was silent too long (waiting for " + what + ")");
-        throw Stop{Outcome::timed_out};
+        throw Stop{ConversationEnd::timed_out};
       case ReadResult::fault:
         if (uploader_let_go()) throw Stop{left("while the organiser waited for " + what)};
         fault(why + " (waiting for " + what + ")");
@@ -495,7 +495,7 @@ class Conversation {
 
 }  // namespace
 
-Outcome serve_upload(Line& line, const Settings& settings, int number) {
+ConversationEnd serve_upload(Line& line, const Settings& settings, int number) {
   return Conversation(line, settings, number).run();
 }
 

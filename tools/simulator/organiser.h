@@ -49,7 +49,8 @@ struct Settings {
   std::string record_path;
 };
 
-enum class Outcome {
+// What the conversation of one upload ends with.
+enum class ConversationEnd {
   stored,     // a whole file arrived and is stored (a sound add-in, unless raw)
   ended,      // the conversation ended early, as the injected fault meant it to
   hung_up,    // the organiser hung up (no further uploads on this line)
@@ -59,6 +60,6 @@ enum class Outcome {
 };
 
 // Plays one upload on the line; prints what happens ("orgsim: ..." lines).
-Outcome serve_upload(Line& line, const Settings& settings, int number);
+ConversationEnd serve_upload(Line& line, const Settings& settings, int number);
 
 }  // namespace orgsim

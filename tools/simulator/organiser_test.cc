@@ -189,7 +189,7 @@ void play(Uploader* u, std::string_view steps) {
 }
 
 struct Served {
-  Outcome outcome;
+  ConversationEnd end;
   std::string out, err;
   std::string sent;  // what the organiser sent
 };
@@ -200,9 +200,9 @@ Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings&
   line.lets_go_after = lets_go_after;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const Outcome outcome = serve_upload(line, settings, 1);
+  const ConversationEnd end = serve_upload(line, settings, 1);
   std::string out = testing::internal::GetCapturedStdout();
-  return {outcome, out, testing::internal::GetCapturedStderr(),
+  return {end, out, testing::internal::GetCapturedStderr(),
           std::string(line.written.begin(), line.written.end())};
 }
 
@@ -249,7 +249,7 @@ TEST(Organiser, StoresWhatASoundUploadCarries) {
     play(&u, c.steps);
     u.finish();
     const Served r = serve(u.bytes, false, raw_settings());
-    EXPECT_EQ(r.outcome, Outcome::stored) << r.err;
+    EXPECT_EQ(r.end, ConversationEnd::stored) << r.err;
     EXPECT_NE(r.out.find("stored received-1.adi: " + c.report + "\n"), std::string::npos) << r.out;
     EXPECT_TRUE(kit_test::read_file(own_directory() + "/received-1.adi") == u.file);
   }
@@ -290,7 +290,7 @@ TEST(Organiser, FaultsOfTheUploaderInTheTransfer) {
     play(&u, c.steps);
     u.finish();
     const Served r = serve(u.bytes, false, raw_settings());
-    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_EQ(r.end, ConversationEnd::failed);
     EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
   }
 }
@@ -325,7 +325,7 @@ TEST(Organiser, FaultsOfTheUploaderAroundTheTransfer) {
     play(&u, "T");
     u.finish(c.answers);
     const Served r = serve(u.bytes, false, raw_settings());
-    EXPECT_EQ(r.outcome, Outcome::failed);
+    EXPECT_EQ(r.end, ConversationEnd::failed);
     EXPECT_NE(r.err.find("orgsim: upload 1: fault: " + c.fault), std::string::npos) << r.err;
   }
 }
@@ -339,23 +339,23 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
   struct Case {
     std::vector<std::string> options;
     std::string after;  // what follows the ACK of 8201
-    Outcome outcome;
+    ConversationEnd end;
   };
   const Case cases[] = {
       {{},
        "\x06"
        "08",
-       Outcome::stored},
+       ConversationEnd::stored},
       {{"wrong-ack"},
        "\x06"
        "09",
-       Outcome::stored},
+       ConversationEnd::stored},
       {{"garbage"},
        "A\x06"
        "08",
-       Outcome::stored},
-      {{"drop-ack"}, "", Outcome::hung_up},
-      {{"silent"}, "", Outcome::stored},
+       ConversationEnd::stored},
+      {{"drop-ack"}, "", ConversationEnd::hung_up},
+      {{"silent"}, "", ConversationEnd::stored},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options.empty() ? "none" : c.options[0]);
@@ -371,7 +371,7 @@ TEST(Organiser, FaultsOfTheFarewellAck) {
     play(&u, "T");
     u.finish();
     const Served r = serve(u.bytes, false, settings);
-    EXPECT_EQ(r.outcome, c.outcome) << r.err;
+    EXPECT_EQ(r.end, c.end) << r.err;
     const std::size_t end_ack = r.sent.rfind(ack_of_8201 + uplink::format("\x01"
                                                                           "0504%s",
                                                                           "8811"));
@@ -391,12 +391,12 @@ TEST(Organiser, WhatTheLineEchoesOnceTheUploaderLetGoIsNotTheUploaders) {
     const char* name;
     std::string wrong_ack;
     std::uint8_t named;  // by the ACK of 8201, after which the uploader gives up
-    Outcome outcome;
+    ConversationEnd end;
     std::string out, err;  // what the output holds; the errors, whole
   };
   const Case cases[] = {
-      {"after a wrong ACK of 8201", "8201", 8, Outcome::ended, "orgsim: upload 1: " + left, ""},
-      {"without a fault's cause", "", 7, Outcome::failed, "", "orgsim: upload 1: fault: " + left},
+      {"after a wrong ACK of 8201", "8201", 8, ConversationEnd::ended, "orgsim: upload 1: " + left, ""},
+      {"without a fault's cause", "", 7, ConversationEnd::failed, "", "orgsim: upload 1: fault: " + left},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,7 +408,7 @@ TEST(Organiser, WhatTheLineEchoesOnceTheUploaderLetGoIsNotTheUploaders) {
     settings.faults.wrong_ack = c.wrong_ack;
     const std::vector<std::uint8_t> ack = uplink::ack_packet(c.named);
     const Served r = serve(u.bytes, false, settings, std::string(ack.begin(), ack.end()));
-    EXPECT_EQ(r.outcome, c.outcome) << r.err;
+    EXPECT_EQ(r.end, c.end) << r.err;
     EXPECT_NE(r.out.find(c.out), std::string::npos) << r.out;
     EXPECT_EQ(r.err, c.err);
   }
@@ -423,7 +423,7 @@ TEST(Organiser, AnUploaderSilentMidwayTimesOut) {
   Settings settings = raw_settings();
   settings.timeout_s = 1;
   const Served r = serve(u.bytes, true, settings);
-  EXPECT_EQ(r.outcome, Outcome::timed_out);
+  EXPECT_EQ(r.end, ConversationEnd::timed_out);
   EXPECT_NE(r.err.find("orgsim: upload 1: the uploader was silent too long"), std::string::npos) << r.err;
 }
 
