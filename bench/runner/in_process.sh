@@ -73,34 +73,18 @@ fi
 
 # --- DOCPAK on 10 MiB ---------------------------------------------------------
 if part docpak; then
-mkdir "$work/docs"
-text=$(find "$corpus/text" -maxdepth 1 -name 'sjis-*' | LC_ALL=C sort | head -1)
-while [ "$(stat -c %s "$work/big" 2>/dev/null || echo 0)" -lt 10485760 ]; do cat "$text" >>"$work/big"; done
-head -c 10485760 "$work/big" >"$work/docs/NOVEL.TXT"
-rm "$work/big"
-# The same file work per block with split, cp and dd, as a script would do it.
-docpak_script() {
-  cd "$work/docs" && rm -rf sh && mkdir sh && cd sh
-  split -b 28000 -a 4 ../NOVEL.TXT part.
-  local n=0 part i
-  for part in part.*; do
-    i=$(printf 'NOVEL%02d' "$n")
-    cp "$kit/DOCTT040.DAT" "$i"
-    dd if="$part" of="$i" bs=2816 seek=1 conv=notrunc status=none
-    printf 'NOVEL.TXT -%02d\r\ntxtread\r\nadi\r\ny\r\n' "$n" >"$work/R.---"
-    cp "$kit/BASE.DAT" "$work/SHELL.COM"
-    "$work/SHELL.COM" "$i" <"$work/R.---" >/dev/null
-    rm "$work/SHELL.COM" "$work/R.---" "$i" "$part"
-    n=$((n + 1))
-  done
-}
+. "$PWD/bench/creators/docpak_text.sh"
+mkdir "$work/docs" "$work/shell" "$work/scratch"
+make_text "$work/docs/NOVEL.TXT"
+cp "$work/docs/NOVEL.TXT" "$work/shell/NOVEL.TXT"
+shell_side="docpak_script $work/shell $work/scratch"
 export -f docpak_script
 docpak_in="cd $work/docs && rm -f ./*.adi && env -u COMSPEC $kit/DOCPAK NOVEL.TXT >/dev/null 2>&1"
 docpak_proc="cd $work/docs && rm -f ./*.adi && COMSPEC=$other $kit/DOCPAK NOVEL.TXT >/dev/null 2>&1"
 "$interleave" --pairs "$pairs" --row "DOCPAK, 10 MiB" "DOCPAK in-process" "$docpak_in" \
-  "shell script" docpak_script
+  "shell script" "$shell_side"
 "$interleave" --pairs "$pairs" --row "DOCPAK, 10 MiB, before" "DOCPAK through COMMAND" \
-  "$docpak_proc" "shell script" docpak_script
+  "$docpak_proc" "shell script" "$shell_side"
 "$interleave" --pairs "$pairs" --row "DOCPAK, in-process against through COMMAND" \
   "in-process" "$docpak_in" "through COMMAND" "$docpak_proc"
 fi
