@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> words = common::expand_arguments(argc, argv);
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {
-    return telsod::run(words, uplink::host_device_opener(uplink::WakeUp::yes), *console,
+    return uploader::run(words, uplink::host_device_opener(uplink::WakeUp::yes), *console,
                        uplink::limit_variables_from_environment());
   });
 }

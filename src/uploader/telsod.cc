@@ -3,7 +3,7 @@
 #include "src/common/exit_status.h"
 #include "src/link/uploader_command_line.h"
 
-namespace telsod {
+namespace uploader {
 
 const char kUsageText[] =
     "\n"
@@ -37,4 +37,4 @@ int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_
              : common::kStatusUploadFailed;
 }
 
-}  // namespace telsod
+}  // namespace uploader

@@ -9,7 +9,7 @@
 #include "src/link/upload.h"
 #include "src/link/uploader_command_line.h"
 
-namespace telsod {
+namespace uploader {
 
 // The exit statuses are those of common/exit_status.h.
 
@@ -21,4 +21,4 @@ extern const char kUsageText[];
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
         uplink::Console& console, const uplink::LimitVariables& variables = {});
 
-}  // namespace telsod
+}  // namespace uploader

@@ -8,7 +8,7 @@
 #include "src/link/packet_bytes.h"
 #include "src/link/run_uploader.h"
 
-namespace telsod {
+namespace uploader {
 namespace {
 
 // A device opener that records the names asked for and opens none.
@@ -113,4 +113,4 @@ TEST(TelsodTest, TheUsageTextHeaderNamesTheModel) {
 }
 
 }  // namespace
-}  // namespace telsod
+}  // namespace uploader
