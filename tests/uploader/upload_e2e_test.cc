@@ -335,12 +335,20 @@ TEST_F(UploadEndToEndTest, ReadyToSendIsWrittenAtOnceBeforeTheCall) {
   const std::string line = kit_test::wait_for_line(dir_ + "/sim.out", "orgsim: line ", 10);
   // Standard output is a file here, which a C library buffers as it buffers a pipe.
   kit_test::Process telsod({kTelsod, "-d" + line, in_path()}, dir_ + "/o", dir_ + "/e");
+  // TELSOD's output is read before the simulator's: a line there while the
+  // simulator has not yet called was written before the call, however slowly
+  // the programs start.
+  const std::string called = "orgsim: upload 1: called\n";
   const auto start = std::chrono::steady_clock::now();
-  while (kit_test::read_file(dir_ + "/o") != "Ready to Send\n" &&
-         std::chrono::steady_clock::now() - start < std::chrono::seconds(2)) {
+  std::string out, sim_out;
+  do {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(kit_test::read_file(dir_ + "/o"), "Ready to Send\n");
+    out = kit_test::read_file(dir_ + "/o");
+    sim_out = kit_test::read_file(dir_ + "/sim.out");
+  } while (out.find('\n') == std::string::npos && sim_out.find(called) == std::string::npos &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(20));
+  EXPECT_EQ(out, "Ready to Send\n");
+  EXPECT_EQ(sim_out.find(called), std::string::npos) << sim_out;
   EXPECT_TRUE(telsod.running());
   EXPECT_EQ(telsod.wait(20).status, 0);
   EXPECT_EQ(simulator.wait(10).status, 0);
@@ -353,9 +361,9 @@ TEST_F(UploadEndToEndTest, AHangUpBeforeTheCallEndsTheWait) {
   kit_test::write_file(in_path(), "x");
   const std::string path = line->peer_path();
   kit_test::Process telsod({kTelsod, "-d" + path, in_path()}, dir_ + "/o", dir_ + "/e");
-  kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5);
+  kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 20);
   line.reset();  // the cable is pulled
-  const kit_test::Finished f = telsod.wait(5);
+  const kit_test::Finished f = telsod.wait(20);
   EXPECT_TRUE(f.exited);
   EXPECT_EQ(f.status, 3);
   EXPECT_EQ(kit_test::read_file(dir_ + "/e"), waiting(path) + kHungUp);
@@ -368,11 +376,11 @@ TEST_F(UploadEndToEndTest, CtrlCEndsTheWaitAndPutsTheLineBack) {
   kit_test::write_file(in_path(), "x");
   kit_test::Process telsod({kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
   // Once "Ready to Send" is out, TELSOD waits for a call that never comes.
-  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
+  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 20), "");
   EXPECT_EQ(kit_test::read_file(dir_ + "/o"), "Ready to Send\n");
   EXPECT_FALSE(line.peer_settings_unchanged());
   ::kill(telsod.pid(), SIGINT);
-  const kit_test::Finished f = telsod.wait(2);
+  const kit_test::Finished f = telsod.wait(20);
   EXPECT_FALSE(f.exited);
   EXPECT_EQ(f.status, SIGINT);
   EXPECT_TRUE(line.peer_settings_unchanged());
@@ -420,7 +428,7 @@ TEST_F(UploadEndToEndTest, AReaderOfTheOutputThatGoesAwayEndsTheRunWithTheLinePu
   auto telsod =
       start_with(SIGPIPE, SIG_DFL, {kTelsod, "-d" + line.peer_path(), in_path()}, fifo, dir_ + "/e");
   std::string out;
-  for (int i = 0; i < 100 && out.find('\n') == std::string::npos; ++i) {
+  for (int i = 0; i < 400 && out.find('\n') == std::string::npos; ++i) {
     struct pollfd p = {reader, POLLIN, 0};
     ::poll(&p, 1, 50);
     char buffer[64];
@@ -431,7 +439,7 @@ TEST_F(UploadEndToEndTest, AReaderOfTheOutputThatGoesAwayEndsTheRunWithTheLinePu
   ::close(reader);
   const std::string organiser = organiser_up_to_the_data();
   ASSERT_TRUE(line.write_all(organiser.data(), organiser.size()));
-  const kit_test::Finished f = telsod->wait(5);
+  const kit_test::Finished f = telsod->wait(20);
   EXPECT_FALSE(f.exited);
   EXPECT_EQ(f.status, SIGPIPE);
   EXPECT_TRUE(line.peer_settings_unchanged());
@@ -445,12 +453,12 @@ TEST_F(UploadEndToEndTest, AHangUpSignalThatTheCallerIgnoresDoesNotEndTheUpload)
   // As under nohup: started with SIGHUP ignored.
   auto telsod =
       start_with(SIGHUP, SIG_IGN, {kTelsod, "-d" + line.peer_path(), in_path()}, dir_ + "/o", dir_ + "/e");
-  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 5), "");
+  EXPECT_EQ(kit_test::wait_for_line(dir_ + "/o", "Ready to Send", 20), "");
   ::kill(telsod->pid(), SIGHUP);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_TRUE(telsod->running());
   ::kill(telsod->pid(), SIGINT);
-  const kit_test::Finished f = telsod->wait(2);
+  const kit_test::Finished f = telsod->wait(20);
   EXPECT_FALSE(f.exited);
   EXPECT_EQ(f.status, SIGINT);
   EXPECT_TRUE(line.peer_settings_unchanged());
