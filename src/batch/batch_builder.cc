@@ -57,13 +57,18 @@ void spell(Run* run, const std::string& argument) {
   run->host->use_spelling(record);
 }
 
-bool identify(Run* run, const std::string& path, Content* content, std::string* error) {
+// `by_extension`: the recipe the file's extension picks.
+bool identify(Run* run, const std::string& path, const RecipeEntry& by_extension, Content* content,
+              std::string* error) {
   const auto known = run->contents.find(path);
   if (known != run->contents.end()) {
     *content = known->second;
     return true;
   }
-  if (!run->identifier->identify(path, content, error)) return false;
+  const bool identified = by_extension.takes(shift_jis_text())
+                              ? run->identifier->identify_for_text(path, content, error)
+                              : run->identifier->identify(path, content, error);
+  if (!identified) return false;
   run->contents[path] = *content;
   return true;
 }
@@ -96,7 +101,7 @@ const std::vector<FolderDocument>& folder_documents(Run* run, const std::string&
     if (sharing[p.short_name] < 2 || by_extension.build == nullptr) continue;
     Content content;
     std::string error;
-    if (!identify(run, dir + name, &content, &error)) continue;
+    if (!identify(run, dir + name, by_extension, &content, &error)) continue;
     const Dispatch choice = dispatch(p.extension, content);
     if (choice.recipe != nullptr) documents.push_back({name, choice.recipe->naming});
   }
@@ -251,7 +256,7 @@ void handle_file(Run* run, const PathPieces& p) {
   }
   Content content;
   std::string error;
-  if (!identify(run, spelt, &content, &error)) return fail(run, p, error);
+  if (!identify(run, spelt, by_extension, &content, &error)) return fail(run, p, error);
   const Dispatch choice = dispatch(p.extension, content);
   if (choice.recipe == nullptr) {
     *run->err << "skipped: " << p.last << ": " << choice.reason << "\n";

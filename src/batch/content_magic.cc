@@ -1,6 +1,7 @@
 #include "src/batch/content_magic.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -20,7 +21,11 @@ constexpr std::size_t kOtherSample = 64 << 10;
 
 bool read_sample(dos::File& file, std::size_t size, std::string* sample) {
   if (!file.seek(0)) return false;
-  sample->resize(size);
+  // Sized by the file where it tells its length: a note of a few lines is not
+  // read into a mebibyte made ready for it.
+  const std::int64_t length = file.is_regular() ? file.length() : -1;
+  sample->resize(
+      length >= 0 && static_cast<std::uint64_t>(length) < size ? static_cast<std::size_t>(length) + 1 : size);
   std::size_t got = 0;
   while (got < sample->size()) {
     const std::ptrdiff_t n = file.read(sample->data() + got, sample->size() - got);
@@ -37,9 +42,13 @@ bool read_sample(dos::File& file, std::size_t size, std::string* sample) {
   return true;
 }
 
-bool is_shift_jis(std::string_view text) {
-  const conv::TextCode code = conv::detect_code(text).code;
-  return code == conv::TextCode::ascii || code == conv::TextCode::shift_jis;
+bool cannot_read(std::string* error) {
+  *error = std::string("cannot read: ") + std::strerror(errno);
+  return false;
+}
+
+bool is_shift_jis(const conv::DetectedCode& detected) {
+  return detected.code == conv::TextCode::ascii || detected.code == conv::TextCode::shift_jis;
 }
 
 // libmagic names no type for a file of one byte, or for text it has no rule
@@ -58,9 +67,8 @@ bool looks_like_text(std::string_view sample) {
 // The sample reads as a text in the code it is judged to be in: no NUL outside
 // UTF-16, and hardly a byte that belongs to no character, or a control
 // character that text does not use (a damaged character in a long text passes).
-bool reads_as_text(std::string_view sample) {
+bool reads_as_text(std::string_view sample, const conv::DetectedCode& detected) {
   if (sample.empty()) return false;
-  const conv::DetectedCode detected = conv::detect_code(sample);
   const bool wide = detected.code == conv::TextCode::utf16le || detected.code == conv::TextCode::utf16be;
   if (!wide && sample.find('\0') != std::string_view::npos) return false;
   constexpr char32_t kNoCharacter = U'\uFFFD';
@@ -100,16 +108,21 @@ bool MagicIdentifier::ready(std::string* error) const {
   return false;
 }
 
-bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std::string* error) {
+bool MagicIdentifier::open_for_identifying(std::string_view dos_path, dos::File* file, std::string* error) {
   if (!ready(error)) return false;
-  dos::File file;
   std::string open_error;
-  if (!dos::open_file(dos_path, dos::OpenMode::read, &file, &open_error)) {
+  if (!dos::open_file(dos_path, dos::OpenMode::read, file, &open_error)) {
     // open_file's line names the path; the caller names the document itself.
     const std::size_t colon = open_error.rfind(": ");
     *error = colon == std::string::npos ? open_error : open_error.substr(colon + 2);
     return false;
   }
+  return true;
+}
+
+bool MagicIdentifier::name_and_judge(dos::File& file, Content* content, std::string* error) {
+  // libmagic reads from the file's position.
+  if (!file.seek(0)) return cannot_read(error);
   const char* type = magic_descriptor(cookie_, file.fd());
   if (type == nullptr) {
     const char* why = magic_error(cookie_);
@@ -119,23 +132,48 @@ bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std:
   *content = describe_mime(type);
   std::string sample;
   const bool named_text = content->kind == ContentKind::text || content->kind == ContentKind::unknown;
-  if (!read_sample(file, named_text ? kTextSample : kOtherSample, &sample)) {
-    *error = std::string("cannot read: ") + std::strerror(errno);
-    return false;
-  }
+  if (!read_sample(file, named_text ? kTextSample : kOtherSample, &sample)) return cannot_read(error);
   if (content->kind == ContentKind::unknown && looks_like_text(sample)) {
     *content = describe_mime("text/plain");
   }
+  conv::DetectedCode detected = conv::detect_code(sample);
   if (content->kind != ContentKind::text) {
-    content->reads_as_text = reads_as_text(sample);
+    content->reads_as_text = reads_as_text(sample, detected);
     if (!content->reads_as_text) return true;
     // Its code is judged as any text's is, from the same beginning.
-    if (!named_text && !read_sample(file, kTextSample, &sample)) {
-      *error = std::string("cannot read: ") + std::strerror(errno);
-      return false;
+    if (!named_text) {
+      if (!read_sample(file, kTextSample, &sample)) return cannot_read(error);
+      detected = conv::detect_code(sample);
     }
   }
-  content->shift_jis = is_shift_jis(sample);
+  content->shift_jis = is_shift_jis(detected);
+  return true;
+}
+
+bool MagicIdentifier::identify(std::string_view dos_path, Content* content, std::string* error) {
+  dos::File file;
+  return open_for_identifying(dos_path, &file, error) && name_and_judge(file, content, error);
+}
+
+// Whatever libmagic would name it, bytes that read as text both in the
+// beginning it is checked by when named something else and in the beginning
+// it is checked by when named no type go to the recipe that takes text; so
+// libmagic, the costliest part for a text, is asked only when they do not.
+bool MagicIdentifier::identify_for_text(std::string_view dos_path, Content* content, std::string* error) {
+  dos::File file;
+  if (!open_for_identifying(dos_path, &file, error)) return false;
+  std::string sample;
+  if (!read_sample(file, kOtherSample, &sample)) return cannot_read(error);
+  conv::DetectedCode detected = conv::detect_code(sample);
+  if (!reads_as_text(sample, detected)) return name_and_judge(file, content, error);
+  if (!file.is_regular() || file.length() >= static_cast<std::int64_t>(kOtherSample)) {
+    if (!read_sample(file, kTextSample, &sample)) return cannot_read(error);
+    detected = conv::detect_code(sample);
+    if (!reads_as_text(sample, detected)) return name_and_judge(file, content, error);
+  }
+  *content = describe_mime("text/plain");
+  content->reads_as_text = true;
+  content->shift_jis = is_shift_jis(detected);
   return true;
 }
 

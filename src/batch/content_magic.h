@@ -6,6 +6,7 @@
 #include <magic.h>
 
 #include "src/batch/content_identifier.h"
+#include "src/dos/file.h"
 
 namespace batch {
 
@@ -20,8 +21,13 @@ class MagicIdentifier : public ContentIdentifier {
   // fails for every file.
   bool ready(std::string* error) const;
   bool identify(std::string_view dos_path, Content* content, std::string* error) override;
+  bool identify_for_text(std::string_view dos_path, Content* content, std::string* error) override;
 
  private:
+  bool open_for_identifying(std::string_view dos_path, dos::File* file, std::string* error);
+  // libmagic's name for the open file, and whether its bytes read as text.
+  bool name_and_judge(dos::File& file, Content* content, std::string* error);
+
   magic_t cookie_ = nullptr;
   std::string setup_error_;
 };

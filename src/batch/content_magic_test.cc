@@ -42,6 +42,8 @@ TEST(MagicIdentifier, TextsThatLibmagicMistakesKeepTheirTextRecipe) {
   elf += std::string(64, '\0');
   std::string noise;
   for (int i = 0; i < 4096; ++i) noise += static_cast<char>((i * 7919 + 13) & 0xFF);
+  // Past the beginning that is looked at for a file named something else.
+  const std::string sjis_lines = repeated("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x95\xB6\r\n", 7000);
   const struct {
     const char* name;
     std::string bytes;
@@ -54,6 +56,8 @@ TEST(MagicIdentifier, TextsThatLibmagicMistakesKeepTheirTextRecipe) {
       {"PAGE.HTML", utf16(html, false), "HTML", false},
       {"PROGRAM.TXT", elf, "", false},
       {"NOISE.TXT", noise, "", false},
+      {"LONG.TXT", sjis_lines, "text", true},
+      {"LONG.DAT", sjis_lines, "fallback", true},
   };
   dos::ScratchDirectory dir;
   ASSERT_FALSE(dir.path().empty());
@@ -63,13 +67,24 @@ TEST(MagicIdentifier, TextsThatLibmagicMistakesKeepTheirTextRecipe) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(dir.add_file(c.name, c.bytes));
+    const std::string name = c.name;
+    const std::string extension = name.substr(name.find('.'));
     Content content;
     ASSERT_TRUE(identifier.identify(dir / c.name, &content, &error)) << error;
-    const std::string name = c.name;
-    const Dispatch d = dispatch(name.substr(name.find('.')), content);
+    const Dispatch d = dispatch(extension, content);
     EXPECT_EQ(d.recipe ? d.recipe->name : "", c.recipe) << content.mime << " " << d.reason;
     if (d.recipe != nullptr) {
       EXPECT_EQ(content.shift_jis, c.shift_jis);
+    }
+    // Identified for a recipe that takes text, it may stop early, and must
+    // come to the same: the recipe, the code, the reason for a skip.
+    Content for_text;
+    ASSERT_TRUE(identifier.identify_for_text(dir / c.name, &for_text, &error)) << error;
+    const Dispatch t = dispatch(extension, for_text);
+    EXPECT_EQ(t.recipe, d.recipe);
+    EXPECT_EQ(t.reason, d.reason);
+    if (t.recipe != nullptr) {
+      EXPECT_EQ(for_text.shift_jis, c.shift_jis);
     }
   }
 }

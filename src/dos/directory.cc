@@ -11,6 +11,22 @@
 #include "src/dos/path.h"
 
 namespace dos {
+namespace {
+
+// Most file systems tell a plain file or a directory in the listing itself,
+// which spares a lookup per entry; links and unknown types are looked up.
+bool type_from_listing([[maybe_unused]] const dirent& entry, [[maybe_unused]] DirectoryEntry* listed) {
+#if defined(DT_REG) && defined(DT_DIR)
+  if (entry.d_type == DT_REG || entry.d_type == DT_DIR) {
+    listed->is_directory = entry.d_type == DT_DIR;
+    listed->is_special = false;
+    return true;
+  }
+#endif
+  return false;
+}
+
+}  // namespace
 
 bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries, std::string* error) {
   // "" and a bare drive prefix with no setting ("C:") both resolve to nothing:
@@ -27,11 +43,13 @@ bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entri
     if (entry->d_name[0] == '.') continue;
     DirectoryEntry listed;
     listed.name = entry->d_name;
-    // A link counts as what it points to, as the programs that open it will see.
-    struct stat st;
-    const bool known = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0;
-    listed.is_directory = known && S_ISDIR(st.st_mode);
-    listed.is_special = known && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+    if (!type_from_listing(*entry, &listed)) {
+      // A link counts as what it points to, as the programs that open it will see.
+      struct stat st;
+      const bool known = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0;
+      listed.is_directory = known && S_ISDIR(st.st_mode);
+      listed.is_special = known && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
+    }
     entries->push_back(std::move(listed));
   }
   closedir(dir);

@@ -73,10 +73,16 @@ std::string resolve(std::string_view dos_path) {
   const char* record = std::getenv(kSpellingVariable);
   const std::string host = host_form(record != nullptr && *record != '\0' ? restore_spelling(dos_path, record)
                                                                           : std::string(dos_path));
-  std::string resolved;
+  // A path that exists as written is its own resolution, since every exact
+  // component is taken first; so is the directory of a file about to be made.
+  // One lookup then stands for one per component.
+  if (entry_exists(host)) return host;
+  std::size_t pos = 0;
+  const std::size_t last = host.find_last_of('/', host.size() > 1 ? host.size() - 2 : 0);
+  if (last != std::string::npos && last > 0 && entry_exists(host.substr(0, last))) pos = last;
+  std::string resolved = host.substr(0, pos);
   resolved.reserve(host.size());
   bool still_resolving = true;  // false once a component names nothing on disk
-  std::size_t pos = 0;
   while (pos < host.size()) {
     if (host[pos] == '/') {
       resolved += '/';
