@@ -35,29 +35,8 @@ bool is_well_formed_cp932(std::string_view text) {
   return true;
 }
 
-// The input as NKF's standard input would give it, read as often as asked.
-class MemorySource : public conv::TextSource {
- public:
-  explicit MemorySource(std::string_view text) : text_(text) {}
-  bool read(char* buffer, std::size_t n, std::size_t* got, std::string*) override {
-    *got = std::min(n, text_.size() - at_);
-    std::copy_n(text_.data() + at_, *got, buffer);
-    at_ += *got;
-    return true;
-  }
-  bool keep_for_rereading(std::string_view, std::string*) override { return true; }
-  bool reread(std::string*) override {
-    at_ = 0;
-    return true;
-  }
-
- private:
-  std::string_view text_;
-  std::size_t at_ = 0;
-};
-
 std::string streamed(std::string_view input, std::size_t piece_size) {
-  MemorySource source(input);
+  conv::MemoryText source(input);
   std::string out, error;
   const conv::TextSink sink = [&](std::string_view piece, std::string*) {
     out.append(piece);

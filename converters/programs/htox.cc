@@ -1,11 +1,25 @@
 // HTOX: an HTML page as text for the text reader, on standard output.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <utility>
 
-#include "src/common/help_texts.h"
-#include "src/dos/file.h"
+#include "converters/io/rereadable_input.h"
 #include "converters/programs/text_command_line.h"
 #include "converters/text/html_to_text.h"
+#include "src/common/help_texts.h"
+#include "src/dos/file.h"
+
+namespace {
+
+bool write_out(std::string_view bytes, std::string* error) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) return true;
+  *error = std::string("cannot write standard output: ") + std::strerror(errno);
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox)) return *status;
@@ -15,12 +29,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: HTOX [/Cnn] FILE\n");
     return 1;
   }
-  std::string page, text, error;
-  if (!dos::read_file(input, &page, &error) || !conv::html_to_text(page, columns, &text, &error)) {
+  std::string error;
+  dos::File file;
+  if (!dos::open_file(input, dos::OpenMode::read, &file, &error)) {
     std::fprintf(stderr, "HTOX: %s\n", error.c_str());
     return 1;
   }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+  conv::RereadableInput page(std::move(file), input);
+  if (!conv::html_to_text(page, columns, write_out, &error)) {
+    std::fprintf(stderr, "HTOX: %s\n", error.c_str());
+    return 1;
+  }
+  if (std::fflush(stdout) != 0) {
     std::perror("HTOX: cannot write standard output");
     return 1;
   }

@@ -7,7 +7,7 @@ namespace conv {
 
 bool CharDecoder::open(const char* code, std::string* error) {
   pairs_.reset(new std::uint32_t[0x10000]());
-  return cd_.open(kUtf32, code, error);
+  return cd_.open(characters_from(code), code, error);
 }
 
 // Decodes the first character of n bytes (one or two): a lead byte asks for

@@ -3,7 +3,7 @@
 namespace conv {
 
 bool Cp932Table::open(std::string* error) {
-  if (!to_cp932_.open("CP932", kUtf32, error) || !from_cp932_.open(kUtf32, "CP932", error)) return false;
+  if (!to_cp932_.open("CP932", kUcs4, error) || !from_cp932_.open(kUcs4, "CP932", error)) return false;
   encoded_.reset(new std::uint32_t[0x10000]());
   pairs_.reset(new std::uint8_t[0x10000]());
   return true;

@@ -4,69 +4,207 @@
 #include <string>
 #include <vector>
 
+#include "converters/text/cp932_table.h"
 #include "converters/text/iconv_codec.h"
 #include "converters/text/nkf_folding.h"
-#include "converters/text/page_text.h"
 #include "converters/text/shift_jis_wrap.h"
-#include "converters/text/text_code.h"
+#include "converters/text/utf8_char.h"
 
 namespace conv {
 namespace {
 
-bool utf8_to_cp932(std::string_view utf8, std::string* out, std::string* error) {
-  std::u32string text;
-  return decode_text(utf8, "UTF-8", &text, error) && encode_cp932(text, out, error);
-}
+// UTF-8 to CP932, through one table for the whole text.
+class Cp932Writer {
+ public:
+  bool open(std::string* error) { return table_.open(error); }
+  // Appends the CP932 of utf8 to *out.
+  bool convert(std::string_view utf8, std::string* out, std::string* error) {
+    decoded_.clear();
+    if (!decode_text(utf8, "UTF-8", &decoded_, error)) return false;
+    const std::size_t before = out->size();
+    out->resize(before + 2 * decoded_.size());
+    char* at = out->data() + before;
+    for (const char32_t c : decoded_) at = table_.encode(c, at);
+    out->resize(static_cast<std::size_t>(at - out->data()));
+    return true;
+  }
+
+ private:
+  Cp932Table table_;
+  std::u32string decoded_;
+};
+
+// The page as the parser reads it: its code recognised, then decoded, folded as
+// NKF folds and written in UTF-8, a piece at a time. Zero bytes are left out: a
+// zero would end the parser's input early, and browsers pass over them too.
+class PageDecoding : public Utf8Pieces {
+ public:
+  PageDecoding(TextSource& in, std::size_t piece_size) : in_(in), piece_size_(piece_size) {}
+
+  bool start(std::string* error) {
+    DetectedCode code;
+    if (!detect_stream_code(in_, piece_size_, &piece_, &ended_, &code, error)) return false;
+    mark_left_ = code.bom_length;
+    return decoder_.open(iconv_name(code.code), error);
+  }
+
+  bool next(std::string* out) override {
+    const std::size_t before = out->size();
+    auto emit = [out](char32_t c) {
+      if (c != U'\0') append_utf8(c, out);
+    };
+    while (!done_ && out->size() == before) {
+      const std::size_t mark = std::min(mark_left_, piece_.size());
+      mark_left_ -= mark;
+      decoded_.clear();
+      decoder_.feed(std::string_view(piece_).substr(mark), &decoded_);
+      if (ended_) decoder_.finish(&decoded_);
+      for (const char32_t c : decoded_) folder_.put(c, emit);
+      if (ended_) {
+        folder_.flush(emit);
+        done_ = true;
+      } else if (!read_piece(in_, piece_size_, &piece_, &ended_, &error_)) {
+        return stop(out, before);
+      }
+      // The HTML parser counts its input in an int; a larger page would not be
+      // laid out whole.
+      given_ += out->size() - before;
+      if (given_ > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error_ = "page too large for the HTML parser (more than 2 GiB)";
+        return stop(out, before);
+      }
+    }
+    return out->size() > before;
+  }
+
+  // Why the page was not read to its end; empty when it was.
+  const std::string& error() const { return error_; }
+
+ private:
+  bool stop(std::string* out, std::size_t before) {
+    out->resize(before);
+    done_ = true;
+    return false;
+  }
+
+  TextSource& in_;
+  std::size_t piece_size_;
+  std::string piece_;
+  bool ended_ = false;
+  bool done_ = false;
+  std::size_t mark_left_ = 0;  // bytes of byte-order mark still to drop
+  std::size_t given_ = 0;
+  PieceDecoder decoder_;
+  ShiftJisFolder folder_;
+  std::u32string decoded_;
+  std::string error_;
+};
+
+// Gathers the text and hands it on in pieces of about kPagePieceSize bytes.
+class PieceWriter {
+ public:
+  explicit PieceWriter(const TextSink& out) : out_(out) {}
+  std::string& buffer() { return buffer_; }
+  bool pass_on(std::string* error) {
+    if (buffer_.size() < kPagePieceSize) return true;
+    return flush(error);
+  }
+  bool flush(std::string* error) {
+    if (buffer_.empty()) return true;
+    const bool written = out_(buffer_, error);
+    buffer_.clear();
+    return written;
+  }
+
+ private:
+  const TextSink& out_;
+  std::string buffer_;
+};
 
 }  // namespace
 
-bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error) {
+bool html_to_text(TextSource& page, std::size_t columns, const TextSink& out, std::string* error,
+                  std::size_t piece_size) {
   PageText laid_out;
-  return lay_out_page(page, &laid_out, error) && page_to_shift_jis(laid_out, columns, out, error);
+  return lay_out_page(page, piece_size, &laid_out, error) && page_to_shift_jis(laid_out, columns, out, error);
+}
+
+bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error) {
+  MemoryText text(page);
+  out->clear();
+  return html_to_text(
+      text, columns,
+      [out](std::string_view piece, std::string*) {
+        out->append(piece);
+        return true;
+      },
+      error);
+}
+
+bool lay_out_page(TextSource& page, std::size_t piece_size, PageText* laid_out, std::string* error) {
+  PageDecoding decoding(page, piece_size);
+  if (!decoding.start(error)) return false;
+  *laid_out = page_text(decoding);
+  if (decoding.error().empty()) return true;
+  *error = decoding.error();
+  return false;
 }
 
 bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error) {
-  const DetectedCode code = detect_code(page);
-  std::u32string text;
-  if (!decode_text(page.substr(code.bom_length), iconv_name(code.code), &text, error)) return false;
-  fold_for_shift_jis(&text);
-  // A zero byte would end the parser's input early; browsers pass over them too.
-  std::erase(text, U'\0');
-  std::string utf8;
-  if (!encode_utf8(text, &utf8, error)) return false;
-  // The HTML parser counts its input in an int; a larger page would be cut short.
-  if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    *error = "page too large for the HTML parser (" + std::to_string(utf8.size()) + " bytes; at most 2 GiB)";
-    return false;
+  MemoryText text(page);
+  return lay_out_page(text, kPagePieceSize, laid_out, error);
+}
+
+bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const TextSink& out,
+                       std::string* error) {
+  PieceWriter writer(out);
+  std::string& text = writer.buffer();
+  Cp932Writer cp932;
+  std::string title;
+  if (!cp932.open(error) || !cp932.convert(laid_out.title, &title, error)) return false;
+  text.assign(kTitlePrefix);
+  text.append(shift_jis_prefix(title, kMaxTitleBytes));
+  text.append("\r\n");
+  if (!laid_out.lines.empty()) text.append("\r\n");
+
+  // The lines are converted a batch at a time, each line with its line feed,
+  // which the conversion keeps.
+  const std::vector<PageLine>& lines = laid_out.lines;
+  std::string joined, body;
+  for (std::size_t first = 0; first < lines.size();) {
+    std::size_t last = first;
+    joined.clear();
+    while (last < lines.size() && joined.size() < kPagePieceSize) {
+      joined += lines[last++].text;
+      joined += '\n';
+    }
+    body.clear();
+    if (!cp932.convert(joined, &body, error)) return false;
+    std::size_t start = 0;
+    for (std::size_t i = first; i < last; ++i) {
+      const std::size_t end = body.find('\n', start);
+      for (const std::string& piece : wrap_shift_jis(std::string_view(body).substr(start, end - start),
+                                                     columns, lines[i].preformatted)) {
+        text.append(piece);
+        text.append("\r\n");
+      }
+      start = end + 1;
+    }
+    if (!writer.pass_on(error)) return false;
+    first = last;
   }
-  *laid_out = page_text(utf8);
-  return true;
+  return writer.flush(error);
 }
 
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error) {
-  std::string title;
-  if (!utf8_to_cp932(laid_out.title, &title, error)) return false;
-  out->assign(kTitlePrefix);
-  out->append(shift_jis_prefix(title, kMaxTitleBytes));
-  out->append("\r\n");
-
-  // All lines are converted in one go; the conversion keeps every line feed.
-  std::string joined;
-  for (const PageLine& line : laid_out.lines) joined += line.text + '\n';
-  std::string body;
-  if (!utf8_to_cp932(joined, &body, error)) return false;
-  if (!laid_out.lines.empty()) out->append("\r\n");
-  std::size_t start = 0;
-  for (const PageLine& line : laid_out.lines) {
-    const std::size_t end = body.find('\n', start);
-    for (const std::string& piece :
-         wrap_shift_jis(std::string_view(body).substr(start, end - start), columns, line.preformatted)) {
-      out->append(piece);
-      out->append("\r\n");
-    }
-    start = end + 1;
-  }
-  return true;
+  out->clear();
+  return page_to_shift_jis(
+      laid_out, columns,
+      [out](std::string_view piece, std::string*) {
+        out->append(piece);
+        return true;
+      },
+      error);
 }
 
 }  // namespace conv

@@ -11,6 +11,18 @@ std::string text_of(const std::string& html, std::size_t columns = 0) {
   return out;
 }
 
+// The page read from a source in pieces of piece_size bytes.
+std::string text_in_pieces(const std::string& html, std::size_t piece_size, std::size_t columns = 0) {
+  MemoryText source(html);
+  std::string out, error;
+  const TextSink sink = [&out](std::string_view piece, std::string*) {
+    out.append(piece);
+    return true;
+  };
+  EXPECT_TRUE(html_to_text(source, columns, sink, &error, piece_size)) << error;
+  return out;
+}
+
 TEST(HtmlToText, Cases) {
   const struct {
     const char* name;
@@ -49,7 +61,55 @@ TEST(HtmlToText, Cases) {
       {"zero bytes", std::string("<p>a\0\0b</p>", 11), 0, "Title:  \r\n\r\nab\r\n"},
       {"tag soup", "<P>one<P>two<TABLE><TR><TD>c</TABLE", 0, "Title:  \r\n\r\none\r\n\r\ntwo\r\n\r\nc\r\n"},
   };
-  for (const auto& c : cases) EXPECT_EQ(text_of(c.html, c.columns), c.text) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(text_of(c.html, c.columns), c.text) << c.name;
+    for (const std::size_t piece_size : {1, 2, 3, 7})
+      EXPECT_EQ(text_in_pieces(c.html, piece_size, c.columns), c.text)
+          << c.name << ", pieces of " << piece_size;
+  }
+}
+
+// Pages in codes NKF reads, in pieces: a character cut by a piece's end, a
+// byte-order mark, half-width kana whose voiced mark comes in the next piece,
+// and codes that only the whole text decides, all read as the whole page does.
+TEST(HtmlToText, PiecesOfAPageReadAsTheWholePage) {
+  const std::string kana = "\xB6\xDE\xCA\xDF";  // ｶﾞﾊﾟ in Shift-JIS
+  std::string sjis_then_euc = "<title>x</title><p>";
+  for (int i = 0; i < 300; ++i) sjis_then_euc += "abc ";
+  sjis_then_euc += "\xA4\xA2\xA4\xA4</p>";  // あい in EUC-JP, after the first pieces
+  const std::string pages[] = {
+      "<p>" + kana + "</p><p>\x82\xA0" + kana + "</p>",
+      "\xEF\xBB\xBF<p>\xE3\x81\x82\xE3\x81\x84</p>",
+      std::string("\xFF\xFE<\0p\0>\0B0D0", 10),
+      sjis_then_euc,
+  };
+  for (const std::string& page : pages) {
+    const std::string whole = text_of(page);
+    for (const std::size_t piece_size : {1, 2, 5, 64, 1000})
+      EXPECT_EQ(text_in_pieces(page, piece_size), whole);
+  }
+  EXPECT_EQ(text_of(pages[0]), "Title:  \r\n\r\n\x83\x4B\x83\x70\r\n\r\n\x82\xA0\x83\x4B\x83\x70\r\n");
+  EXPECT_NE(text_of(sjis_then_euc).find("\x82\xA0\x82\xA2"), std::string::npos);
+}
+
+// The parser reads the page as it goes. Wherever its reads end, the page reads
+// as it does whole: a character cut there still reads as UTF-8 (not the rest of
+// the page as Latin-1), an end tag cut there still ends its style or script
+// (whose text would otherwise run on over the page), and what follows </html>
+// is laid out too (libxml2's push parser leaves it out). The blanks in front
+// move the reads' ends over every byte of the page.
+TEST(HtmlToText, ReadsOfTheParserEndWhereThePageReadsAsWhole) {
+  const std::string unit =
+      "<p>\xE3\x81\x82\xE3\x81\x84</p><style>p{color:red}</STYLE><script>var a;</SCRIPT>\n";
+  std::string expected = "Title:  \r\n";
+  for (int i = 0; i < 300; ++i) expected += "\r\n\x82\xA0\x82\xA2\r\n";
+  expected += "\r\n\x82\xA4\r\n";
+  for (std::size_t shift = 0; shift < 80; shift += 3) {
+    std::string page(shift, ' ');
+    for (int i = 0; i < 300; ++i) page += unit;
+    page += "</html><p>\xE3\x81\x86</p>";
+    EXPECT_EQ(text_of(page), expected) << "shifted by " << shift;
+  }
 }
 
 TEST(HtmlToText, LongTitleIsCutAtACharacterBoundary) {

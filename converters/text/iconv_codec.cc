@@ -7,7 +7,10 @@
 
 namespace conv {
 
+const char* const kUcs4 = std::endian::native == std::endian::little ? "UCS-4LE" : "UCS-4BE";
 const char* const kUtf32 = std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE";
+
+const char* characters_from(const char* code) { return std::strcmp(code, "UTF-8") == 0 ? kUtf32 : kUcs4; }
 
 namespace {
 
@@ -90,8 +93,8 @@ std::size_t convert_all(iconv_t cd, std::string_view in, std::size_t skip,
 
 bool encode(std::u32string_view text, const char* code, std::string_view replacement, std::string* out,
             std::string* error) {
-  Iconv cd(code, kUtf32);
-  if (!cd.ok()) return open_failed(code, kUtf32, error);
+  Iconv cd(code, kUcs4);
+  if (!cd.ok()) return open_failed(code, kUcs4, error);
   convert_all<char>(cd.get(), {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char32_t)},
                     sizeof(char32_t), replacement, out);
   return true;
@@ -121,7 +124,7 @@ bool decode_text(std::string_view bytes, const char* code, std::u32string* out, 
 bool PieceDecoder::open(const char* code, std::string* error, char32_t replacement) {
   replacement_ = replacement;
   skip_ = std::strncmp(code, "UTF-16", 6) == 0 ? 2 : 1;
-  return cd_.open(kUtf32, code, error);
+  return cd_.open(characters_from(code), code, error);
 }
 
 void PieceDecoder::feed(std::string_view piece, std::u32string* out) {

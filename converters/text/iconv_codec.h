@@ -27,8 +27,16 @@ class Iconv {
   iconv_t cd_ = reinterpret_cast<iconv_t>(-1);
 };
 
-// Characters as iconv takes and gives them, in this machine's byte order.
+// Characters as iconv takes and gives them, in this machine's byte order. UCS-4
+// is converted by glibc without loading a module for it, which shortens a
+// converter's start; it is what the encoders take (the characters given are
+// always valid ones) and what the decoders give, but for UTF-8: glibc's UTF-8
+// decoder lets an encoded surrogate through to UCS-4, where UTF-32 refuses it
+// as the byte that makes no character it is.
+extern const char* const kUcs4;
 extern const char* const kUtf32;
+// The form of characters the decoder of `code` gives.
+const char* characters_from(const char* code);
 
 // The geta mark, 〓: stands for every character that cannot be carried over.
 inline constexpr std::string_view kGetaCp932 = "\x81\xAC";
@@ -58,7 +66,9 @@ class PieceDecoder {
 };
 
 // Encodes characters to CP932 and appends them to *out; a character that CP932
-// cannot hold becomes the geta mark.
+// cannot hold becomes the geta mark. Each such character has glibc convert again
+// what came before it in the call, so a long text with many of them is better
+// encoded through Cp932Table.
 bool encode_cp932(std::u32string_view text, std::string* out, std::string* error);
 
 // Encodes characters to UTF-8 and appends them to *out.

@@ -1,5 +1,6 @@
 #include "converters/text/page_text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -11,6 +12,41 @@ namespace {
 
 struct DocFree {
   void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+
+struct ParserFree {
+  void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
+};
+
+// Hands the parser the page as it asks for more. libxml2's HTML parser judges
+// some things by where its input ends for the moment, and reads of a few bytes
+// (a character or an end tag cut there) would give another tree than the whole
+// page in memory gives; reads of the length it asks for give the same tree. So
+// every read but the last is as long as asked, whatever the pieces' lengths.
+struct ParserInput {
+  static int read(void* context, char* buffer, int length) {
+    auto* input = static_cast<ParserInput*>(context);
+    if (length <= 0) return 0;
+    return static_cast<int>(input->take(buffer, static_cast<std::size_t>(length)));
+  }
+  static int close(void*) { return 0; }
+
+  std::size_t take(char* buffer, std::size_t wanted) {
+    while (!ended && held.size() - at < wanted) {
+      held.erase(0, at);
+      at = 0;
+      ended = !page->next(&held);
+    }
+    const std::size_t n = std::min(wanted, held.size() - at);
+    std::copy_n(held.data() + at, n, buffer);
+    at += n;
+    return n;
+  }
+
+  Utf8Pieces* page = nullptr;
+  std::string held;
+  std::size_t at = 0;
+  bool ended = false;
 };
 
 bool is(const xmlNode* n, const char* name) {
@@ -247,18 +283,22 @@ class Walker {
 
 }  // namespace
 
-PageText page_text(std::string_view utf8_html) {
-  PageText page;
+PageText page_text(Utf8Pieces& page) {
+  PageText laid_out;
   const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                       HTML_PARSE_IGNORE_ENC;
+  std::unique_ptr<htmlParserCtxt, ParserFree> parser(htmlNewParserCtxt());
+  if (parser == nullptr) return laid_out;
+  ParserInput input;
+  input.page = &page;
   std::unique_ptr<xmlDoc, DocFree> doc(
-      htmlReadMemory(utf8_html.data(), static_cast<int>(utf8_html.size()), nullptr, "UTF-8", options));
-  if (doc == nullptr) return page;  // nothing to parse
-  if (const xmlNode* title = find_title(doc->children)) page.title = collapsed_text(title);
+      htmlCtxtReadIO(parser.get(), ParserInput::read, ParserInput::close, &input, nullptr, "UTF-8", options));
+  if (doc == nullptr) return laid_out;  // nothing to parse
+  if (const xmlNode* title = find_title(doc->children)) laid_out.title = collapsed_text(title);
   Walker walker;
   walker.walk(doc->children);
-  page.lines = walker.finish();
-  return page;
+  laid_out.lines = walker.finish();
+  return laid_out;
 }
 
 }  // namespace conv

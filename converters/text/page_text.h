@@ -17,12 +17,22 @@ struct PageText {
   std::vector<PageLine> lines;
 };
 
-// Parses a page given in UTF-8 (tag soup is repaired as a browser would) and
-// lays out its text: scripts, styles and the head leave nothing; runs of white
-// space become one blank; block elements, <br>, paragraphs, list items and table
-// rows start new lines, paragraphs and headings are set off by an empty line;
-// list items start with "- " or their number; table cells are parted by two
-// blanks; an image shows its alternative text in brackets; entities are decoded.
-PageText page_text(std::string_view utf8_html);
+// A page's text in UTF-8, given piece by piece as the parser reads on.
+class Utf8Pieces {
+ public:
+  virtual ~Utf8Pieces() = default;
+  // Appends the next piece to *out (at least one byte); false once the page has
+  // ended or can be read no further (the source keeps why).
+  virtual bool next(std::string* out) = 0;
+};
+
+// Parses a page (tag soup is repaired as a browser would) and lays out its text:
+// scripts, styles and the head leave nothing; runs of white space become one
+// blank; block elements, <br>, paragraphs, list items and table rows start new
+// lines, paragraphs and headings are set off by an empty line; list items start
+// with "- " or their number; table cells are parted by two blanks; an image
+// shows its alternative text in brackets; entities are decoded. The parser reads
+// the page as it goes, so that only the tree and a piece are held.
+PageText page_text(Utf8Pieces& page);
 
 }  // namespace conv

@@ -176,49 +176,12 @@ bool convert_to_shift_jis(std::string_view input, std::string* out, std::string*
   return true;
 }
 
-namespace {
-
-// Reads the next piece into *piece (resized to what came); *ended when it is the
-// text's last.
-bool read_piece(TextSource& in, std::size_t size, std::string* piece, bool* ended, std::string* error) {
-  piece->resize(size);
-  std::size_t got = 0;
-  if (!in.read(piece->data(), size, &got, error)) return false;
-  piece->resize(got);
-  *ended = got < size;
-  return true;
-}
-
-}  // namespace
-
 bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
                                  std::string* error, TextCode* detected) {
   std::string piece, result;
   bool ended = false;
-  if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
-  CodeDetector detector;
-  detector.look_at(piece);
-  // Unless the first piece settles it, the text is read to its end to judge the
-  // code and then again from its start; nothing but one piece is held.
-  const bool again = !ended && !detector.decided();
-  if (again) {
-    if (!in.keep_for_rereading(piece, error)) return false;
-    while (!ended && !detector.decided()) {
-      if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
-      detector.look_at(piece);
-    }
-    if (detector.wants_second_look()) {
-      if (!in.reread(error)) return false;
-      for (ended = false; !ended;) {
-        if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
-        detector.weigh(piece);
-      }
-    }
-    if (!in.reread(error) || !read_piece(in, piece_size, &piece, &ended, error)) return false;
-  } else if (ended && detector.wants_second_look()) {
-    detector.weigh(piece);
-  }
-  const DetectedCode code = detector.verdict();
+  DetectedCode code;
+  if (!detect_stream_code(in, piece_size, &piece, &ended, &code, error)) return false;
   if (detected != nullptr) *detected = code.code;
   ShiftJisConverter converter;
   if (!converter.start(code, error)) return false;

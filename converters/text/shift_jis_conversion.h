@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "converters/text/nkf_folding.h"
 #include "converters/text/piece_scanner.h"
 #include "converters/text/text_code.h"
+#include "converters/text/text_stream.h"
 
 namespace conv {
 
@@ -53,23 +53,6 @@ class ShiftJisConverter {
   std::u32string decoded_;
   char* at_ = nullptr;
 };
-
-// Where a streamed conversion reads its text, which it may read twice.
-class TextSource {
- public:
-  virtual ~TextSource() = default;
-  // Up to n bytes into buffer; fewer only where the text ends. False on a read
-  // error, with *error set.
-  virtual bool read(char* buffer, std::size_t n, std::size_t* got, std::string* error) = 0;
-  // Said once, when the text is going to be read again: so_far is what has been
-  // read until now (a pipe keeps it, and all that follows, aside).
-  virtual bool keep_for_rereading(std::string_view so_far, std::string* error) = 0;
-  // The next read starts again at the beginning of the text.
-  virtual bool reread(std::string* error) = 0;
-};
-
-// Takes each piece of the result; false with *error set when it cannot.
-using TextSink = std::function<bool(std::string_view, std::string* error)>;
 
 // Converts the text from `in` to `out` in pieces of piece_size bytes, so that
 // memory does not grow with the text. When the first piece neither holds the

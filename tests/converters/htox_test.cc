@@ -101,6 +101,117 @@ TEST(Htox, GoldenOutputOfACorpusPage) {
   EXPECT_EQ(checksum(unwrapped.out), "e5dff564d28fa036");
 }
 
+// HTOX on each page and text of the corpus as it is, in its own code: the text
+// as HTOX has always written it. The pages cover every code HTOX recognises
+// (ASCII, EUC-JP, ISO-2022-JP, Shift-JIS, UTF-8, UTF-16 with and without a
+// byte-order mark), and the longer texts a code that only more than one piece
+// decides.
+TEST(Htox, GoldenOutputOfEveryCorpusFile) {
+  KIT_TEST_NEEDS_CORPUS();
+  const struct {
+    const char* file;
+    const char* checksum;  // of the text at 48 columns
+  } cases[] = {
+      {"html/ascii-chardet_chromium_iso-8859-1_with_no_encoding_specified.html", "cbe48bf0d4a8eb8e"},
+      {"html/ascii-namazu-test-en-html.html", "3da0b9099ecdb2ac"},
+      {"html/en-readability-005-unescape-html-entities.html", "72b9ffe0679debfe"},
+      {"html/en-readability-comment-inside-script-parsing.html", "6fab034b29c58abf"},
+      {"html/en-readability-ietf-1.html", "5346f0cdbf457b11"},
+      {"html/en-readability-invalid-attributes.html", "d61a44e559fb6790"},
+      {"html/en-readability-keep-tabular-data.html", "2736b4ae50bbb32a"},
+      {"html/en-readability-ol.html", "83dd2176aecb5cbf"},
+      {"html/en-readability-reordering-paragraphs.html", "71ca3468310fafee"},
+      {"html/en-readability-simplyfound-1.html", "9ad2f8f970ca7480"},
+      {"html/en-readability-table-style-attributes.html", "bd477f6f09fcbf9e"},
+      {"html/en-w3m-doc-MANUAL.html", "58e49bd212665348"},
+      {"html/eucjp-chardet_mozilla_bug426271_text-euc-jp.html", "3015e2306028faa3"},
+      {"html/eucjp-chardet_mozilla_bug431054_text.html", "8a3ee4a5727bb928"},
+      {"html/eucjp-chardet_mozilla_bug620106_text.html", "cf30820bb13bb913"},
+      {"html/eucjp-namazu-doc-ja-manual.html", "23d2dc9f494971a1"},
+      {"html/eucjp-namazu-doc-ja-tips.html", "9874899dbed1deb1"},
+      {"html/eucjp-namazu-doc-ja-tutorial.html", "017cfafdf2984951"},
+      {"html/eucjp-w3m-doc-jp-FAQ.html", "50db6170bd64201b"},
+      {"html/eucjp-w3m-doc-jp-MANUAL.html", "844c58a982572ebf"},
+      {"html/eucjp-w3m-doc-jp-STORY.html", "3e2c6b14f7957559"},
+      {"html/iso2022jp-namazu-test-html.html", "549f60a03fd8a4cc"},
+      {"html/iso2022jp-namazu-test-msg00000.html", "a43bb4eebdfe3991"},
+      {"html/nulpadded-chardet_mozilla_bug638318_text.html", "46245e5eccca20b9"},
+      {"html/sjis-aozora2html-chukiichiran_kinyurei.html", "9ac096fad67f5e9c"},
+      {"html/sjis-aozora2html-chukiichiran_kinyurei_unicode.html", "5dbc7809d0338341"},
+      {"html/sjis-chardet-chromium_no_encoding_specified.html", "517504528c052c1a"},
+      {"html/sjis-sakura-HLP000001.html", "9027a8a81e01fce3"},
+      {"html/sjis-sakura-HLP000004.html", "4556a5efa31da741"},
+      {"html/sjis-sakura-HLP000078.html", "821ab45605c6e8c4"},
+      {"html/sjis-sakura-HLP000089.html", "739a4fffc2e9acc6"},
+      {"html/sjis-sakura-HLP000193.html", "4ba3582410366514"},
+      {"html/sjis-sakura-HLP000268.html", "27f54aea3e7a8b42"},
+      {"html/sjis-sakura-HLP_LISENCE-GFDL.html", "c700df51e55fe405"},
+      {"html/sjis-sakura-HLP_UR009.html", "eb4bae06071477aa"},
+      {"html/utf16be-chardet-plane1-utf-16be.html", "bce3da349681fbc6"},
+      {"html/utf16le-chardet-plane1-utf-16le.html", "bce3da349681fbc6"},
+      {"html/utf8-chardet_chromium_UTF-8_with_no_encoding_specified.html", "6aff59c6efe83564"},
+      {"html/utf8-chardet_mozilla_bug306272_text.html", "26e12bf9a10f13b4"},
+      {"html/utf8-chardet_mozilla_bug426271_text-utf-8.html", "8ca3f0d6ccf01847"},
+      {"html/utf8-readability-hukumusume.html", "dea1159a02d123d6"},
+      {"html/utf8-readability-yahoo-4.html", "a483a27e865b6de1"},
+      {"html/utf8-sakura-HLP000001.html", "b7ce51f86645f10f"},
+      {"html/utf8-sakura-HLP000089.html", "563e79a7d3ddc354"},
+      {"html/utf8-w3m-doc-jp-MANUAL.html", "844c58a982572ebf"},
+      {"text/ambiguous-eucjp-namazu-ja-mac-README.TXT", "d1558607017d14dc"},
+      {"text/cp932-cchardet-wikipediaJa_Japan.txt", "34834728968fac74"},
+      {"text/cp932-chardet-hardsoft.at.webry.info.xml", "1f9dd31ac01b5f16"},
+      {"text/cp932-chardet-www2.chuo-u.ac.jp-suishin.xml", "e5ba2b119eb24b2e"},
+      {"text/en-gutenberg-alice29.txt", "450b4ff244564655"},
+      {"text/en-gutenberg-plrabn12.txt", "3a5ba59454dfcccd"},
+      {"text/en-uchardet-ascii.txt", "46692fbd23a33f05"},
+      {"text/en-wuffs-midsummer.txt", "12ea4b9dc19dfdfc"},
+      {"text/eucjp-aozora-kojiki-51732.txt", "21833e8484764272"},
+      {"text/eucjp-chardet-siesta.co.jp.aozora.xml", "51721ff8ec39c938"},
+      {"text/eucjp-chardet-ude_1.txt", "7ff636b372512615"},
+      {"text/eucjp-namazu-README-ja.txt", "7f6dc46a2c9f1939"},
+      {"text/eucjp-uchardet-ja-euc-jp.txt", "1c05a9e48aa8a810"},
+      {"text/eucjp-w3m-doc-jp-HISTORY.txt", "563a467c6f5569e3"},
+      {"text/eucjp-w3m-doc-jp-README.func.txt", "484d4e3e4b951c99"},
+      {"text/invalid-sjis-encoding_rs-shift_jis_in.txt", "160a48f9be30c739"},
+      {"text/invalid-sjis-encoding_rs-shift_jis_in_ref.utf8.txt", "91b7460fb7dd2169"},
+      {"text/iso2022jp-aozora-kojiki-51732.txt", "21833e8484764272"},
+      {"text/iso2022jp-chardet-ude_1.txt", "7ff636b372512615"},
+      {"text/iso2022jp-inquisitor-codetable-jisx0212.txt", "db2b0b737962fc97"},
+      {"text/iso2022jp-mixed-ascii-namazu-ChangeLog.1.txt", "3f3b1bf7c3fadbd2"},
+      {"text/iso2022jp-namazu-test-mail.txt", "8fa2fc2444e7e0c3"},
+      {"text/iso2022jp-namazu-test-plain.txt", "8e90df040b80ab07"},
+      {"text/iso2022jp-uchardet-ja-iso-2022-jp.txt", "eb660c096d75d7a2"},
+      {"text/mixed-macbinary-sjis-namazu-ja-mac-plain.txt", "e0d56f6ed6387987"},
+      {"text/sjis-aozora-kojiki-51732.txt", "21833e8484764272"},
+      {"text/sjis-aozora2html-chukiichiran_kinyurei.txt", "84056b32f511e6cb"},
+      {"text/sjis-cchardet-wikipediaJa_One_Thousand_and_One_Nights.txt", "5db853b1b582f789"},
+      {"text/sjis-chardet-blog.paseri.ne.jp.xml", "2b9f3cf19c63582d"},
+      {"text/sjis-chardet-ude_1-CR.txt", "6e30f1668b152806"},
+      {"text/sjis-chardet-ude_2.txt", "7ff636b372512615"},
+      {"text/sjis-chardet-ude_4.txt", "948c1bf9efc0746c"},
+      {"text/sjis-inquisitor-codetable-with-controls.txt", "5424260087665f2c"},
+      {"text/sjis-uchardet-ja-shift_jis.txt", "21c86da37cdec152"},
+      {"text/utf16be-bom-chardet-bom-utf-16-be.srt", "c475618686674035"},
+      {"text/utf16be-nobom-chardet-nobom-utf16be.txt", "b8d85ea9f43d916e"},
+      {"text/utf16be-nobom-uchardet-ja-utf-16be.txt", "3e764a5cf397a799"},
+      {"text/utf16le-bom-aozora-kojiki-51732.txt", "21833e8484764272"},
+      {"text/utf16le-bom-chardet-bom-utf-16-le.srt", "c475618686674035"},
+      {"text/utf16le-nobom-chardet-nobom-utf16le.txt", "b8d85ea9f43d916e"},
+      {"text/utf16le-nobom-uchardet-ja-utf-16le.txt", "3e764a5cf397a799"},
+      {"text/utf8-aozora-kojiki-51732.txt", "21833e8484764272"},
+      {"text/utf8-uchardet-ja-utf-8.txt", "5213c5b36f358399"},
+      {"text/utf8-w3m-doc-jp-README.txt", "9892e78d353f9ef4"},
+      {"text/utf8bom-aozora-wagahaiwa_nekodearu.txt", "18cc26bd42e00f12"},
+      {"text/utf8bom-chardet-bom-utf-8.srt", "c475618686674035"},
+      {"text/utf8bom-chardet-ude_4.txt", "7ff636b372512615"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = run_program({kit_program("HTOX"), "/C48", corpus_path(c.file)});
+    ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
+    EXPECT_EQ(checksum(run.out), c.checksum) << c.file;
+  }
+}
+
 TEST(Htox, WrongCommandLinesAndMissingFiles) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{}, {"/C48"}, {"A", "B"}, {"/C1", "A"}, {"/CX", "A"}}) {
