@@ -206,7 +206,7 @@ TEST(Htox, GoldenOutputOfEveryCorpusFile) {
       {"text/utf8bom-chardet-ude_4.txt", "7ff636b372512615"},
   };
   for (const auto& c : cases) {
-    const Outcome run = run_program({kit_program("HTOX"), "/C48", corpus_path(c.file)});
+    const RunResult run = run_program({kit_program("HTOX"), "/C48", corpus_path(c.file)});
     ASSERT_EQ(run.status, 0) << c.file << ": " << run.err;
     EXPECT_EQ(checksum(run.out), c.checksum) << c.file;
   }
