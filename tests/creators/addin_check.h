@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,23 @@ inline MadeAddin read_addin(const std::string& path) {
   made.payload.assign(a.payload.begin(), a.payload.end());
   made.crc = a.checksum;
   return made;
+}
+
+// The command lines of a creator's run that makes one add-in, in order: its
+// template copied to the intermediate file, the packer copied into the run's
+// scratch folder and run there on that file with the answers, the clean-up.
+inline std::vector<std::string> one_add_in_lines(const KitCopy& kit, const std::string& program,
+                                                 const std::string& template_name,
+                                                 const std::string& intermediate) {
+  const std::string p = kit.dir() + "/";
+  return {
+      "COPY " + p + template_name + " " + intermediate + " >NUL",
+      "COPY " + p + "BASE.DAT S/" + program + ".COM >NUL",
+      "S/" + program + " " + intermediate + " <S/R.--- >NUL",
+      "DEL S/" + program + ".COM >NUL",
+      "DEL S/R.--- >NUL",
+      "DEL " + intermediate + " >NUL",
+  };
 }
 
 inline Bytes template_of(const CreatorKind& kind) {

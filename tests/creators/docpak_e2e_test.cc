@@ -31,15 +31,7 @@ TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
   write_file(docs / "MEMO.TXT", std::string("A short memo.\r\n"));
   KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string p = kit.dir() + "/";
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{
-                           "COPY " + p + "DOCTT040.DAT MEMO00 >NUL",
-                           "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL",
-                           "S/DOCPAK MEMO00 <S/R.--- >NUL",
-                           "DEL S/DOCPAK.COM >NUL",
-                           "DEL S/R.--- >NUL",
-                           "DEL MEMO00 >NUL",
-                       }));
+  EXPECT_EQ(r.lines(), one_add_in_lines(kit, "DOCPAK", "DOCTT040.DAT", "MEMO00"));
   const std::string answers = "MEMO.TXT -00\r\ntxtread\r\nadi\r\ny\r\n";
   EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
   EXPECT_EQ(r.out, "Reading MEMO.TXT...\n");
@@ -52,8 +44,8 @@ TEST(DocpakEndToEnd, TheCommandLinesOfOneBlockInOrder) {
   expect_patched(made, kDocpak, {padded(Bytes(memo.begin(), memo.end()))});
   // Only the input and the add-in remain, and the kit holds no scratch file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 2);
-  EXPECT_FALSE(exists(p + "R.---"));
-  EXPECT_FALSE(exists(p + "DOCPAK.COM"));
+  EXPECT_FALSE(exists(kit.program("R.---")));
+  EXPECT_FALSE(exists(kit.program("DOCPAK.COM")));
 }
 
 TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
@@ -112,10 +104,7 @@ TEST(DocpakEndToEnd, AKitDirectoryWithADotInItsName) {
   write_file(docs / "MEMO.TXT", std::string("memo"));
   KitRunResult r = kit.run("DOCPAK", {"MEMO.TXT"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string p = kit.dir() + "/";
-  ASSERT_EQ(r.lines().size(), 6u);
-  EXPECT_EQ(r.lines()[1], "COPY " + p + "BASE.DAT S/DOCPAK.COM >NUL");
-  EXPECT_EQ(r.lines()[2], "S/DOCPAK MEMO00 <S/R.--- >NUL");
+  EXPECT_EQ(r.lines(), one_add_in_lines(kit, "DOCPAK", "DOCTT040.DAT", "MEMO00"));
   EXPECT_EQ(read_addin(docs / "MEMO00.adi").title, "MEMO.TXT -00");
 }
 

@@ -90,15 +90,7 @@ TEST(PicpakEndToEnd, CommandLinesAndTheOnePageOfASmallPicture) {
   write_file(docs / "PIC.BMP", bmp);
   KitRunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string p = kit.dir() + "/";
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{
-                           "COPY " + p + "PICTT030.DAT PIC0 >NUL",
-                           "COPY " + p + "BASE.DAT S/PICPAK.COM >NUL",
-                           "S/PICPAK PIC0 <S/R.--- >NUL",
-                           "DEL S/PICPAK.COM >NUL",
-                           "DEL S/R.--- >NUL",
-                           "DEL PIC0 >NUL",
-                       }));
+  EXPECT_EQ(r.lines(), one_add_in_lines(kit, "PICPAK", "PICTT030.DAT", "PIC0"));
   const std::string answers = "PIC.BMP page:0\r\nbmpview\r\nadi\r\ny\r\n";
   EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
   expect_pages(docs.path(), "PIC", "PIC.BMP", bmp);

@@ -24,15 +24,7 @@ TEST(RailpakEndToEnd, TheCentralLineExampleByteForByte) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "\nRealtime Train Table Add-In creator for VESKAN\n");
   EXPECT_EQ(r.out, "Reading TOKYO.TBL...\ntitle=Central line\nA=Rapid\nB=Express\n0=Weekdays\n");
-  const std::string p = kit.dir() + "/";
-  EXPECT_EQ(r.lines(), (std::vector<std::string>{
-                           "COPY " + p + "RAILT030.DAT TOKYO >NUL",
-                           "COPY " + p + "BASE.DAT S/RAILPAK.COM >NUL",
-                           "S/RAILPAK TOKYO <S/R.--- >NUL",
-                           "DEL S/RAILPAK.COM >NUL",
-                           "DEL S/R.--- >NUL",
-                           "DEL TOKYO >NUL",
-                       }));
+  EXPECT_EQ(r.lines(), one_add_in_lines(kit, "RAILPAK", "RAILT030.DAT", "TOKYO"));
   const std::string answers = "Central line\r\nrtrain\r\nadi\r\ny\r\n";
   EXPECT_EQ(r.last_input, Bytes(answers.begin(), answers.end()));
 
