@@ -81,7 +81,7 @@ std::unique_ptr<Console> uploader_console(const std::vector<std::string>& words)
   std::string error;
   std::int64_t size = 0;
   if (!dos::standard_output_is_terminal() ||
-      read_uploader_command_line(words, &settings, &error) != CommandLine::run || !settings.file ||
+      read_uploader_command_line(words, &settings, &error) != CommandLineVerdict::run || !settings.file ||
       !dos::file_length(*settings.file, &size, &error) || size <= 0) {
     return std::make_unique<Standard>();
   }

@@ -49,31 +49,31 @@ bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* se
   return true;
 }
 
-CommandLine read_uploader_command_line(const std::vector<std::string>& words, UploaderSettings* settings,
-                                       std::string* error) {
+CommandLineVerdict read_uploader_command_line(const std::vector<std::string>& words,
+                                              UploaderSettings* settings, std::string* error) {
   for (const std::string& word : words) {
     if (word.empty() || word[0] != '-') {
       if (!settings->file) settings->file = word;
       continue;
     }
     const char letter = word.size() > 1 ? word[1] : '\0';
-    if (letter == 'h' || letter == 'v') return CommandLine::usage;
+    if (letter == 'h' || letter == 'v') return CommandLineVerdict::usage;
     if (letter == 't' || letter == 'w') {
       int* limit = letter == 't' ? &settings->limits.silence_ms : &settings->limits.call_ms;
       if (word.size() == 2) {
         *error = "tarvo: argument required\n";
-        return CommandLine::error;
+        return CommandLineVerdict::error;
       }
       if (!read_seconds(std::string_view(word).substr(2), limit)) {
         *error = "tarvo: invalid time limit " + word + "\n";
-        return CommandLine::error;
+        return CommandLineVerdict::error;
       }
       continue;
     }
     if (letter == 's' || letter == 'd') {
       if (word.size() == 2) {
         *error = "tarvo: argument required\n";
-        return CommandLine::error;
+        return CommandLineVerdict::error;
       }
       const std::string_view value = std::string_view(word).substr(2);
       if (letter == 's') {
@@ -84,9 +84,9 @@ CommandLine read_uploader_command_line(const std::vector<std::string>& words, Up
       continue;
     }
     *error = "tarvo: unknown option " + word + "\n";
-    return CommandLine::error;
+    return CommandLineVerdict::error;
   }
-  return CommandLine::run;
+  return CommandLineVerdict::run;
 }
 
 void UsageText::print(Console& console) const {
@@ -106,13 +106,13 @@ std::optional<int> read_uploader_settings(const std::vector<std::string>& words,
     return common::kStatusOptionError;
   }
   switch (read_uploader_command_line(words, settings, &error)) {
-    case CommandLine::usage:
+    case CommandLineVerdict::usage:
       usage.print(console);
       return common::kStatusDone;
-    case CommandLine::error:
+    case CommandLineVerdict::error:
       console.err(error);
       return common::kStatusOptionError;
-    case CommandLine::run:
+    case CommandLineVerdict::run:
       break;
   }
   return std::nullopt;

@@ -35,7 +35,8 @@ LimitVariables limit_variables_from_environment();
 // message line, for a value that is no time limit.
 bool apply_limit_variables(const LimitVariables& variables, UploaderSettings* settings, std::string* error);
 
-enum class CommandLine {
+// What the reading of an uploader's command line decided.
+enum class CommandLineVerdict {
   run,    // the settings are complete (the file may still be missing)
   usage,  // -h or -v: print the usage text, status 0
   error,  // an option error: *error holds the message line, status 1
@@ -44,8 +45,8 @@ enum class CommandLine {
 // Reads the words after the program name, first to last. -h... and -v... end
 // the reading at once; so does the first option error. -t and -w override
 // what the variables set.
-CommandLine read_uploader_command_line(const std::vector<std::string>& words, UploaderSettings* settings,
-                                       std::string* error);
+CommandLineVerdict read_uploader_command_line(const std::vector<std::string>& words,
+                                              UploaderSettings* settings, std::string* error);
 
 // An uploader's usage text and the stream it goes to.
 struct UsageText {

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> words = split_words(data, size);
   uplink::UploaderSettings settings;
   std::string error;
-  const uplink::CommandLine verdict = uplink::read_uploader_command_line(words, &settings, &error);
+  const uplink::CommandLineVerdict verdict = uplink::read_uploader_command_line(words, &settings, &error);
 
   uplink::UploaderSettings expected;
   for (const std::string& word : words) {
@@ -70,20 +70,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const char letter = word.size() > 1 ? word[1] : '\0';
     if (letter == 'h' || letter == 'v') {
-      if (verdict != uplink::CommandLine::usage) std::abort();
+      if (verdict != uplink::CommandLineVerdict::usage) std::abort();
       return 0;
     }
     const bool takes_value = letter == 's' || letter == 'd' || letter == 't' || letter == 'w';
     if (!takes_value || word.size() == 2) {
       const std::string message = word.size() == 2 && takes_value ? "tarvo: argument required\n"
                                                                   : "tarvo: unknown option " + word + "\n";
-      if (verdict != uplink::CommandLine::error || error != message) std::abort();
+      if (verdict != uplink::CommandLineVerdict::error || error != message) std::abort();
       return 0;
     }
     if (letter == 't' || letter == 'w') {
       const std::optional<int> limit = limit_by_hand(word.substr(2));
       if (!limit) {
-        if (verdict != uplink::CommandLine::error || error != "tarvo: invalid time limit " + word + "\n") {
+        if (verdict != uplink::CommandLineVerdict::error ||
+            error != "tarvo: invalid time limit " + word + "\n") {
           std::abort();
         }
         return 0;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     else
       expected.device = word.substr(2);
   }
-  if (verdict != uplink::CommandLine::run || settings.file != expected.file ||
+  if (verdict != uplink::CommandLineVerdict::run || settings.file != expected.file ||
       settings.device != expected.device || settings.speed != expected.speed ||
       settings.limits.silence_ms != expected.limits.silence_ms ||
       settings.limits.call_ms != expected.limits.call_ms) {

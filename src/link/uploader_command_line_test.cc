@@ -8,31 +8,36 @@ namespace {
 TEST(UploaderCommandLineTest, OptionTable) {
   struct Case {
     std::vector<std::string> words;
-    CommandLine result;
+    CommandLineVerdict result;
     std::string device;
     std::int32_t speed;
     std::optional<std::string> file;
     std::string error;
   };
   const Case cases[] = {
-      {{}, CommandLine::run, "aux", 38400, std::nullopt, ""},
-      {{"f.adi"}, CommandLine::run, "aux", 38400, "f.adi", ""},
-      {{"-s"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
-      {{"-s", "9600", "f"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
-      {{"-d"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
-      {{"-s12345", "f"}, CommandLine::run, "aux", 12345, "f", ""},
-      {{"-s9600x", "f"}, CommandLine::run, "aux", 9600, "f", ""},
-      {{"-s-1", "f"}, CommandLine::run, "aux", -1, "f", ""},
-      {{"-s19200", "-s4800", "f"}, CommandLine::run, "aux", 4800, "f", ""},
-      {{"-dCOM2", "f"}, CommandLine::run, "COM2", 38400, "f", ""},
-      {{"-d/dev/ttyUSB0", "-dx", "f"}, CommandLine::run, "x", 38400, "f", ""},
-      {{"-H"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: unknown option -H\n"},
-      {{"-"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: unknown option -\n"},
-      {{"-help", "-x"}, CommandLine::usage, "aux", 38400, std::nullopt, ""},
-      {{"-x", "-help"}, CommandLine::error, "aux", 38400, std::nullopt, "tarvo: unknown option -x\n"},
-      {{"-v"}, CommandLine::usage, "aux", 38400, std::nullopt, ""},
-      {{"a", "b"}, CommandLine::run, "aux", 38400, "a", ""},
-      {{"a", "-h"}, CommandLine::usage, "aux", 38400, "a", ""},
+      {{}, CommandLineVerdict::run, "aux", 38400, std::nullopt, ""},
+      {{"f.adi"}, CommandLineVerdict::run, "aux", 38400, "f.adi", ""},
+      {{"-s"}, CommandLineVerdict::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
+      {{"-s", "9600", "f"},
+       CommandLineVerdict::error,
+       "aux",
+       38400,
+       std::nullopt,
+       "tarvo: argument required\n"},
+      {{"-d"}, CommandLineVerdict::error, "aux", 38400, std::nullopt, "tarvo: argument required\n"},
+      {{"-s12345", "f"}, CommandLineVerdict::run, "aux", 12345, "f", ""},
+      {{"-s9600x", "f"}, CommandLineVerdict::run, "aux", 9600, "f", ""},
+      {{"-s-1", "f"}, CommandLineVerdict::run, "aux", -1, "f", ""},
+      {{"-s19200", "-s4800", "f"}, CommandLineVerdict::run, "aux", 4800, "f", ""},
+      {{"-dCOM2", "f"}, CommandLineVerdict::run, "COM2", 38400, "f", ""},
+      {{"-d/dev/ttyUSB0", "-dx", "f"}, CommandLineVerdict::run, "x", 38400, "f", ""},
+      {{"-H"}, CommandLineVerdict::error, "aux", 38400, std::nullopt, "tarvo: unknown option -H\n"},
+      {{"-"}, CommandLineVerdict::error, "aux", 38400, std::nullopt, "tarvo: unknown option -\n"},
+      {{"-help", "-x"}, CommandLineVerdict::usage, "aux", 38400, std::nullopt, ""},
+      {{"-x", "-help"}, CommandLineVerdict::error, "aux", 38400, std::nullopt, "tarvo: unknown option -x\n"},
+      {{"-v"}, CommandLineVerdict::usage, "aux", 38400, std::nullopt, ""},
+      {{"a", "b"}, CommandLineVerdict::run, "aux", 38400, "a", ""},
+      {{"a", "-h"}, CommandLineVerdict::usage, "aux", 38400, "a", ""},
   };
   for (const Case& c : cases) {
     UploaderSettings settings;
