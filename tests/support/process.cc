@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -76,6 +78,9 @@ std::string wait_for_line(const std::string& path, const std::string& prefix, do
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
+  ADD_FAILURE() << "no line beginning \"" << prefix << "\" in " << path << " after " << seconds
+                << " s; it holds:\n"
+                << read_file(path);
   return "";
 }
 

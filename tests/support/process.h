@@ -36,8 +36,9 @@ class Process {
   Finished finished_;
 };
 
-// Waits up to seconds for the file to hold a line beginning with prefix; the
-// rest of that line, or "" on timeout.
+// Waits up to seconds for the file to hold a line beginning with prefix and gives
+// the rest of that line. A line that does not come fails the test (with what the
+// file held) and gives "".
 std::string wait_for_line(const std::string& path, const std::string& prefix, double seconds);
 
 }  // namespace kit_test
