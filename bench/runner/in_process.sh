@@ -6,7 +6,7 @@
 # runs its two sides interleaved (bench/interleave.py: A B A B, median and
 # spread of each side and of the ratio of each pair) and prints one Markdown row.
 #
-#   bench/runner/in_process.sh [BUILD_DIR] [PAIRS] [PARTS]
+#   [KIT_BEFORE=KIT_DIR] bench/runner/in_process.sh [BUILD_DIR] [PAIRS] [PARTS]
 #     (default: build-bench, 5, "folma docpak telso")
 #
 # A FOLMA that found a document it could not convert ends non-zero; that is
@@ -111,4 +111,12 @@ if part telso && [ -x "$orgsim" ]; then
   telso_proc="PATH=\$PATH:$kit COMSPEC=$other KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
   "$interleave" --pairs "$pairs" --row "TELSO, 20 add-ins of 4 KiB" \
     "in-process" "$telso_in" "through COMMAND" "$telso_proc"
+  # KIT_BEFORE: the kit folder of an earlier build, whose TELSO ran every line
+  # through its own COMMAND (such as 37056f2, the last before the runner carried
+  # lines out itself): the cycle as it was, against the same simulator.
+  if [ -n "${KIT_BEFORE:-}" ]; then
+    telso_before="env -u COMSPEC KOMDRV_PORT=$port $KIT_BEFORE/TELSO '$work/addins/*.ADI'"
+    "$interleave" --pairs "$pairs" --row "TELSO, 20 add-ins of 4 KiB, against the build in KIT_BEFORE" \
+      "in-process" "$telso_in" "before" "$telso_before"
+  fi
 fi
