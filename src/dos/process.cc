@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <string_view>
 
 extern char** environ;
@@ -42,8 +41,10 @@ class FileActions {
 bool run_process(const std::string& host_path, const std::vector<std::string>& arguments,
                  const std::vector<std::string>* environment, const ChildStreams& streams, int* status,
                  std::string* error) {
-  std::cout.flush();
-  std::cerr.flush();
+  // What this process wrote comes before what the child writes. The C++
+  // streams write through stdio (their default, which no program of the kit
+  // changes), so this flushes them too; without <iostream> here, a program
+  // that does not use them need not set them up at every start.
   std::fflush(nullptr);
   FileActions actions;
   if (streams.input >= 0) posix_spawn_file_actions_adddup2(actions.get(), streams.input, 0);
