@@ -117,7 +117,8 @@ int run_builtin(Builtin builtin, const ParsedLine& line) {
   return output.finish(line) ? status : kFailed;
 }
 
-int run_program(const ParsedLine& line, std::span<const std::string> extra, dos::DirectoryListings* listings) {
+int run_program(const ParsedLine& line, std::span<const std::string> extra,
+                dos::DirectoryListings* listings) {
   const std::string& name = line.words.front().text;
   const std::string path = find_program(name, program_directory(), listings);
   if (path.empty()) return fail("Bad command or file name");

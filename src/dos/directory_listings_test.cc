@@ -37,11 +37,14 @@ TEST(DirectoryListingsTest, KeptListingFollowsEveryChange) {
   };
   const std::vector<Case> cases = {
       {"nothing changed", [](const ScratchDirectory&) {}, {"tool.exe"}},
-      {"an entry added", [](const ScratchDirectory& d) { ASSERT_TRUE(d.add_file("Tool.com", "")); },
+      {"an entry added",
+       [](const ScratchDirectory& d) { ASSERT_TRUE(d.add_file("Tool.com", "")); },
        {"Tool.com", "tool.exe"}},
       {"an exact name beside a case-blind one",
-       [](const ScratchDirectory& d) { ASSERT_TRUE(d.add_file("TOOL.EXE", "")); }, {"TOOL.EXE"}},
-      {"an entry removed", [](const ScratchDirectory& d) { ASSERT_EQ(unlink((d / "tool.exe").c_str()), 0); },
+       [](const ScratchDirectory& d) { ASSERT_TRUE(d.add_file("TOOL.EXE", "")); },
+       {"TOOL.EXE"}},
+      {"an entry removed",
+       [](const ScratchDirectory& d) { ASSERT_EQ(unlink((d / "tool.exe").c_str()), 0); },
        {}},
       {"an entry renamed",
        [](const ScratchDirectory& d) {
