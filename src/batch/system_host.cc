@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
 #include "src/dos/spelling_record.h"
@@ -35,18 +34,13 @@ void SystemHost::use_spelling(std::string_view record) {
 }
 
 std::vector<AddinFile> SystemHost::list_addins(std::string_view dir) {
-  std::vector<dos::DirectoryEntry> entries;
+  std::vector<dos::VersionedFile> files;
   std::string error;
   std::vector<AddinFile> addins;
-  if (!dos::list_directory(directory_or_current(dir), &entries, &error)) return addins;
-  for (const dos::DirectoryEntry& e : entries) {
-    if (e.is_directory || e.is_special || e.name.size() < 4 ||
-        dos::ascii_upper(std::string_view(e.name).substr(e.name.size() - 4)) != ".ADI") {
-      continue;
-    }
-    dos::FileVersion v;
-    if (!dos::file_version(std::string(dir) + e.name, &v)) continue;
-    addins.push_back({e.name, std::to_string(v.identity.device) + ":" + std::to_string(v.identity.inode) +
+  if (!dos::file_versions(directory_or_current(dir), ".ADI", &files, &error)) return addins;
+  for (const dos::VersionedFile& f : files) {
+    const dos::FileVersion& v = f.version;
+    addins.push_back({f.name, std::to_string(v.identity.device) + ":" + std::to_string(v.identity.inode) +
                                   ":" + std::to_string(v.size) + ":" + std::to_string(v.changed_ns)});
   }
   return addins;

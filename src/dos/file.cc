@@ -1,10 +1,12 @@
 #include "src/dos/file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -285,13 +287,33 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity) {
   return true;
 }
 
-bool file_version(std::string_view dos_path, FileVersion* version) {
-  struct stat st;
-  if (stat(resolve(dos_path).c_str(), &st) != 0) return false;
-  version->identity.device = static_cast<std::uint64_t>(st.st_dev);
-  version->identity.inode = static_cast<std::uint64_t>(st.st_ino);
-  version->size = static_cast<std::int64_t>(st.st_size);
-  version->changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+bool file_versions(std::string_view dos_dir, std::string_view suffix, std::vector<VersionedFile>* files,
+                   std::string* error) {
+  std::string host = resolve(dos_dir);
+  if (host.empty()) host = ".";
+  DIR* dir = opendir(host.c_str());
+  if (dir == nullptr) return fail(dos_dir.empty() ? "." : dos_dir, error);
+  files->clear();
+  while (const dirent* entry = readdir(dir)) {
+    const std::string_view name(entry->d_name);
+    if (name.front() == '.' || name.size() < suffix.size() ||
+        !same_ignoring_case(name.substr(name.size() - suffix.size()), suffix)) {
+      continue;
+    }
+    // Looked up within the listed folder: one short lookup a file.
+    struct stat st;
+    if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    VersionedFile file;
+    file.name = std::string(name);
+    file.version.identity.device = static_cast<std::uint64_t>(st.st_dev);
+    file.version.identity.inode = static_cast<std::uint64_t>(st.st_ino);
+    file.version.size = static_cast<std::int64_t>(st.st_size);
+    file.version.changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    files->push_back(std::move(file));
+  }
+  closedir(dir);
+  std::sort(files->begin(), files->end(),
+            [](const VersionedFile& a, const VersionedFile& b) { return a.name < b.name; });
   return true;
 }
 

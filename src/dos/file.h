@@ -105,7 +105,17 @@ struct FileVersion {
   std::int64_t changed_ns = 0;
   bool operator==(const FileVersion&) const = default;
 };
-bool file_version(std::string_view dos_path, FileVersion* version);
+// A file of a folder, by the name it is stored under, and its version.
+struct VersionedFile {
+  std::string name;
+  FileVersion version;
+};
+// The files of the folder (found case-blind) whose names end in `suffix`, in
+// any case: regular files, a link counting as what it leads to; hidden
+// entries left out; in byte order of their names. False with *error when the
+// folder cannot be listed.
+bool file_versions(std::string_view dos_dir, std::string_view suffix, std::vector<VersionedFile>* files,
+                   std::string* error);
 
 // A file written under a hidden temporary name beside its target, which takes
 // the target's place (replacing it) only on commit. Until then the target is

@@ -208,6 +208,34 @@ TEST(FileTest, ReplacementFileOnTheNullDeviceSwallowsWhatIsWritten) {
   EXPECT_EQ(null_after.st_mode, null_before.st_mode);
 }
 
+TEST(FileTest, FileVersionsListTheFilesOfASuffixAndChangeWhenOneIsWrittenAgain) {
+  ScratchDirectory dir;
+  ASSERT_TRUE(dir.add_directory("Docs"));
+  ASSERT_TRUE(dir.add_file("Docs/b00.adi", "bb"));
+  ASSERT_TRUE(dir.add_file("Docs/A00.ADI", "a"));
+  ASSERT_TRUE(dir.add_file("Docs/.hidden.adi", "h"));
+  ASSERT_TRUE(dir.add_file("Docs/MEMO.TXT", "m"));
+  ASSERT_TRUE(dir.add_directory("Docs/OLD.ADI"));
+  ASSERT_EQ(symlink("b00.adi", (dir / "Docs/LINK.adi").c_str()), 0);
+  ASSERT_EQ(symlink("none.adi", (dir / "Docs/GONE.adi").c_str()), 0);
+  std::vector<VersionedFile> files;
+  std::string error;
+  // The folder is found case-blind, as every lookup is.
+  ASSERT_TRUE(file_versions(dir.path() + "/DOCS", ".ADI", &files, &error)) << error;
+  std::vector<std::string> names;
+  for (const VersionedFile& f : files) names.push_back(f.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"A00.ADI", "LINK.adi", "b00.adi"}));
+  ASSERT_EQ(files.size(), 3u);
+  EXPECT_EQ(files[1].version, files[2].version) << "a link counts as the file it leads to";
+  EXPECT_EQ(files[2].version.size, 2);
+  const FileVersion before = files[0].version;
+  ASSERT_TRUE(write_file(dir / "Docs/A00.ADI", "again", &error)) << error;
+  ASSERT_TRUE(file_versions(dir / "Docs", ".adi", &files, &error)) << error;
+  EXPECT_NE(files[0].version, before);
+  EXPECT_FALSE(file_versions(dir / "None", ".ADI", &files, &error));
+  EXPECT_NE(error.find("None"), std::string::npos) << error;
+}
+
 TEST(FileTest, PermissionsCanBeCopied) {
   ScratchDirectory dir;
   std::string error;
