@@ -6,8 +6,12 @@
 namespace conv {
 
 bool CharDecoder::open(const char* code, std::string* error) {
-  pairs_.reset(new std::uint32_t[0x10000]());
-  return cd_.open(characters_from(code), code, error);
+  pairs_ = zero_table<std::uint32_t>(0x10000);
+  std::string unused;
+  if (error == nullptr) error = &unused;
+  if (pairs_ != nullptr) return cd_.open(characters_from(code), code, error);
+  *error = "out of memory for the character table";
+  return false;
 }
 
 // Decodes the first character of n bytes (one or two): a lead byte asks for

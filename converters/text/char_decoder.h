@@ -5,17 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "converters/text/iconv_codec.h"
 #include "converters/text/piece_scanner.h"
+#include "converters/text/zero_table.h"
 
 namespace conv {
 
 class CharDecoder {
  public:
+  // False with *error set (when error is given) when iconv cannot decode code.
   bool open(const char* code, std::string* error);
+  bool ready() const { return cd_.ok(); }
 
   // A step for PieceScanner: decodes the character at p and gives it to
   // emit(char32_t); a byte that starts no character, and a character cut off at
@@ -61,7 +63,7 @@ class CharDecoder {
 
   Iconv cd_;
   std::uint32_t single_[256] = {};
-  std::unique_ptr<std::uint32_t[]> pairs_;
+  ZeroTable<std::uint32_t> pairs_;
 };
 
 }  // namespace conv

@@ -2,11 +2,14 @@
 
 namespace conv {
 
-bool Cp932Table::open(std::string* error) {
-  if (!to_cp932_.open("CP932", kUcs4, error) || !from_cp932_.open(kUcs4, "CP932", error)) return false;
-  encoded_.reset(new std::uint32_t[0x10000]());
-  pairs_.reset(new std::uint8_t[0x10000]());
-  return true;
+bool Cp932Table::open(std::string* error, bool check_pairs) {
+  if (!to_cp932_.open("CP932", kUcs4, error)) return false;
+  if (check_pairs && !from_cp932_.open(kUcs4, "CP932", error)) return false;
+  encoded_ = zero_table<std::uint32_t>(0x10000);
+  if (check_pairs) pairs_ = zero_table<std::uint8_t>(0x10000);
+  if (encoded_ != nullptr && (!check_pairs || pairs_ != nullptr)) return true;
+  *error = "out of memory for the CP932 table";
+  return false;
 }
 
 std::uint32_t Cp932Table::look_up(char32_t c) {

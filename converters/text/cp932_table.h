@@ -3,16 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "converters/text/iconv_codec.h"
+#include "converters/text/zero_table.h"
 
 namespace conv {
 
 class Cp932Table {
  public:
-  bool open(std::string* error);
+  // Opens the encoder, and the check of pairs only when asked for (Shift-JIS
+  // input is checked, other text only encoded).
+  bool open(std::string* error, bool check_pairs = true);
 
   // Writes the CP932 bytes of c at `at` (room for two), or the geta mark when
   // CP932 lacks it; gives the end of what it wrote.
@@ -25,7 +27,8 @@ class Cp932Table {
     return at;
   }
 
-  // Whether CP932 assigns a character to the two bytes lead, trail.
+  // Whether CP932 assigns a character to the two bytes lead, trail; only after
+  // open with check_pairs.
   bool assigns(unsigned char lead, unsigned char trail) {
     const unsigned code = lead << 8 | trail;
     if (pairs_[code] == 0) pairs_[code] = look_up_pair(code) ? 1 : 2;
@@ -41,8 +44,8 @@ class Cp932Table {
   bool look_up_pair(unsigned code);
 
   Iconv to_cp932_, from_cp932_;
-  std::unique_ptr<std::uint32_t[]> encoded_;  // per BMP character; 0 until asked
-  std::unique_ptr<std::uint8_t[]> pairs_;     // per pair: 0 until asked, 1 assigned, 2 not
+  ZeroTable<std::uint32_t> encoded_;  // per BMP character; 0 until asked
+  ZeroTable<std::uint8_t> pairs_;     // per pair: 0 until asked, 1 assigned, 2 not
 };
 
 }  // namespace conv

@@ -16,7 +16,7 @@ namespace {
 // UTF-8 to CP932, through one table for the whole text.
 class Cp932Writer {
  public:
-  bool open(std::string* error) { return table_.open(error); }
+  bool open(std::string* error) { return table_.open(error, false); }
   // Appends the CP932 of utf8 to *out.
   bool convert(std::string_view utf8, std::string* out, std::string* error) {
     decoded_.clear();

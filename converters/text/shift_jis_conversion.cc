@@ -22,13 +22,16 @@ constexpr std::size_t kHeldRoom = 2 * PieceScanner::kMaxChar + 2 + 16;
 bool ShiftJisConverter::start(const DetectedCode& code, std::string* error) {
   code_ = code.code;
   mark_left_ = code.bom_length;
+  // Only what the code needs is opened: each converter iconv opens first loads
+  // a module, and a short text's conversion is mostly its start.
   if (code_ == TextCode::ascii) return true;
-  if (!cp932_.open(error)) return false;
+  if (!cp932_.open(error, code_ == TextCode::shift_jis)) return false;
   switch (code_) {
     case TextCode::shift_jis:
       return true;
-    case TextCode::euc_jp:
     case TextCode::utf8:
+      return true;  // decoded here; iconv only for what is not valid (utf8_step)
+    case TextCode::euc_jp:
       return chars_.open(iconv_name(code_), error);
     default:
       return decoder_.open(iconv_name(code_), error);
@@ -95,15 +98,21 @@ std::size_t ShiftJisConverter::euc_jp_step(const unsigned char* p, std::size_t n
 
 // UTF-8 is decoded here; what is not valid UTF-8 (only after a byte-order mark,
 // which decides without looking further) goes to iconv, to be judged as before.
+// Its converter is opened at the first such byte, as valid text needs none;
+// should iconv be unable to open it, each such byte is a geta mark.
 std::size_t ShiftJisConverter::utf8_step(const unsigned char* p, std::size_t n, bool at_end) {
   std::size_t i = 0;
   while (i < n) {
     char32_t c;
     std::size_t took = utf8_char(p + i, n - i, &c);
-    if (took != 0 && took != kUtf8Short)
+    if (took != 0 && took != kUtf8Short) {
       put(c);
-    else
+    } else if (chars_.ready() || chars_.open(iconv_name(code_), nullptr)) {
       took = chars_.step(p + i, n - i, at_end, [this](char32_t d) { put(d); });
+    } else {
+      put(kGeta);
+      took = 1;
+    }
     if (took == 0) break;
     i += took;
   }
