@@ -49,11 +49,15 @@ int copy_builtin(const std::vector<Word>& args, std::ostream&, std::ostream& err
   const std::string& source_name = args[0].text;
   std::string target_name = args[1].text;
   if (!dos::file_exists(source_name)) return fail(err, "File not found - " + source_name);
-  if (dos::is_directory(target_name)) {
+  // A new file's name is looked for once: where nothing lies, it is neither a
+  // folder nor the source (each question would list its folder again).
+  bool target_there = dos::anything_at(target_name);
+  if (target_there && dos::is_directory(target_name)) {
     if (!target_name.empty() && !dos::is_separator(target_name.back())) target_name += '\\';
     target_name += last_component(dos::resolve(source_name));
+    target_there = dos::anything_at(target_name);
   }
-  if (dos::same_file(source_name, target_name)) {
+  if (target_there && dos::same_file(source_name, target_name)) {
     return fail(err, "File cannot be copied onto itself - " + source_name);
   }
   dos::File source;
@@ -101,7 +105,8 @@ int ren_builtin(const std::vector<Word>& args, std::ostream&, std::ostream& err)
   const std::string to = from.substr(0, dos::directory_part_length(from)) + new_name;
   // The null device always exists; a file renamed to its name could never be
   // opened by that name again.
-  const bool taken = (dos::file_exists(to) || dos::is_directory(to)) && !dos::same_file(from, to);
+  const bool taken =
+      dos::anything_at(to) && (dos::file_exists(to) || dos::is_directory(to)) && !dos::same_file(from, to);
   if (taken || dos::is_null_device(new_name)) {
     return fail(err, "Duplicate file name - " + new_name);
   }

@@ -176,13 +176,16 @@ bool rename_file(std::string_view from, std::string_view to, std::string* error)
   struct stat st;
   if (lstat(host_from.c_str(), &st) != 0) return fail(from, error);
   const std::string host_to = creation_path(to);
+  // A new name is looked for once: where nothing lies there is nothing to
+  // compare with the source or to refuse.
+  const bool to_there = anything_at(to);
   // A target that differs from the source only in case is the source itself on
   // disk: the rename then just changes the case of its name.
-  if (same_file(from, to)) {
+  if (to_there && same_file(from, to)) {
     if (rename(host_from.c_str(), host_to.c_str()) != 0) return fail(from, error);
     return true;
   }
-  if (file_exists(to) || is_directory(to)) {
+  if (to_there && (file_exists(to) || is_directory(to))) {
     errno = EEXIST;
     return fail(to, error);
   }
