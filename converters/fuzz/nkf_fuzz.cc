@@ -38,10 +38,7 @@ bool is_well_formed_cp932(std::string_view text) {
 std::string streamed(std::string_view input, std::size_t piece_size) {
   conv::MemoryText source(input);
   std::string out, error;
-  const conv::TextSink sink = [&](std::string_view piece, std::string*) {
-    out.append(piece);
-    return true;
-  };
+  const conv::TextSink sink = conv::append_to(&out);
   if (!conv::convert_stream_to_shift_jis(source, sink, piece_size, &error)) std::abort();
   return out;
 }

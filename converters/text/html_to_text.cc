@@ -132,13 +132,7 @@ bool html_to_text(TextSource& page, std::size_t columns, const TextSink& out, st
 bool html_to_text(std::string_view page, std::size_t columns, std::string* out, std::string* error) {
   MemoryText text(page);
   out->clear();
-  return html_to_text(
-      text, columns,
-      [out](std::string_view piece, std::string*) {
-        out->append(piece);
-        return true;
-      },
-      error);
+  return html_to_text(text, columns, append_to(out), error);
 }
 
 bool lay_out_page(TextSource& page, std::size_t piece_size, PageText* laid_out, std::string* error) {
@@ -198,13 +192,7 @@ bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const Text
 
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error) {
   out->clear();
-  return page_to_shift_jis(
-      laid_out, columns,
-      [out](std::string_view piece, std::string*) {
-        out->append(piece);
-        return true;
-      },
-      error);
+  return page_to_shift_jis(laid_out, columns, append_to(out), error);
 }
 
 }  // namespace conv

@@ -15,10 +15,7 @@ std::string text_of(const std::string& html, std::size_t columns = 0) {
 std::string text_in_pieces(const std::string& html, std::size_t piece_size, std::size_t columns = 0) {
   MemoryText source(html);
   std::string out, error;
-  const TextSink sink = [&out](std::string_view piece, std::string*) {
-    out.append(piece);
-    return true;
-  };
+  const TextSink sink = append_to(&out);
   EXPECT_TRUE(html_to_text(source, columns, sink, &error, piece_size)) << error;
   return out;
 }

@@ -73,10 +73,7 @@ std::string convert_in_pieces(const std::string& text, std::size_t piece_size, T
   PipeSource own(text);
   PipeSource& in = source != nullptr ? *source : own;
   std::string out, error;
-  const TextSink sink = [&out](std::string_view piece, std::string*) {
-    out.append(piece);
-    return true;
-  };
+  const TextSink sink = append_to(&out);
   EXPECT_TRUE(convert_stream_to_shift_jis(in, sink, piece_size, &error, code)) << error;
   return out;
 }

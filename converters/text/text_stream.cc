@@ -47,4 +47,11 @@ bool detect_stream_code(TextSource& in, std::size_t piece_size, std::string* fir
   return true;
 }
 
+TextSink append_to(std::string* out) {
+  return [out](std::string_view piece, std::string*) {
+    out->append(piece);
+    return true;
+  };
+}
+
 }  // namespace conv

@@ -44,6 +44,9 @@ class MemoryText : public TextSource {
 // Takes each piece of the result; false with *error set when it cannot.
 using TextSink = std::function<bool(std::string_view, std::string* error)>;
 
+// A sink that appends every piece to *out.
+TextSink append_to(std::string* out);
+
 // Reads the next piece into *piece (resized to what came); *ended when it is the
 // text's last.
 bool read_piece(TextSource& in, std::size_t size, std::string* piece, bool* ended, std::string* error);
