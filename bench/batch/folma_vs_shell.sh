@@ -32,6 +32,7 @@ now() { date +%s.%N; }
 elapsed() { echo "$2 - $1" | bc -l; }
 
 make_tree "$work/count"
+learn_documents "$work/count" "$logger"
 files=$(find "$work/count" -type f | wc -l)
 export COMSPEC="$kit/COMMAND"
 

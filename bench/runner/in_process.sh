@@ -52,6 +52,9 @@ echo "|---|---|---|---|"
 if part folma; then
 . "$PWD/bench/batch/folma_documents.sh"
 make_tree "$work/source"
+logger="$PWD/$build/tests/support/logging_comspec"
+[ -x "$logger" ] || { echo "not built: $logger" >&2; exit 1; }
+learn_documents "$work/source" "$logger"
 
 shell_script() {
   cd "$work" && find "$work/tree" -type f | LC_ALL=C sort |
