@@ -3,8 +3,8 @@
 # BMP, GIF, JPEG, 50 to a folder in 4 folders), against a shell script that runs
 # the same converters and creators on the same files directly, interleaved
 # (bench/interleave.py: A B A B, each on a fresh tree; median and spread of each
-# side and of the ratio of each pair). Prints that row, the number of processes
-# FOLMA starts, and the share of its time that starting them costs.
+# side and of the ratio of each pair). Prints that row, the command lines FOLMA
+# runs, and the share of its time that starting their programs costs.
 #
 #   bench/batch/folma_vs_shell.sh [build-dir] [pairs]   (default: build-bench, 5)
 set -eu
@@ -49,8 +49,8 @@ cd "$work"
   --prepare-b 'rm -rf "$work/shell" && make_tree "$work/shell"' \
   FOLMA run_folma "shell script, same converters" run_shell
 
-# The processes FOLMA starts: one COMMAND per command line (its own and the
-# creators'), and the program that line names, if it is not a built-in.
+# The command lines FOLMA and its creators run: COPY, DEL and REN are carried
+# out inside them; a line that names a program starts that program.
 KIT_TEST_LOG="$work/log" KIT_TEST_COMMAND="$kit/COMMAND" COMSPEC="$logger" \
   "$kit/FOLMA" "$work/count" >/dev/null 2>&1 || true
 lines=$(wc -l <"$work/log")
@@ -63,17 +63,13 @@ own=$(awk -F'\t' '
   $2 == "" || descent[$2] { n++ }
   END { print n + 0 }' "$work/log")
 
-# The cost of one start: COMMAND running a built-in, and COMMAND starting a
-# program that does nothing (NKF on an empty input).
+# The cost of one start: a program that does nothing (NKF on an empty input).
 : >"$work/empty"
 reps=200
 start=$(now)
-for _ in $(seq $reps); do "$kit/COMMAND" /C "DEL $work/none.x >NUL" || true; done
-builtin_cost=$(echo "$(elapsed "$start" "$(now)") / $reps" | bc -l)
-start=$(now)
-for _ in $(seq $reps); do "$kit/COMMAND" /C "$kit/NKF <$work/empty >NUL" || true; done
+for _ in $(seq $reps); do "$kit/NKF" <"$work/empty" >/dev/null; done
 program_cost=$(echo "$(elapsed "$start" "$(now)") / $reps" | bc -l)
-starting=$(echo "$builtins * $builtin_cost + $programs * $program_cost" | bc -l)
+starting=$(echo "$programs * $program_cost" | bc -l)
 rm -rf "$work/folma" && make_tree "$work/folma"
 start=$(now)
 run_folma
@@ -83,5 +79,5 @@ addins_folma=$(find "$work/folma" -name '*.adi' | wc -l)
 addins_shell=$(find "$work/shell" -name '*.adi' | wc -l)
 printf '| add-ins | FOLMA %d, the script %d |\n' "$addins_folma" "$addins_shell"
 printf '| command lines run | %d (%d built-ins, %d programs); %d of them FOLMA'"'"'s own |\n' "$lines" "$builtins" "$programs" "$own"
-printf '| one start | %.2f ms built-in, %.2f ms program |\n' "$(echo "$builtin_cost * 1000" | bc -l)" "$(echo "$program_cost * 1000" | bc -l)"
-printf '| share of FOLMA time starting processes | %.0f %% |\n' "$(echo "$starting * 100 / $folma" | bc -l)"
+printf '| one program start | %.2f ms |\n' "$(echo "$program_cost * 1000" | bc -l)"
+printf '| share of FOLMA time starting programs | %.0f %% |\n' "$(echo "$starting * 100 / $folma" | bc -l)"
