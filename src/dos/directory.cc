@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "src/dos/directory_stream.h"
 #include "src/dos/path.h"
 
 namespace dos {
@@ -31,28 +32,25 @@ bool type_from_listing([[maybe_unused]] const dirent& entry, [[maybe_unused]] Di
 bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entries, std::string* error) {
   // "" and a bare drive prefix with no setting ("C:") both resolve to nothing:
   // the current directory.
-  std::string host = resolve(dos_dir);
-  if (host.empty()) host = ".";
-  DIR* dir = opendir(host.c_str());
-  if (dir == nullptr) {
+  DirectoryStream dir(resolve(dos_dir).c_str());
+  if (!dir.is_open()) {
     *error = std::string(dos_dir.empty() ? "." : dos_dir) + ": " + std::strerror(errno);
     return false;
   }
   entries->clear();
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = dir.next()) {
     if (entry->d_name[0] == '.') continue;
     DirectoryEntry listed;
     listed.name = entry->d_name;
     if (!type_from_listing(*entry, &listed)) {
       // A link counts as what it points to, as the programs that open it will see.
       struct stat st;
-      const bool known = fstatat(dirfd(dir), entry->d_name, &st, 0) == 0;
+      const bool known = fstatat(dir.fd(), entry->d_name, &st, 0) == 0;
       listed.is_directory = known && S_ISDIR(st.st_mode);
       listed.is_special = known && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);
     }
     entries->push_back(std::move(listed));
   }
-  closedir(dir);
   std::sort(entries->begin(), entries->end(),
             [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return true;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include "src/dos/directory_stream.h"
 #include "src/dos/path.h"
 
 namespace dos {
@@ -42,8 +43,9 @@ std::vector<std::string> DirectoryListings::find_entries(std::string_view dos_di
   const bool settled = stamp.modified_ns <= listed_at - kSettledNanoseconds;
   Listing listing{stamp, {}};
   bool keep = settled;
-  if (DIR* dir = opendir(listed)) {
-    while (const dirent* entry = readdir(dir)) {
+  DirectoryStream dir(host_dir.c_str());
+  if (dir.is_open()) {
+    while (const dirent* entry = dir.next()) {
       picker.offer(entry->d_name);
       if (!keep) continue;
       if (listing.names.size() == kMostNamesKept) {
@@ -53,7 +55,6 @@ std::vector<std::string> DirectoryListings::find_entries(std::string_view dos_di
         listing.names.emplace_back(entry->d_name);
       }
     }
-    closedir(dir);
     if (keep) kept_.emplace(host_dir, std::move(listing));
   }
   return picker.found(host_dir);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "src/dos/ascii_case.h"
+#include "src/dos/directory_stream.h"
 #include "src/dos/path.h"
 
 namespace dos {
@@ -292,12 +293,10 @@ bool file_identity(std::string_view dos_path, FileIdentity* identity) {
 
 bool file_versions(std::string_view dos_dir, std::string_view suffix, std::vector<VersionedFile>* files,
                    std::string* error) {
-  std::string host = resolve(dos_dir);
-  if (host.empty()) host = ".";
-  DIR* dir = opendir(host.c_str());
-  if (dir == nullptr) return fail(dos_dir.empty() ? "." : dos_dir, error);
+  DirectoryStream dir(resolve(dos_dir).c_str());
+  if (!dir.is_open()) return fail(dos_dir.empty() ? "." : dos_dir, error);
   files->clear();
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = dir.next()) {
     const std::string_view name(entry->d_name);
     if (name.front() == '.' || name.size() < suffix.size() ||
         !same_ignoring_case(name.substr(name.size() - suffix.size()), suffix)) {
@@ -305,7 +304,7 @@ bool file_versions(std::string_view dos_dir, std::string_view suffix, std::vecto
     }
     // Looked up within the listed folder: one short lookup a file.
     struct stat st;
-    if (fstatat(dirfd(dir), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (fstatat(dir.fd(), entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
     VersionedFile file;
     file.name = std::string(name);
     file.version.identity.device = static_cast<std::uint64_t>(st.st_dev);
@@ -314,7 +313,6 @@ bool file_versions(std::string_view dos_dir, std::string_view suffix, std::vecto
     file.version.changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     files->push_back(std::move(file));
   }
-  closedir(dir);
   std::sort(files->begin(), files->end(),
             [](const VersionedFile& a, const VersionedFile& b) { return a.name < b.name; });
   return true;

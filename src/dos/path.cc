@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "src/dos/ascii_case.h"
+#include "src/dos/directory_stream.h"
 #include "src/dos/spelling_record.h"
 
 namespace dos {
@@ -26,15 +27,14 @@ bool entry_exists(const std::string& host_path) {
 // The first name of the directory, in byte order, that equals `name` when case is
 // folded; nothing when the directory holds none or cannot be read.
 std::optional<std::string> case_blind_match(const std::string& host_dir, std::string_view name) {
-  DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str());
-  if (dir == nullptr) return std::nullopt;
+  DirectoryStream dir(host_dir.c_str());
+  if (!dir.is_open()) return std::nullopt;
   std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = dir.next()) {
     const std::string_view candidate(entry->d_name);
     if (candidate == "." || candidate == "..") continue;
     if (same_ignoring_case(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
   }
-  closedir(dir);
   return best;
 }
 
@@ -138,9 +138,9 @@ std::vector<std::string> EntryPicker::found(const std::string& host_dir) const {
 std::vector<std::string> find_entries(std::string_view dos_dir, const std::vector<std::string>& names) {
   const std::string host_dir = entries_directory(dos_dir);
   EntryPicker picker(names);
-  if (DIR* dir = opendir(host_dir.empty() ? "." : host_dir.c_str())) {
-    while (const dirent* entry = readdir(dir)) picker.offer(entry->d_name);
-    closedir(dir);
+  DirectoryStream dir(host_dir.c_str());
+  if (dir.is_open()) {
+    while (const dirent* entry = dir.next()) picker.offer(entry->d_name);
   }
   return picker.found(host_dir);
 }

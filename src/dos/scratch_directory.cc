@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "src/dos/directory_stream.h"
 #include "src/dos/file.h"
 #include "src/dos/path.h"
 
@@ -18,24 +19,20 @@ namespace {
 // Empties the directory open at `fd` and closes it; links are removed, never
 // followed.
 void remove_contents(int fd) {
-  DIR* dir = fdopendir(fd);
-  if (dir == nullptr) {
-    close(fd);
-    return;
-  }
-  while (const dirent* entry = readdir(dir)) {
+  DirectoryStream dir = DirectoryStream::adopt(fd);
+  if (!dir.is_open()) return;
+  while (const dirent* entry = dir.next()) {
     const char* name = entry->d_name;
     if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
     struct stat st;
-    if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
-      const int child = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fstatat(dir.fd(), name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+      const int child = openat(dir.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       if (child >= 0) remove_contents(child);
-      unlinkat(dirfd(dir), name, AT_REMOVEDIR);
+      unlinkat(dir.fd(), name, AT_REMOVEDIR);
     } else {
-      unlinkat(dirfd(dir), name, 0);
+      unlinkat(dir.fd(), name, 0);
     }
   }
-  closedir(dir);
 }
 
 }  // namespace
