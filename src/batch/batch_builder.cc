@@ -46,13 +46,18 @@ int run_line(Run* run, std::string_view line, std::vector<std::string> environme
 }
 
 // The record for one argument: what the levels above recorded, the kit's own
-// folder and the argument, each as spelt.
+// folder, the argument and its folder, each as spelt. The folder counts on its
+// own: the names made beside a document ("MEMO00.adi", "MEMO.TX1") do not
+// begin with the document's name, nor those of a pattern's files with the
+// pattern.
 void spell(Run* run, const std::string& argument) {
   const std::string& program = run->setup.program_path;
   const std::size_t dir = program.find_last_of("\\/");
   std::string record = run->setup.spelling;
   if (dir != std::string::npos) record = dos::add_spelling(record, program.substr(0, dir + 1));
-  record = dos::add_spelling(record, dos::restore_spelling(argument, run->setup.spelling));
+  const std::string spelt = dos::restore_spelling(argument, run->setup.spelling);
+  record = dos::add_spelling(record, spelt.substr(0, dos::directory_part_length(spelt)));
+  record = dos::add_spelling(record, spelt);
   run->spelling = record;
   run->host->use_spelling(record);
 }

@@ -351,9 +351,11 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
 
 // The batch builders upper-case paths, and lookups take an exact match first:
 // a folder KIT beside the kit's kit, or DOCS beside docs, must still not be
-// where they lead.
+// where they lead, whether docs is named as a folder, through a document in it
+// or through a pattern (the add-in and the temporaries are made beside the
+// document under names the argument does not spell).
 TEST(FolmaEndToEnd, LookAlikeFoldersNeverTakeThePlaceOfWhatWasNamed) {
-  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "NKF", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
   const std::string marker = tree.root() + "/impostor-ran";
   ASSERT_TRUE(std::filesystem::create_directory(tree.root() + "/KIT"));
   for (const char* program : {"DOCPAK", "FOLMA"}) {
@@ -367,16 +369,35 @@ TEST(FolmaEndToEnd, LookAlikeFoldersNeverTakeThePlaceOfWhatWasNamed) {
     std::string error;
     ASSERT_TRUE(dos::write_file(tree.root() + "/DOCS/OTHER.TXT", "not named\r\n", &error));
   }
-  ASSERT_TRUE(tree.add_file("memo.txt", "named\r\n"));
+  // UTF-8, so that its recipe makes a temporary beside it too.
+  ASSERT_TRUE(tree.add_file("memo.txt", "named \xE6\x97\xA5\xE6\x9C\xAC\r\n"));
 
-  const KitRunResult run = tree.run("FOLMA", {"docs"});
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_FALSE(std::filesystem::exists(marker)) << "a program of the look-alike KIT ran";
-  EXPECT_THAT(read_lines(run), ElementsAreArray({"DOCS\\MEMO.TXT"}));
-  EXPECT_FALSE(std::filesystem::exists(tree.root() + "/DOCS/OTHER00.adi"));
-  std::string addin;
-  ASSERT_TRUE(tree.read("MEMO00.adi", &addin)) << run.err;
-  EXPECT_NE(addin.find("named"), std::string::npos);
+  const struct {
+    std::string argument;
+    std::string read;
+  } cases[] = {
+      {"docs", "DOCS\\MEMO.TXT"},
+      {"docs/memo.txt", "DOCS/MEMO.TXT"},
+      {"docs\\*.*", "DOCS\\MEMO.TXT"},
+      {tree.docs() + "/memo.txt", dos::ascii_upper(tree.docs()) + "/MEMO.TXT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    const KitRunResult run = tree.run("FOLMA", {c.argument});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "a program of the look-alike KIT ran";
+    EXPECT_THAT(read_lines(run), ElementsAreArray({c.read}));
+    EXPECT_THAT(tree.list(), ElementsAreArray({"MEMO00.adi", "memo.txt"})) << run.err;
+    std::vector<std::string> look_alike;
+    for (const auto& entry : std::filesystem::directory_iterator(tree.root() + "/DOCS")) {
+      look_alike.push_back(entry.path().filename());
+    }
+    EXPECT_THAT(look_alike, ElementsAreArray({"OTHER.TXT"}));
+    std::string addin;
+    ASSERT_TRUE(tree.read("MEMO00.adi", &addin)) << run.err;
+    EXPECT_NE(addin.find("named"), std::string::npos);
+    std::filesystem::remove(tree.docs() + "/MEMO00.adi");
+  }
 }
 
 TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
