@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "src/batch/dispatch.h"
 #include "src/batch/path_pieces.h"
@@ -36,6 +37,12 @@ struct Run {
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
+  // The add-ins of the folder D of the last document, as its recipe left them:
+  // where the next document lies in the same folder, its recipe's add-ins are
+  // told from these, for nothing but a recipe makes add-ins. (Those that an
+  // upload deleted since then can match nothing that is made later.)
+  std::optional<std::string> addins_dir = {};
+  std::vector<AddinFile> addins = {};
 };
 
 // Every line runs with the spelling record of the current argument, so that
@@ -170,11 +177,12 @@ std::string step_name(std::string_view line) {
 }
 
 // The add-ins of `after` that are not in `before`, or were written again.
-std::vector<std::string> new_addins(const std::vector<AddinFile>& before,
-                                    const std::vector<AddinFile>& after) {
+std::vector<std::string> new_addins(std::vector<AddinFile> before, const std::vector<AddinFile>& after) {
+  // Sorted, so that a folder of n add-ins costs n log n a document, not n².
+  std::sort(before.begin(), before.end());
   std::vector<std::string> made;
   for (const AddinFile& a : after) {
-    if (std::find(before.begin(), before.end(), a) == before.end()) made.push_back(a.name);
+    if (!std::binary_search(before.begin(), before.end(), a)) made.push_back(a.name);
   }
   return made;
 }
@@ -282,9 +290,14 @@ void handle_file(Run* run, const PathPieces& p) {
   for (const std::string& name : names.temporaries()) {
     on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
   }
-  const std::vector<AddinFile> before = run->host->list_addins(p.dir);
+  if (run->addins_dir != p.dir) {
+    run->addins = run->host->list_addins(p.dir);
+    run->addins_dir = p.dir;
+  }
   const bool ran = run_steps(run, p, plan);
-  const std::vector<std::string> made = new_addins(before, run->host->list_addins(p.dir));
+  std::vector<AddinFile> after = run->host->list_addins(p.dir);
+  const std::vector<std::string> made = new_addins(run->addins, after);
+  run->addins = std::move(after);
   run->tally.made += static_cast<long>(made.size());
   if (ran && made.empty()) fail(run, p, "no add-in was made");
   if (uploads) upload(run, p, made, true);

@@ -4,6 +4,7 @@
 // it gave are then uploaded.
 #pragma once
 
+#include <compare>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ enum class Variant {
 struct AddinFile {
   std::string name;   // as stored, without directory
   std::string stamp;  // differs once the file has been written again
-  bool operator==(const AddinFile&) const = default;
+  auto operator<=>(const AddinFile&) const = default;
 };
 
 // What the builder may ask about the files, and where a descent level hands
