@@ -201,6 +201,21 @@ TEST(BatchBuilder, UploadStepSendsWhatTheDocumentGave) {
   EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 3 sent");
 }
 
+// The add-ins that lie beside the documents before the run (in the current
+// folder here) are the user's, for the first document as for every later one:
+// only those each recipe made are sent and deleted.
+TEST(BatchBuilder, AddInsOfTheUsersBesideTheDocumentsAreNeverTakenForMade) {
+  FakeHost host;
+  host.files = {"OLD00.ADI"};
+  host.makes["C:\\KIT\\DOCPAK A.TXT >NUL"] = {"A00.ADI"};
+  host.makes["C:\\KIT\\DOCPAK B.TXT >NUL"] = {"B00.ADI"};
+  const BuilderResult r = build(&host, Variant::folma_tx, {"a.txt", "b.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK A.TXT >NUL", "C:\\KIT\\TELSO A00.ADI", "DEL A00.ADI >NUL",
+                                      "C:\\KIT\\DOCPAK B.TXT >NUL", "C:\\KIT\\TELSO B00.ADI", "DEL B00.ADI >NUL"));
+  EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 2 sent");
+}
+
 TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL"] = {"C:\\MY DOC\\MEMO00.ADI"};
