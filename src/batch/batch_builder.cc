@@ -37,10 +37,10 @@ struct Run {
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
-  // The add-ins of the folder D of the last document, as its recipe left them:
-  // where the next document lies in the same folder, its recipe's add-ins are
-  // told from these, for nothing but a recipe makes add-ins. (Those that an
-  // upload deleted since then can match nothing that is made later.)
+  // The add-ins of the folder D of the last document, as its recipe left them,
+  // sorted: where the next document lies in the same folder, its recipe's
+  // add-ins are told from these, for nothing but a recipe makes add-ins. (Those
+  // that an upload deleted since then can match nothing that is made later.)
   std::optional<std::string> addins_dir = {};
   std::vector<AddinFile> addins = {};
 };
@@ -176,15 +176,21 @@ std::string step_name(std::string_view line) {
   return std::string(dir == std::string_view::npos ? word : word.substr(dir + 1));
 }
 
-// The add-ins of `after` that are not in `before`, or were written again.
-std::vector<std::string> new_addins(std::vector<AddinFile> before, const std::vector<AddinFile>& after) {
-  // Sorted, so that a folder of n add-ins costs n log n a document, not n².
-  std::sort(before.begin(), before.end());
+// The add-ins of `after` that are not in `sorted_before`, or were written
+// again; searched sorted, so that a folder of n add-ins costs n log n a
+// document, not n².
+std::vector<std::string> new_addins(const std::vector<AddinFile>& sorted_before,
+                                    const std::vector<AddinFile>& after) {
   std::vector<std::string> made;
   for (const AddinFile& a : after) {
-    if (!std::binary_search(before.begin(), before.end(), a)) made.push_back(a.name);
+    if (!std::binary_search(sorted_before.begin(), sorted_before.end(), a)) made.push_back(a.name);
   }
   return made;
+}
+
+std::vector<AddinFile> sorted(std::vector<AddinFile> addins) {
+  std::sort(addins.begin(), addins.end());
+  return addins;
 }
 
 // FOLMA&TX's upload step: TELSO is given the add-ins this document gave (or
@@ -291,13 +297,13 @@ void handle_file(Run* run, const PathPieces& p) {
     on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
   }
   if (run->addins_dir != p.dir) {
-    run->addins = run->host->list_addins(p.dir);
+    run->addins = sorted(run->host->list_addins(p.dir));
     run->addins_dir = p.dir;
   }
   const bool ran = run_steps(run, p, plan);
   std::vector<AddinFile> after = run->host->list_addins(p.dir);
   const std::vector<std::string> made = new_addins(run->addins, after);
-  run->addins = std::move(after);
+  run->addins = sorted(std::move(after));
   run->tally.made += static_cast<long>(made.size());
   if (ran && made.empty()) fail(run, p, "no add-in was made");
   if (uploads) upload(run, p, made, true);
