@@ -11,6 +11,7 @@
 #include "src/common/program_directory.h"
 #include "src/common/program_search.h"
 #include "src/common/quoted_record.h"
+#include "src/dos/ascii_case.h"
 #include "src/dos/file.h"
 #include "src/dos/process.h"
 
@@ -141,10 +142,21 @@ int run_program(const ParsedLine& line, std::span<const std::string> extra,
   return output.finish(line) ? status : kFailed;
 }
 
+// REM and the rest of its line, whatever that holds (an open quote, a ">"), is
+// a remark: nothing is parsed, made or run.
+bool is_remark(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos || text.size() - start < 3) return false;
+  const std::string_view rest = text.substr(start);
+  return dos::same_ignoring_case(rest.substr(0, 3), "REM") &&
+         (rest.size() == 3 || rest[3] == ' ' || rest[3] == '\t');
+}
+
 }  // namespace
 
 int carry_out_line(std::string_view text, std::span<const std::string> environment,
                    dos::DirectoryListings* listings) {
+  if (is_remark(text)) return 0;
   ParsedLine line;
   std::string error;
   if (!parse_command_line(text, &line, &error)) return fail(error);

@@ -10,9 +10,9 @@
 
 namespace common {
 
-// Parses and runs `line`: a built-in (COPY, DEL, REN), or a program found as
-// find_program finds it (with this program's directory last) and started
-// directly with the line's words. `environment` ("NAME=value") takes the place
+// Parses and runs `line`: a built-in (COPY, DEL, REN; REM, which does nothing),
+// or a program found as find_program finds it (with this program's directory
+// last) and started directly with the line's words. `environment` ("NAME=value") takes the place
 // of this process's entries of the same names in a started program's
 // environment. Returns the command's exit status; 1 after a message for bad
 // input, which changes no file. `listings`, when given, serves the program

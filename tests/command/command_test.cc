@@ -251,6 +251,15 @@ TEST_P(CommandTest, QuotedWildcardsReachTheProgramLiteral) {
   EXPECT_EQ(contents("out"), "SHOW\nMY DOCS\\a1.txt\n");
 }
 
+TEST_P(CommandTest, RemDoesNothingWhateverFollowsIt) {
+  add_program("bin/REM");
+  const std::string before = snapshot();
+  for (const char* line : {"REM", "rem", "  REM a remark", "Rem\tmade >made.txt", "REM \"open quote <missing.txt"}) {
+    EXPECT_EQ(run(line), 0) << line;
+    EXPECT_EQ(snapshot(), before) << line;
+  }
+}
+
 TEST_P(CommandTest, BadInputSaysSoAndChangesNoFile) {
   ASSERT_TRUE(dir_.add_file("a.txt", "A"));
   ASSERT_TRUE(dir_.add_file("b.txt", "B"));
