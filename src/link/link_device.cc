@@ -56,20 +56,31 @@ void LinkDevice::hung_up() {
   throw LineLost{LineFault::hung_up};
 }
 
+int LinkDevice::silence_limit() const {
+  if (heard_ && once_heard_ms_ > 0 && (silence_limit_ms_ == 0 || once_heard_ms_ < silence_limit_ms_)) {
+    return once_heard_ms_;
+  }
+  return silence_limit_ms_;
+}
+
 std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
   std::size_t stored = 0;
-  const bool limited = silence_limit_ms_ > 0 && host_.now_us;
-  std::int64_t last_heard = limited ? host_.now_us() : 0;
+  const bool timed = static_cast<bool>(host_.now_us);
+  std::int64_t last_heard = timed ? host_.now_us() : 0;
   while (stored < n) {
     if (failed_) hung_up();
     if (driver_->receiver_ready(kPollMilliseconds)) {
       const std::ptrdiff_t got = driver_->read(buffer + stored, n - stored);
       if (got < 0) hung_up();
       stored += static_cast<std::size_t>(got);
-      if (got > 0 && limited) last_heard = host_.now_us();
+      if (got > 0) {
+        heard_ = true;
+        if (timed) last_heard = host_.now_us();
+      }
     }
     check_break();
-    if (limited && stored < n && host_.now_us() - last_heard > silence_limit_ms_ * 1000LL) {
+    const int limit = silence_limit();
+    if (timed && limit > 0 && stored < n && host_.now_us() - last_heard > limit * 1000LL) {
       throw LineLost{LineFault::silent};
     }
   }

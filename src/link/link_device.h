@@ -64,8 +64,16 @@ class LinkDevice {
   void wake_up();
 
   // The longest silence a read waits through, counted from its start or from
-  // the last byte that arrived; 0: no limit.
-  void set_silence_limit(int milliseconds) { silence_limit_ms_ = milliseconds; }
+  // the last byte that arrived; 0: no limit. Once a byte has arrived after
+  // this call, once_heard_ms takes the place of an endless or longer limit
+  // (the wait for the call is endless only while the line says nothing).
+  void set_silence_limit(int milliseconds, int once_heard_ms = 0) {
+    silence_limit_ms_ = milliseconds;
+    once_heard_ms_ = once_heard_ms;
+    heard_ = false;
+  }
+  // Whether a byte has arrived since the limit was set.
+  bool heard() const { return heard_; }
 
   // Each returns only when all n bytes have moved, and gives n. Throws LineLost
   // when the line fails or (reading) stays silent past the limit, and
@@ -80,11 +88,14 @@ class LinkDevice {
  private:
   void check_break() const;
   [[noreturn]] void hung_up();
+  int silence_limit() const;
 
   std::string name_;
   std::unique_ptr<Driver> driver_;
   LinkHost host_;
   int silence_limit_ms_ = 0;
+  int once_heard_ms_ = 0;
+  bool heard_ = false;
   bool failed_ = false;
   bool finished_ = false;
 };

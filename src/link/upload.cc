@@ -75,11 +75,19 @@ std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& 
   if (limits.call_ms > 0) waiting += " (for up to " + seconds_text(limits.call_ms) + " s)";
   console.err(waiting + "; Ctrl-C gives up\n");
   link.awaiting(std::string(kAwaitingCall));
-  link.device().set_silence_limit(limits.call_ms);
-  for (int refused = 0; refused < kRefusedBeforeCall; ++refused) {
-    std::optional<ReceivedPacket> call = link.receive();
-    if (call) return call;
-    link.forget_received();
+  // Bytes that made no call mean an organiser at another speed or a noisy
+  // line; an organiser that then falls silent has given up and will not call
+  // again, so from the first byte on the wait is held to the answers' limit.
+  link.device().set_silence_limit(limits.call_ms, limits.silence_ms);
+  try {
+    for (int refused = 0; refused < kRefusedBeforeCall; ++refused) {
+      std::optional<ReceivedPacket> call = link.receive();
+      if (call) return call;
+      link.forget_received();
+    }
+  } catch (const LineLost& lost) {
+    if (lost.fault == LineFault::silent && link.device().heard()) throw LineLost{LineFault::noisy};
+    throw;
   }
   throw LineLost{LineFault::noisy};
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -266,6 +267,63 @@ TEST_F(CableTest, SilenceAndWrongSpeeds) {
       "another speed or is noisy; check the organiser's speed and the cable\n";
   ASSERT_GE(r.err.size(), noisy.size());
   EXPECT_EQ(r.err.substr(r.err.size() - noisy.size()), noisy);
+}
+
+// Bytes that made no call, and then silence: an organiser at another speed
+// that called once, or a noise byte (0x01 from seed 27) that swallows the
+// call. The organiser has given up and never calls again, so the -t limit
+// ends the wait with the line naming speed and noise.
+TEST_F(CableTest, AGarbledCallFollowedBySilenceEndsWithinTheLimit) {
+  const std::vector<std::string> cases[] = {
+      {"--speed=19200"},
+      {"--speed=4800"},
+      {"--noise=0", "--seed=27"},
+  };
+  const std::string noisy =
+      "tarvo: no packet came through (waiting for the organiser's call): the line runs at "
+      "another speed or is noisy; check the organiser's speed and the cable\n";
+  const std::string file = random_bytes(700, 9);
+  for (const std::string& program : {kTelsod, kTelsop}) {
+    std::vector<std::unique_ptr<Upload>> runs;
+    for (const auto& options : cases) {
+      std::vector<std::string> sim = options;
+      sim.push_back("--recall=0");
+      runs.push_back(std::make_unique<Upload>(
+          dir(std::filesystem::path(program).filename().string() + options[0] + std::to_string(runs.size())),
+          program, file, sim));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(program + " " + cases[i][0]);
+      Upload& r = *runs[i];
+      r.finish();
+      EXPECT_EQ(r.status, 3) << r.err;
+      ASSERT_GE(r.err.size(), noisy.size()) << r.err;
+      EXPECT_EQ(r.err.substr(r.err.size() - noisy.size()), noisy);
+      EXPECT_FALSE(r.stored);
+      r.expect_line_put_back();
+    }
+  }
+}
+
+// A line that says nothing at all keeps the endless wait for the call, past
+// the -t limit: the user may take a while to set the organiser to receive.
+TEST_F(CableTest, ASilentLineKeepsTheEndlessWaitForTheCall) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  kit_test::write_file(dir("x.adi"), "x");
+  for (const std::string& program : {kTelsod, kTelsop}) {
+    SCOPED_TRACE(program);
+    const std::string out = dir("o" + std::filesystem::path(program).filename().string());
+    kit_test::Process uploader({program, "-d" + line.peer_path(), "-t1", dir("x.adi")}, out, dir("e"));
+    EXPECT_EQ(kit_test::wait_for_line(out, "Ready to Send", 10), "");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_TRUE(uploader.running()) << kit_test::read_file(dir("e"));
+    ::kill(uploader.pid(), SIGINT);
+    const kit_test::Finished f = uploader.wait(10);
+    EXPECT_FALSE(f.exited);
+    EXPECT_TRUE(line.peer_settings_unchanged());
+  }
 }
 
 // The wait for the call is endless unless asked; with -w it ends with its own
