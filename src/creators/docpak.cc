@@ -94,8 +94,10 @@ int run(std::span<const std::string> args, const Context& env) {
     }
     std::int64_t advance = kBlockSize;
     // A two-byte character never straddles blocks: a lead byte at the end is
-    // also read again as the first byte of the next block.
-    if (!last && common::is_shift_jis_lead(block.back())) {
+    // also read again as the first byte of the next block. The characters are
+    // followed from the block's start (which is always a character's start), so
+    // the trail byte of a character such as 0x88 0x9F is never read again.
+    if (!last && common::ends_inside_shift_jis_character(block)) {
       --advance;
       ++remaining;
     }

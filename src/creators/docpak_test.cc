@@ -131,16 +131,55 @@ TEST_F(DocpakRun, ALeadByteAtTheEndOfABlockBeginsTheNextToo) {
   ASSERT_EQ(run({docs_ / "MEMO.TXT"}), 0);
   EXPECT_EQ(block("MEMO00.adi"), Bytes(text.begin(), text.begin() + 28000));
   EXPECT_EQ(block("MEMO01.adi"), padded({0x82, text[28000]}));
+}
 
-  // The second byte of a character in the lead range is treated the same way.
-  Bytes three = text_of(56000);
-  three[27998] = 0x82;
-  three[27999] = 0xE0;
-  three[27999 + 27999] = 0xFC;
-  kit_test::write_file(docs_ / "LEAD.TXT", three);
-  ASSERT_EQ(run({docs_ / "LEAD.TXT"}), 0);
-  EXPECT_EQ(block("LEAD01.adi"), Bytes(three.begin() + 27999, three.begin() + 27999 + 28000));
-  EXPECT_EQ(block("LEAD02.adi"), padded(Bytes(three.begin() + 55998, three.end())));
+// Texts of two-byte characters whose second byte lies in the lead range, so that
+// every block boundary falls on such a pair: a block that ends on the second
+// byte is followed by one that starts after it, and one that ends on the first
+// byte hands that byte on. Joined again, the blocks give the text back, and each
+// block starts on a character.
+TEST_F(DocpakRun, ABlockEndingOnASecondByteInTheLeadRangeIsNotReadAgain) {
+  const struct {
+    const char* what;
+    std::size_t single_bytes;  // one-byte characters before the pairs
+    std::uint8_t first, second;
+    std::size_t pairs;
+  } cases[] = {
+      {"88 9F from the start", 0, 0x88, 0x9F, 3 * kBlockSize / 2},
+      {"88 9F after one byte", 1, 0x88, 0x9F, 3 * kBlockSize / 2},
+      {"E0 E0 from the start", 0, 0xE0, 0xE0, 3 * kBlockSize / 2 + 7},
+      {"FC 81 after one byte", 1, 0xFC, 0x81, 3 * kBlockSize / 2 + 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes text(c.single_bytes, 'a');
+    for (std::size_t i = 0; i < c.pairs; ++i) {
+      text.push_back(c.first);
+      text.push_back(c.second);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(docs_.path())) std::filesystem::remove(entry);
+    kit_test::write_file(docs_ / "PAIRS.TXT", text);
+    ASSERT_EQ(run({docs_ / "PAIRS.TXT"}), 0) << err_.str();
+
+    Bytes joined;
+    std::size_t start = 0;  // where the current block lies in the text
+    for (std::size_t n = 0;; ++n) {
+      const std::string name = "PAIRS0" + std::to_string(n) + ".adi";
+      if (!kit_test::exists(docs_ / name)) break;
+      Bytes b = block(name);
+      ASSERT_EQ(b.size(), kBlockSize) << name;
+      // Outside the one-byte start, a character begins at an even distance from it.
+      if (start >= c.single_bytes) {
+        EXPECT_EQ((start - c.single_bytes) % 2, 0u) << name << " starts inside a character";
+      }
+      const std::size_t taken = std::min(kBlockSize, text.size() - start);
+      ASSERT_EQ(Bytes(b.begin(), b.begin() + taken), Bytes(text.begin() + start, text.begin() + start + taken)) << name;
+      const bool handed_on = start + taken < text.size() && (start + taken - c.single_bytes) % 2 == 1;
+      joined.insert(joined.end(), b.begin(), b.begin() + taken - (handed_on ? 1 : 0));
+      start += taken - (handed_on ? 1 : 0);
+    }
+    EXPECT_EQ(joined, text);
+  }
 }
 
 TEST_F(DocpakRun, SuffixesRunInBase36) {
