@@ -175,6 +175,8 @@ std::uint32_t run_checksum(const std::string& dir, const std::string& base, int*
   return addin::crc32(sums);
 }
 
+// Block 1 of this text ends on the second byte of 0x83 0x91, which lies in the
+// lead range: block 2 begins after it, not with it.
 TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
   KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
@@ -182,7 +184,7 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
     std::vector<std::string> option;
     int count;
     std::uint32_t crc;
-  } cases[] = {{{}, 9, 0xbd19d3ae}, {{"/0"}, 9, 0x9c38c78c}, {{"/8"}, 9, 0x2abaeedd}};
+  } cases[] = {{{}, 9, 0xa4b4ef7a}, {{"/0"}, 9, 0x8595fb58}, {{"/8"}, 9, 0x3317d209}};
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
     write_file(docs / "KOJIKI.TXT", read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));
