@@ -268,6 +268,11 @@ bool anything_at(std::string_view dos_path) {
   return lstat(resolve(dos_path).c_str(), &st) == 0;
 }
 
+bool anything_at_host_path(std::string_view host_path) {
+  struct stat st;
+  return lstat(std::string(host_path).c_str(), &st) == 0;
+}
+
 bool file_exists(std::string_view dos_path) {
   struct stat st;
   return stat(resolve(dos_path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -82,6 +82,9 @@ bool write_file(std::string_view dos_path, std::span<const std::uint8_t> content
 // folder, a device, or a link, dangling or not. A name is free for a new file
 // of the kit's only when this is false.
 bool anything_at(std::string_view dos_path);
+// The same for exactly that host path, with no case-blind lookup: whether a
+// file recorded by its host path is still there.
+bool anything_at_host_path(std::string_view host_path);
 
 // True when an entry of that name exists and is not a directory.
 bool file_exists(std::string_view dos_path);
