@@ -190,9 +190,29 @@ constexpr double kUtf16Share = 0.9;
 
 bool CodeDetector::utf16_settled() const { return sampled_ >= kUtf16SampleBytes || ended_; }
 
+// Zero bytes with text after them, or the one zero byte that ends a UTF-16LE
+// line end. Two or more zero bytes that end the text are padding, as saved
+// pages and files cut to a block size carry them: UTF-16 ends in U+0000 only
+// when padded, and text in any other code may be padded as well.
+void CodeDetector::look_for_zero_bytes(std::string_view piece) {
+  const auto* p = reinterpret_cast<const Byte*>(piece.data());
+  std::size_t i = 0;
+  if (zero_run_ == 0) {
+    const void* zero = std::memchr(p, 0, piece.size());
+    if (zero == nullptr) return;
+    i = static_cast<std::size_t>(static_cast<const Byte*>(zero) - p);
+  }
+  const std::size_t run_start = i;
+  while (i < piece.size() && p[i] == 0) ++i;
+  zero_run_ += i - run_start;
+  if (i < piece.size()) zero_inside_ = true;
+}
+
+bool CodeDetector::zero_bytes_of_utf16() const { return zero_inside_ || (ended_ && zero_run_ == 1); }
+
 bool CodeDetector::decided() const {
   if (head_done_ && bom_.bom_length != 0) return true;
-  return zero_byte_ && utf16_settled() && std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
+  return zero_inside_ && utf16_settled() && std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
 }
 
 void CodeDetector::start_weighing() {
@@ -207,8 +227,7 @@ void CodeDetector::look_at(std::string_view piece) {
   if (!utf16_settled()) sample_utf16(piece);
   const bool utf16_possible =
       !utf16_settled() || std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
-  if (utf16_possible && !zero_byte_ && std::memchr(piece.data(), 0, piece.size()) != nullptr)
-    zero_byte_ = true;
+  if (utf16_possible && !zero_inside_) look_for_zero_bytes(piece);
   const bool first_high = !high_byte_ && has_high_byte(piece);
   if (first_high) high_byte_ = true;
   if (!high_byte_) {
@@ -264,7 +283,7 @@ DetectedCode CodeDetector::verdict() {
   if (bom_.bom_length != 0) return bom_;
   DetectedCode found;
   const double le = utf16_share(true), be = utf16_share(false);
-  if (zero_byte_ && std::max(le, be) >= kUtf16Share) {
+  if (zero_bytes_of_utf16() && std::max(le, be) >= kUtf16Share) {
     found.code = le >= be ? TextCode::utf16le : TextCode::utf16be;
   } else if (!high_byte_) {
     found.code = jis_escape_ ? TextCode::iso2022jp : TextCode::ascii;

@@ -46,6 +46,8 @@ class CodeDetector {
   void sample_utf16(std::string_view piece);
   double utf16_share(bool little_endian) const;
   bool utf16_settled() const;
+  void look_for_zero_bytes(std::string_view piece);
+  bool zero_bytes_of_utf16() const;
   void start_weighing();
 
   std::string head_;  // the first bytes, for the byte-order mark
@@ -54,7 +56,8 @@ class CodeDetector {
   std::size_t sampled_ = 0;  // bytes of the UTF-16 sample seen (its first 64 KiB)
   int odd_byte_ = -1;        // a sample byte waiting for its partner
   std::size_t ordinary_le_ = 0, ordinary_be_ = 0;
-  bool zero_byte_ = false;
+  std::size_t zero_run_ = 0;  // zero bytes since the last other byte
+  bool zero_inside_ = false;  // a zero byte with another byte after it
   bool high_byte_ = false;
   bool jis_escape_ = false;
   bool utf8_valid_ = true;

@@ -21,7 +21,14 @@ struct Case {
   std::size_t bom;
 };
 
+std::string repeated(const std::string& piece, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
 TEST(DetectCode, SmallTexts) {
+  const std::string zeros(260, '\0');
   const Case cases[] = {
       {"empty", "", TextCode::ascii, 0},
       {"ascii with CRLF", "plain\r\ntext\r\n", TextCode::ascii, 0},
@@ -38,6 +45,14 @@ TEST(DetectCode, SmallTexts) {
       {"utf-16be kana", "\x30\x42\x30\x44\0\n"s, TextCode::utf16be, 0},
       {"utf-16le kanji with low zero byte", "\x00\x4E\x8C\x4E\n\0"s, TextCode::utf16le, 0},
       {"zero-padded ascii is not utf-16", "abc"s + std::string(40, '\0') + "def", TextCode::ascii, 0},
+      // Two ASCII characters read as one UTF-16 unit make a CJK character:
+      // only the zero bytes tell UTF-16, and padding at the end is none of them.
+      {"utf-8 page padded at its end", repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros, TextCode::utf8, 0},
+      {"shift-jis page padded at its end", repeated("<p>\x82\xA0 text</p>\n", 400) + zeros,
+       TextCode::shift_jis, 0},
+      {"ascii page padded at its end", repeated("<p>plain text</p>\n", 400) + zeros, TextCode::ascii, 0},
+      {"utf-16le padded at its end", repeated("a\0b\0"s, 2000) + zeros, TextCode::utf16le, 0},
+      {"utf-16le kana ending in its line end", "\x42\x30\x44\x30\n\0"s, TextCode::utf16le, 0},
       {"iso-2022-jp", "\x1B$B$\"\x1B(B\n", TextCode::iso2022jp, 0},
       {"iso-2022-jp x0212", "\x1B$(D+!\x1B(B", TextCode::iso2022jp, 0},
       {"escape that is no JIS shift", "\x1B[1m", TextCode::ascii, 0},

@@ -212,6 +212,58 @@ TEST(Htox, GoldenOutputOfEveryCorpusFile) {
   }
 }
 
+// Pages joined from others to `size` bytes, as one saved page is made of
+// several, each also with the last 260 bytes zero, as saved pages are padded.
+// HTOX on the page reads it as NKF reads it: its text equals HTOX's on NKF's
+// Shift-JIS (the HTML recipe's two steps), and the padding changes nothing.
+void expect_read_as_nkf_reads(const std::vector<std::string>& parts, const std::vector<std::size_t>& sizes) {
+  dos::ScratchDirectory dir;
+  for (const std::size_t size : sizes) {
+    std::string joined;
+    for (std::size_t i = 0; joined.size() < size; ++i) joined += parts[i % parts.size()];
+    joined.resize(size);
+    // Cut where a character starts, so that the page is valid UTF-8 throughout.
+    while ((static_cast<unsigned char>(joined.back()) & 0xC0) == 0x80) joined.pop_back();
+    joined.pop_back();
+    std::string padded = joined;
+    padded.replace(padded.size() - 260, 260, std::string(260, '\0'));
+    const auto htox = [&](const std::string& page) {
+      write_file(dir / "PAGE.HTM", page);
+      return run_program({kit_program("HTOX"), "/C48", dir / "PAGE.HTM"});
+    };
+    const RunResult unpadded = htox(joined.substr(0, joined.size() - 260));
+    const RunResult direct = htox(padded);
+    const RunResult after_nkf = htox_after_nkf(dir / "PAGE.HTM", dir, "/C48");
+    ASSERT_EQ(direct.status, 0) << size << ": " << direct.err;
+    ASSERT_EQ(after_nkf.status, 0) << size << ": " << after_nkf.err;
+    EXPECT_TRUE(direct.out == after_nkf.out) << size << " bytes: HTOX and NKF read the page differently";
+    EXPECT_TRUE(direct.out == unpadded.out) << size << " bytes: the padding changed the text";
+    EXPECT_EQ(direct.out.find("\x81\xAC\x81\xAC\x81\xAC"), std::string::npos) << size << " bytes: geta";
+  }
+}
+
+TEST(Htox, SplicedCorpusPagesPaddedWithZerosReadAsNkfReadsThem) {
+  KIT_TEST_NEEDS_CORPUS();
+  std::vector<std::string> parts;
+  for (const char* page : {"utf8-readability-yahoo-4.html", "utf8-readability-hukumusume.html",
+                           "utf8-w3m-doc-jp-MANUAL.html", "utf8-sakura-HLP000089.html"})
+    parts.push_back(read_file(corpus_path("html/") + page));
+  expect_read_as_nkf_reads(parts, {100 << 10, 348 << 10, 1 << 20, 2 << 20});
+}
+
+// Mostly markup at first (two ASCII bytes read as one UTF-16 unit look like a
+// CJK character), Japanese text further on.
+TEST(Htox, MadePagesPaddedWithZerosReadAsNkfReadsThem) {
+  std::string markup = "<html><head><title>\xE6\x99\x82\xE5\x88\xBB\xE8\xA1\xA8</title></head><body>\n";
+  for (int i = 0; i < 2000; ++i) markup += "<div class=\"row\"><a href=\"/line/" + std::to_string(i) + "\">x</a></div>\n";
+  const std::string text =
+      "<p>\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85\xE3\x81\x8B\xE3\x82\x89 9:00 "
+      "\xE3\x81\xAE\xE3\x81\x9E\xE3\x81\xBF</p>\n";
+  std::string body;
+  for (int i = 0; i < 400; ++i) body += text;
+  expect_read_as_nkf_reads({markup, body}, {100 << 10, 340 << 10, 1 << 20, 2 << 20});
+}
+
 TEST(Htox, WrongCommandLinesAndMissingFiles) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{}, {"/C48"}, {"A", "B"}, {"/C1", "A"}, {"/CX", "A"}}) {
