@@ -1,6 +1,7 @@
 #include "src/record/record.h"
 
 #include "src/dos/file.h"
+#include "src/dos/monotonic.h"
 #include "src/dos/user_folders.h"
 
 namespace record {
@@ -37,6 +38,21 @@ PRAGMA user_version = 1;
 constexpr const char* kColumns =
     "id, organiser, addin_sha256, title, viewer, addin_size, document_path, document_size, "
     "document_mtime_ns, document_sha256, port, program, sent_at, forgotten_at";
+
+// How long a run waits for another's write, and how often it looks again.
+constexpr int kBusyWaitMs = 10000;
+constexpr int kBusyPauseMs = 20;
+
+// True until kBusyWaitMs have passed since it was made.
+class BusyWait {
+ public:
+  bool more() const { return dos::monotonic_microseconds() - start_ < std::int64_t{kBusyWaitMs} * 1000; }
+
+ private:
+  std::int64_t start_ = dos::monotonic_microseconds();
+};
+
+bool is_busy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
 
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -84,7 +100,19 @@ class Statement {
   void bind(int index, std::int64_t value) { sqlite3_bind_int64(statement_, index, value); }
   void bind_null(int index) { sqlite3_bind_null(statement_, index); }
   // SQLITE_ROW, SQLITE_DONE or the failure.
-  int step() { return code_ = sqlite3_step(statement_); }
+  // A statement that finds the record busy before its first row is tried
+  // again for up to ten seconds: the busy handler does not cover every case
+  // (another run switching the record to its log, or making its tables).
+  int step() {
+    for (const BusyWait wait;;) {
+      code_ = sqlite3_step(statement_);
+      if (rows_ > 0 || !is_busy(code_) || !wait.more()) break;
+      sqlite3_reset(statement_);
+      dos::sleep_microseconds(kBusyPauseMs * 1000);
+    }
+    if (code_ == SQLITE_ROW) ++rows_;
+    return code_;
+  }
   std::string text(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);
     return text == nullptr ? std::string()
@@ -96,6 +124,7 @@ class Statement {
  private:
   sqlite3_stmt* statement_ = nullptr;
   int code_ = SQLITE_OK;
+  int rows_ = 0;
 };
 
 Row read_row(const Statement& s) {
@@ -149,71 +178,86 @@ bool Record::open(const std::string& path, std::string* error) {
   }
   sqlite3_extended_result_codes(db, 1);
   // A second run at once waits for the first's write instead of failing.
-  sqlite3_busy_timeout(db, 10000);
-  const auto fail = [&](int code) {
-    *error = failure(path, code, sqlite3_errmsg(db));
-    return false;
-  };
-  // What the file holds is checked before anything is written to it: a
-  // damaged or foreign file is left exactly as it was.
-  const auto check = [&](int* version) {
-    Statement s(db,
-                "SELECT (SELECT user_version FROM pragma_user_version), "
-                "(SELECT count(*) FROM sqlite_master WHERE type = 'table'), "
-                "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'addins')");
-    if (!s.prepared() || s.step() != SQLITE_ROW) return fail(s.code());
-    *version = static_cast<int>(s.integer(0));
-    const bool has_addins = s.integer(2) == 1;
-    if ((*version == 0 && s.integer(1) != 0) || (*version != 0 && !has_addins)) {
-      *error = failure(path, SQLITE_NOTADB, "a database, but not a record of the kit");
+  sqlite3_busy_timeout(db, kBusyWaitMs);
+  bool busy = false;
+  const auto attempt = [&]() {
+    const auto fail = [&](int code) {
+      busy = is_busy(code);
+      *error = failure(path, code, sqlite3_errmsg(db));
+      return false;
+    };
+    // What the file holds is checked before anything is written to it: a
+    // damaged or foreign file is left exactly as it was.
+    const auto check = [&](int* version) {
+      Statement s(db,
+                  "SELECT (SELECT user_version FROM pragma_user_version), "
+                  "(SELECT count(*) FROM sqlite_master WHERE type = 'table'), "
+                  "(SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'addins')");
+      if (!s.prepared() || s.step() != SQLITE_ROW) return fail(s.code());
+      *version = static_cast<int>(s.integer(0));
+      const bool has_addins = s.integer(2) == 1;
+      if ((*version == 0 && s.integer(1) != 0) || (*version != 0 && !has_addins)) {
+        *error = failure(path, SQLITE_NOTADB, "a database, but not a record of the kit");
+        return false;
+      }
+      if (*version > kSchemaVersion) {
+        *error = path + ": the record was written by a newer kit (record version " +
+                 std::to_string(*version) + ", this kit knows " + std::to_string(kSchemaVersion) +
+                 "); use that kit with it";
+        return false;
+      }
+      return true;
+    };
+    int version = 0;
+    if (!check(&version)) return false;
+    {
+      // Write-ahead logging: readers never wait for a writer, and a write
+      // interrupted at any point leaves the last committed state.
+      Statement wal(db, "PRAGMA journal_mode = WAL");
+      if (!wal.prepared()) return fail(wal.code());
+      if (wal.step() != SQLITE_ROW) return fail(wal.code());
+      if (wal.text(0) != "wal") {
+        *error = failure(path, SQLITE_READONLY, "cannot keep a write-ahead log beside it");
+        return false;
+      }
+    }
+    if (const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        begun != SQLITE_OK) {
+      return fail(begun);
+    }
+    // Another run may have made the tables meanwhile.
+    if (!check(&version)) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
-    if (*version > kSchemaVersion) {
-      *error = path + ": the record was written by a newer kit (record version " + std::to_string(*version) +
-               ", this kit knows " + std::to_string(kSchemaVersion) + "); use that kit with it";
+    if (version == 0) {
+      if (const int made = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); made != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db);
+        const std::string detail = sqlite3_errmsg(db);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        busy = is_busy(code);
+        *error = failure(path, code != SQLITE_OK ? code : made, detail);
+        return false;
+      }
+    }
+    // Committing writes the header even of a record that is already there: a
+    // record that can be read but not written is found here, before anything
+    // is sent, not after the first upload.
+    if (const int committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); committed != SQLITE_OK) {
+      const int code = sqlite3_extended_errcode(db);
+      const std::string detail = sqlite3_errmsg(db);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      busy = is_busy(code);
+      *error = failure(path, code, detail);
       return false;
     }
     return true;
   };
-  int version = 0;
-  if (!check(&version)) return false;
-  {
-    // Write-ahead logging: readers never wait for a writer, and a write
-    // interrupted at any point leaves the last committed state.
-    Statement wal(db, "PRAGMA journal_mode = WAL");
-    if (!wal.prepared()) return fail(wal.code());
-    if (wal.step() != SQLITE_ROW) return fail(wal.code());
-    if (wal.text(0) != "wal") {
-      *error = failure(path, SQLITE_READONLY, "cannot keep a write-ahead log beside it");
-      return false;
-    }
-  }
-  if (const int begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); begun != SQLITE_OK) {
-    return fail(begun);
-  }
-  // Another run may have made the tables meanwhile.
-  if (!check(&version)) {
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-  }
-  if (version == 0) {
-    if (const int made = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); made != SQLITE_OK) {
-      const int code = sqlite3_extended_errcode(db);
-      const std::string detail = sqlite3_errmsg(db);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      *error = failure(path, code != SQLITE_OK ? code : made, detail);
-      return false;
-    }
-  }
-  // Committing writes the header even of a record that is already there: a
-  // record that can be read but not written is found here, before anything
-  // is sent, not after the first upload.
-  if (const int committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); committed != SQLITE_OK) {
-    const int code = sqlite3_extended_errcode(db);
-    const std::string detail = sqlite3_errmsg(db);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    *error = failure(path, code, detail);
-    return false;
+  for (const BusyWait wait;;) {
+    busy = false;
+    if (attempt()) break;
+    if (!busy || !wait.more()) return false;
+    dos::sleep_microseconds(kBusyPauseMs * 1000);
   }
   db_ = std::move(owner);
   return true;
