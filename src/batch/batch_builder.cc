@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 
 #include "src/batch/dispatch.h"
 #include "src/batch/path_pieces.h"
 #include "src/batch/recipes.h"
 #include "src/batch/short_names.h"
+#include "src/batch/skip_rules.h"
 #include "src/batch/temporary_names.h"
 #include "src/batch/walk_chain.h"
 #include "src/common/document_title.h"
@@ -23,6 +25,14 @@ namespace {
 
 std::string_view own_name(Variant v) { return v == Variant::folma_tx ? "FOLMA&TX" : "FOLMA"; }
 
+// The beginnings of the add-in names that the documents of one folder give,
+// upper-cased: a short name (numbered where its group needs it), followed by
+// a block suffix, and a whole base name for a timetable.
+struct AddinStems {
+  std::set<std::string> short_names;
+  std::set<std::string> bases;
+};
+
 struct Run {
   const BuilderSetup& setup;
   BatchHost* host;
@@ -34,6 +44,7 @@ struct Run {
   std::map<std::string, Content> contents;                        // by DOS path
   std::map<std::string, std::vector<FolderDocument>> folders;     // by D as spelt
   std::map<std::string, std::vector<std::string>> listings = {};  // by D as spelt
+  std::map<std::string, AddinStems> stems = {};                   // by D as spelt
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
@@ -101,7 +112,9 @@ const std::vector<FolderDocument>& folder_documents(Run* run, const std::string&
   if (known != run->folders.end()) return known->second;
   std::vector<std::pair<std::string, std::string>> names;  // upper-cased, as listed
   for (const std::string& name : listing(run, dir)) {
-    names.emplace_back(dos::ascii_upper(name), name);
+    // What a walk leaves out takes no number from a document.
+    if (skip_rule(name, EntryKind::file, {}).skip == Skip::none)
+      names.emplace_back(dos::ascii_upper(name), name);
   }
   std::sort(names.begin(), names.end());
   std::map<std::string, int> sharing;
@@ -255,10 +268,6 @@ void handle_file(Run* run, const PathPieces& p) {
   ++run->tally.read;
   const bool uploads = run->setup.variant == Variant::folma_tx;
   const RecipeEntry& by_extension = pick_recipe(p.extension);
-  if (by_extension.build == nullptr) {
-    if (uploads && run->host->in_use(p.dir + p.last)) upload(run, p, {p.last}, false);
-    return;
-  }
   // The document as its lookups reach it: the argument as spelt, so that
   // names differing only in case are told apart.
   const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
@@ -310,13 +319,19 @@ void handle_file(Run* run, const PathPieces& p) {
 }
 
 // Inside a descent every argument is the walked directory, a separator and a
-// name from its listing. A backslash in that name would be taken for a
-// separator by every command line, and lead elsewhere.
-bool listed_name_holds_backslash(const BuilderSetup& setup, std::string_view argument) {
-  if (setup.walk.empty()) return false;
+// name from its listing: that name, or nothing for an argument of the
+// command line.
+std::string_view listed_name(const BuilderSetup& setup, std::string_view argument) {
+  if (setup.walk.empty()) return {};
   const std::string& dir = setup.walk.back();
-  if (argument.size() <= dir.size() + 1 || argument.substr(0, dir.size()) != dir) return false;
-  return argument.substr(dir.size() + 1).find('\\') != std::string_view::npos;
+  if (argument.size() <= dir.size() + 1 || argument.substr(0, dir.size()) != dir) return {};
+  return argument.substr(dir.size() + 1);
+}
+
+// A backslash in a listed name would be taken for a separator by every
+// command line, and lead elsewhere.
+bool listed_name_holds_backslash(const BuilderSetup& setup, std::string_view argument) {
+  return listed_name(setup, argument).find('\\') != std::string_view::npos;
 }
 
 // A descent into an empty directory hands the pattern back unexpanded.
@@ -324,34 +339,110 @@ bool is_empty_directory_pattern(const BuilderSetup& setup, std::string_view argu
   return !setup.walk.empty() && argument == setup.walk.back() + "\\*.*";
 }
 
-enum class ArgumentKind { refused, directory, document, nothing };
+// The folder of a path, as the user spelt it, and the name in it.
+std::pair<std::string, std::string> spelt_parts(Run* run, const std::string& dos_path) {
+  const std::string spelt = dos::restore_spelling(dos_path, run->spelling);
+  const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
+  return {spelt.substr(0, cut), spelt.substr(cut)};
+}
+
+const AddinStems& addin_stems(Run* run, const std::string& dir) {
+  const auto known = run->stems.find(dir);
+  if (known != run->stems.end()) return known->second;
+  AddinStems stems;
+  for (const std::string& name : listing(run, dir)) {
+    if (skip_rule(name, EntryKind::file, {}).skip != Skip::none) continue;
+    const PathPieces p = split_argument("", name);
+    const RecipeEntry& recipe = pick_recipe(p.extension);
+    if (recipe.build == nullptr) continue;
+    if (recipe.naming == AddinNames::full_base) {
+      stems.bases.insert(p.base);
+    } else {
+      stems.short_names.insert(dos::ascii_upper(distinct_short_name(name, folder_documents(run, dir))));
+    }
+  }
+  return run->stems[dir] = std::move(stems);
+}
+
+// An add-in of a walked folder that a document of that folder gives (FOLMA
+// made it before): that document's turn makes and sends it again, so it is
+// not sent by itself as well.
+bool made_from_a_document(Run* run, const std::string& dir, std::string_view name) {
+  const AddinStems& stems = addin_stems(run, dir);
+  const std::string base = dos::ascii_upper(split_argument("", name).base);
+  if (stems.bases.count(base) > 0) return true;
+  for (std::size_t cut = base.size(); cut-- > 0;) {
+    const char c = base[cut];
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'))) break;
+    if (cut > 0 && stems.short_names.count(base.substr(0, cut)) > 0) return true;
+  }
+  return false;
+}
+
+enum class ArgumentKind { refused, directory, document, addin, nothing, skipped, missing };
 
 // Split like any other, an empty argument would be walked as "\*.*", the
-// root of the whole disk, which no one asks for that way.
-ArgumentKind kind_of(Run* run, const std::string& argument, PathPieces* pieces) {
+// root of the whole disk, which no one asks for that way. An entry of a
+// walked folder is first put to the skip rules (skip_rules.h).
+ArgumentKind kind_of(Run* run, const std::string& argument, PathPieces* pieces, SkipVerdict* verdict) {
   spell(run, argument);
   if (argument.empty() || listed_name_holds_backslash(run->setup, argument)) {
     return ArgumentKind::refused;
   }
   *pieces = split_argument(run->setup.program_path, argument);
-  if (pieces->last.empty() || run->host->is_directory(pieces->dir + pieces->last)) {
-    return ArgumentKind::directory;
-  }
-  if (is_empty_directory_pattern(run->setup, pieces->dir + pieces->last) &&
-      !run->host->in_use(pieces->dir + pieces->last)) {
+  const std::string path = pieces->dir + pieces->last;
+  if (is_empty_directory_pattern(run->setup, path) && !run->host->in_use(path)) {
     return ArgumentKind::nothing;
   }
+  const std::string_view listed = listed_name(run->setup, argument);
+  if (!listed.empty()) {
+    const EntryKind kind = run->host->is_link(path)        ? EntryKind::link
+                           : run->host->is_directory(path) ? EntryKind::folder
+                                                           : EntryKind::file;
+    *verdict = skip_rule(listed, kind, listing(run, spelt_parts(run, path).first));
+    switch (verdict->skip) {
+      case Skip::quietly:
+        return ArgumentKind::nothing;
+      case Skip::with_line:
+        return ArgumentKind::skipped;
+      case Skip::addin:
+        return ArgumentKind::addin;
+      case Skip::none:
+        break;
+    }
+  }
+  // "~/nosuch/" too: its empty L would otherwise be walked, and give nothing.
+  if (!run->host->exists(path)) return ArgumentKind::missing;
+  if (pieces->last.empty() || run->host->is_directory(path)) return ArgumentKind::directory;
+  if (pick_recipe(pieces->extension).build == nullptr) return ArgumentKind::addin;
   return ArgumentKind::document;
+}
+
+// An add-in is no document: FOLMA leaves it; FOLMA&TX sends one that was
+// named, or found in a walked folder where no document gives it, by itself
+// and keeps it.
+void handle_addin(Run* run, const std::string& argument, const PathPieces& p) {
+  const bool listed = !listed_name(run->setup, argument).empty();
+  if (run->setup.variant == Variant::folma) {
+    if (!listed) {
+      *run->err << "skipped: " << p.last << ": an add-in already\n";
+      ++run->tally.skipped["add-in"];
+    }
+    return;
+  }
+  if (listed && made_from_a_document(run, spelt_parts(run, p.dir + p.last).first, p.last)) return;
+  if (run->host->in_use(p.dir + p.last)) upload(run, p, {p.last}, false);
 }
 
 void handle_argument(Run* run, const std::string& argument) {
   PathPieces pieces;
-  switch (kind_of(run, argument, &pieces)) {
+  SkipVerdict verdict;
+  switch (kind_of(run, argument, &pieces, &verdict)) {
     case ArgumentKind::refused:
       if (argument.empty()) {
         *run->err << "empty argument: names no file or folder; skipped\n";
       } else {
-        *run->err << argument.substr(run->setup.walk.back().size() + 1)
+        *run->err << listed_name(run->setup, argument)
                   << ": cannot use a name holding a backslash in a command; skipped\n";
         ++run->tally.failed;
       }
@@ -360,6 +451,19 @@ void handle_argument(Run* run, const std::string& argument) {
       return descend(run, pieces);
     case ArgumentKind::document:
       return handle_file(run, pieces);
+    case ArgumentKind::addin:
+      return handle_addin(run, argument, pieces);
+    case ArgumentKind::skipped:
+      *run->err << skip_line(listed_name(run->setup, argument), verdict) << "\n";
+      ++run->tally.skipped[verdict.kind];
+      return;
+    case ArgumentKind::missing: {
+      const std::string_view listed = listed_name(run->setup, argument);
+      *run->err << "failed: " << (listed.empty() ? std::string_view(argument) : listed)
+                << ": no such file or folder\n";
+      ++run->tally.failed;
+      return;
+    }
     case ArgumentKind::nothing:
       return;
   }
@@ -378,8 +482,9 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
   Run run{setup, host, runner, identifier, err, {}, false, {}, {}};
   if (setup.count_documents) {
     PathPieces pieces;
+    SkipVerdict verdict;
     for (const std::string& argument : arguments) {
-      if (kind_of(&run, argument, &pieces) == ArgumentKind::document) ++run.documents;
+      if (kind_of(&run, argument, &pieces, &verdict) == ArgumentKind::document) ++run.documents;
     }
   }
   for (const std::string& argument : arguments) handle_argument(&run, argument);

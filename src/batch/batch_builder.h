@@ -41,6 +41,10 @@ class BatchHost : public FileQueries {
   // Makes the spelling record (dos/spelling_record.h) this process's own, for
   // its own lookups.
   virtual void use_spelling(std::string_view record) = 0;
+  // Something lies where the path leads (through links, found case-blind).
+  virtual bool exists(std::string_view dos_path) = 0;
+  // The path's last component is itself a symbolic link.
+  virtual bool is_link(std::string_view dos_path) = 0;
   // The add-in files (names ending in ".adi", any case) of the directory dir
   // (empty: the current one).
   virtual std::vector<AddinFile> list_addins(std::string_view dir) = 0;

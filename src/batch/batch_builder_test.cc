@@ -62,20 +62,23 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   host.makes["C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"] = {"C:\\DOC\\MEMO00.ADI"};
   const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "x.adi"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\n\nread X.ADI\n");
-  EXPECT_EQ(r.summary, "2 documents read, 1 add-in made, 0 skipped, 0 failed");
+  EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\nskipped: X.ADI: an add-in already\n");
+  EXPECT_EQ(r.summary, "1 document read, 1 add-in made, 1 skipped (1 add-in), 0 failed");
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"));
 }
 
-// On a terminal each read line says how far the level is: its folders and
-// refused arguments are not documents.
+// On a terminal each read line says how far the level is: its folders,
+// add-ins, missing names and refused arguments are not documents.
 TEST(BatchBuilder, OnATerminalDocumentsDoneOfDocumentsFound) {
   FakeHost host;
   host.directories.insert("C:\\DOC\\OLD");
+  host.missing.insert("C:\\DOC\\GONE.TXT");
   const BuilderResult r = build(
-      &host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi"}, {}, nullptr, true);
+      &host, Variant::folma,
+      {"c:\\doc\\memo.txt", "c:\\doc\\old", "", "c:\\doc\\x.adi", "c:\\doc\\gone.txt", "c:\\doc\\note.txt"},
+      {}, nullptr, true);
   EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT (1 of 2)\n"));
-  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\X.ADI (2 of 2)\n"));
+  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\NOTE.TXT (2 of 2)\n"));
 }
 
 // A folder is what is a folder on disk, whatever its name holds; a file
@@ -198,7 +201,7 @@ TEST(BatchBuilder, UploadStepSendsWhatTheDocumentGave) {
   EXPECT_THAT(host.lines,
               ElementsAre("C:\\KIT\\TELSO C:\\DOC\\MEMO00.ADI", "C:\\KIT\\DOCPAK PIC.TXT >NUL",
                           "C:\\KIT\\TELSO PIC00.ADI PIC01.ADI", "DEL PIC00.ADI >NUL", "DEL PIC01.ADI >NUL"));
-  EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 3 sent");
+  EXPECT_EQ(r.summary, "1 document read, 2 add-ins made, 0 skipped, 0 failed, 3 sent");
 }
 
 // The add-ins that lie beside the documents before the run (in the current
@@ -211,8 +214,9 @@ TEST(BatchBuilder, AddInsOfTheUsersBesideTheDocumentsAreNeverTakenForMade) {
   host.makes["C:\\KIT\\DOCPAK B.TXT >NUL"] = {"B00.ADI"};
   const BuilderResult r = build(&host, Variant::folma_tx, {"a.txt", "b.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK A.TXT >NUL", "C:\\KIT\\TELSO A00.ADI", "DEL A00.ADI >NUL",
-                                      "C:\\KIT\\DOCPAK B.TXT >NUL", "C:\\KIT\\TELSO B00.ADI", "DEL B00.ADI >NUL"));
+  EXPECT_THAT(host.lines,
+              ElementsAre("C:\\KIT\\DOCPAK A.TXT >NUL", "C:\\KIT\\TELSO A00.ADI", "DEL A00.ADI >NUL",
+                          "C:\\KIT\\DOCPAK B.TXT >NUL", "C:\\KIT\\TELSO B00.ADI", "DEL B00.ADI >NUL"));
   EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 2 sent");
 }
 
@@ -248,6 +252,28 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   EXPECT_THAT(walked.lines, IsEmpty());
   EXPECT_THAT(w.err, HasSubstr("x\\..\\..\\tokyo.tbl: cannot use a name holding a backslash"));
   EXPECT_EQ(w.status, common::kStatusSomethingFailed);
+}
+
+// A name where nothing lies is one failed line, however it is spelt: with a
+// trailing separator it would otherwise be walked and give nothing.
+TEST(BatchBuilder, MissingFileOrFolderFailsWithOneLine) {
+  for (const char* argument :
+       {"c:\\nosuch\\", "/home/u/nosuch/", "nosuch", "nosuch.txt", "c:\\doc\\*.txt", "gone.adi"}) {
+    for (Variant v : {Variant::folma, Variant::folma_tx}) {
+      SCOPED_TRACE(argument);
+      FakeHost host;
+      PathPieces p = split_argument("", argument);
+      host.missing.insert(p.dir + p.last);
+      host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI"};
+      const BuilderResult r = build(&host, v, {argument, "memo.txt"});
+      EXPECT_EQ(r.status, common::kStatusSomethingFailed);
+      EXPECT_EQ(r.err,
+                std::string(kBanner) + "failed: " + argument + ": no such file or folder\n\nread MEMO.TXT\n");
+      EXPECT_THAT(r.summary, HasSubstr("1 document read, 1 add-in made, 0 skipped, 1 failed"));
+      EXPECT_EQ(host.lines.front(), "C:\\KIT\\DOCPAK MEMO.TXT >NUL");
+      EXPECT_TRUE(host.chains.empty());
+    }
+  }
 }
 
 // An empty argument (a shell variable that was never set, say) would make the

@@ -18,8 +18,8 @@ class FileQueries {
   virtual bool same_directory(std::string_view a, std::string_view b) = 0;
   // The path names a directory (through links, found case-blind).
   virtual bool is_directory(std::string_view dos_path) = 0;
-  // The names of the files (not the directories) of the directory dir (empty:
-  // the current one), as stored.
+  // The names of the files (not the directories, nor symbolic links) of the
+  // directory dir (empty: the current one), as stored.
   virtual std::vector<std::string> file_names(std::string_view dir) = 0;
 };
 

@@ -57,13 +57,18 @@ bool SystemHost::same_directory(std::string_view a, std::string_view b) {
 
 bool SystemHost::is_directory(std::string_view dos_path) { return dos::is_directory(dos_path); }
 
+bool SystemHost::exists(std::string_view dos_path) { return dos::exists(dos_path); }
+
+bool SystemHost::is_link(std::string_view dos_path) { return dos::is_link(dos_path); }
+
 std::vector<std::string> SystemHost::file_names(std::string_view dir) {
   std::vector<dos::DirectoryEntry> entries;
   std::string error;
   std::vector<std::string> names;
   if (!dos::list_directory(directory_or_current(dir), &entries, &error)) return names;
   for (const dos::DirectoryEntry& e : entries) {
-    if (!e.is_directory && !e.is_special) names.push_back(e.name);
+    // A link is no file of the folder's: a walk does not follow it.
+    if (!e.is_directory && !e.is_special && !e.is_link) names.push_back(e.name);
   }
   return names;
 }

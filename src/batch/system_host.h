@@ -15,6 +15,8 @@ class SystemHost : public BatchHost {
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
   bool is_directory(std::string_view dos_path) override;
+  bool exists(std::string_view dos_path) override;
+  bool is_link(std::string_view dos_path) override;
   std::vector<std::string> file_names(std::string_view dir) override;
 
  private:

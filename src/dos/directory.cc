@@ -45,6 +45,7 @@ bool list_directory(std::string_view dos_dir, std::vector<DirectoryEntry>* entri
     if (!type_from_listing(*entry, &listed)) {
       // A link counts as what it points to, as the programs that open it will see.
       struct stat st;
+      listed.is_link = fstatat(dir.fd(), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
       const bool known = fstatat(dir.fd(), entry->d_name, &st, 0) == 0;
       listed.is_directory = known && S_ISDIR(st.st_mode);
       listed.is_special = known && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode);

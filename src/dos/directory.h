@@ -11,6 +11,8 @@ struct DirectoryEntry {
   std::string name;  // as stored on the host, original case
   bool is_directory = false;
   bool is_special = false;  // a pipe, socket or device: neither file nor directory
+  // A symbolic link; is_directory and is_special then say what it leads to.
+  bool is_link = false;
 };
 
 // Lists the entries of a directory (resolved case-blind), sorted by byte value.

@@ -273,6 +273,16 @@ bool anything_at_host_path(std::string_view host_path) {
   return lstat(std::string(host_path).c_str(), &st) == 0;
 }
 
+bool exists(std::string_view dos_path) {
+  struct stat st;
+  return stat(resolve(dos_path).c_str(), &st) == 0;
+}
+
+bool is_link(std::string_view dos_path) {
+  struct stat st;
+  return lstat(resolve(dos_path).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool file_exists(std::string_view dos_path) {
   struct stat st;
   return stat(resolve(dos_path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -86,6 +86,11 @@ bool anything_at(std::string_view dos_path);
 // file recorded by its host path is still there.
 bool anything_at_host_path(std::string_view host_path);
 
+// True when something lies where the name leads, through links: false for a
+// dangling link.
+bool exists(std::string_view dos_path);
+// True when the name itself is a symbolic link, dangling or not.
+bool is_link(std::string_view dos_path);
 // True when an entry of that name exists and is not a directory.
 bool file_exists(std::string_view dos_path);
 bool is_directory(std::string_view dos_path);

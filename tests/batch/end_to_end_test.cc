@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "src/dos/ascii_case.h"
 #include "src/dos/file.h"
+#include "src/dos/scratch_directory.h"
 #include "tests/batch/batch_lines.h"
 #include "tests/support/process.h"
 
@@ -78,10 +80,10 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
   const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0);
   EXPECT_THAT(read_lines(run),
-              ElementsAreArray(fill({"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T",
-                                     "{D}NOTE.", "{D}NOTES.XYZ", "{D}OLD00.ADI", "{D}PAGE.HTM", "{D}PIC.BMP",
-                                     "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
-                                    tree)));
+              ElementsAreArray(fill(
+                  {"{D}HARBOUR.JPG", "{D}LETTER.TXT", "{D}LETTERS1.TXT", "{D}MEMO.T", "{D}NOTE.",
+                   "{D}NOTES.XYZ", "{D}PAGE.HTM", "{D}PIC.BMP", "{D}SUNSET.GIF", "{D}TIMETBL8.TBL", "{D}X.A"},
+                  tree)));
   EXPECT_THAT(builder_lines(run, kit_piece(tree)),
               ElementsAreArray(fill(
                   {
@@ -200,6 +202,23 @@ TEST(FolmaEndToEnd, CurrentFolderAndTrailingSeparatorAreWalked) {
   }
   const KitRunResult here = tree.run("FOLMA", {"."}, tree.docs());
   EXPECT_THAT(read_lines(here), ::testing::Contains(".\\A.TXT"));
+}
+
+// A folder or file that is not there fails with one line and status 2,
+// however it is spelt: a trailing separator, a dot, a link that leads nowhere.
+TEST(FolmaEndToEnd, MissingNamesFailWithOneLine) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
+  std::filesystem::create_symlink("nowhere", tree.docs() + "/DANGLING");
+  for (const std::string& argument :
+       {std::string("nosuch/"), std::string("nosuch"), std::string("docs/nosuch/"),
+        std::string("./docs/nosuch.txt"), tree.docs() + "/nosuch/", std::string("docs/DANGLING")}) {
+    SCOPED_TRACE(argument);
+    const KitRunResult run = tree.run("FOLMA", {argument});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("\nfailed: " + argument + ": no such file or folder\n"));
+    EXPECT_THAT(run.err, HasSubstr("0 documents read, 0 add-ins made, 0 skipped, 1 failed\n"));
+    EXPECT_TRUE(builder_lines(run, kit_piece(tree)).empty());
+  }
 }
 
 // Content is identified before a recipe is chosen: what is no document, and
@@ -513,26 +532,120 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_FALSE(std::filesystem::exists(tree.root() + "/HTM.TM1"));
 }
 
-// Links back into the walk are not walked again: the walk ends, and every file
-// is converted once.
-TEST(FolmaEndToEnd, SymbolicLinksNeverMakeTheDescentLoop) {
-  REQUIRE_TREE(tree, {"FOLMA", "COMMAND"});
-  ASSERT_TRUE(tree.add_file("A.TXT", "a"));
-  ASSERT_TRUE(tree.add_directory("SUB"));
-  ASSERT_TRUE(tree.add_file("SUB/B.TXT", "b"));
-  std::filesystem::create_directory_symlink("..", tree.docs() + "/SUB/UP");
-  std::filesystem::create_directory_symlink(".", tree.docs() + "/SELF");
-  std::filesystem::create_directory_symlink(tree.docs() + "/SUB", tree.docs() + "/SUB/AGAIN");
-
-  const KitRunResult run = tree.run("FOLMA", {tree.docs()});
-  EXPECT_THAT(
-      builder_lines(run, kit_piece(tree)),
-      ElementsAreArray(fill({"{P}FOLMA " + dos::ascii_upper(tree.docs()) + "\\*.*", "{P}DOCPAK {D}A.TXT >NUL",
-                             "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\B.TXT >NUL"},
-                            tree)));
-  for (const char* link : {"{D}SELF: ", "{D}SUB\\AGAIN: ", "{D}SUB\\UP: "}) {
-    EXPECT_THAT(run.err, HasSubstr(fill(link, tree) + "leads back to a directory being walked"));
+// The names under `dir`, links not followed.
+std::vector<std::string> names_in(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir)) {
+    names.push_back(std::filesystem::relative(e.path(), dir));
   }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Symbolic links met in a walk are not followed, whatever they lead to (the
+// folder above, the folder itself, a folder being walked, a sibling, a folder
+// elsewhere, a file): each gives one line, nothing is converted twice and
+// nothing is written where a link leads; FOLMA and FOLMA&TX alike.
+TEST(FolmaEndToEnd, SymbolicLinksAreNotFollowed) {
+  for (const char* program : {"FOLMA", "FOLMA&TX"}) {
+    SCOPED_TRACE(program);
+    std::vector<std::string> programs = all_programs();
+    programs.push_back(program);
+    REQUIRE_TREE(tree, programs);
+    ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
+    const dos::ScratchDirectory elsewhere;
+    ASSERT_TRUE(elsewhere.add_file("E.TXT", "elsewhere\r\n"));
+    ASSERT_TRUE(tree.add_file("A.TXT", "a\r\n"));
+    ASSERT_TRUE(tree.add_directory("SUB"));
+    ASSERT_TRUE(tree.add_file("SUB/B.TXT", "b\r\n"));
+    const std::string sibling = tree.root() + "/sibling";
+    std::filesystem::create_directory(sibling);
+    {
+      std::string error;
+      ASSERT_TRUE(dos::write_file(sibling + "/C.TXT", "sibling\r\n", &error)) << error;
+    }
+    std::filesystem::create_directory_symlink("..", tree.docs() + "/SUB/UP");
+    std::filesystem::create_directory_symlink(".", tree.docs() + "/SELF");
+    std::filesystem::create_directory_symlink(tree.docs() + "/SUB", tree.docs() + "/SUB/AGAIN");
+    std::filesystem::create_directory_symlink("../sibling", tree.docs() + "/SIBLING");
+    std::filesystem::create_directory_symlink(elsewhere.path(), tree.docs() + "/ELSEWHERE");
+    std::filesystem::create_symlink("../sibling/C.TXT", tree.docs() + "/LINKED.TXT");
+    const std::vector<std::string> sibling_before = names_in(sibling),
+                                   elsewhere_before = names_in(elsewhere.path());
+
+    const KitRunResult run = tree.run(program, {tree.docs()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> converted;
+    for (const std::string& line : builder_lines(run, kit_piece(tree))) {
+      if (line.find("DOCPAK") != std::string::npos) converted.push_back(line);
+    }
+    EXPECT_THAT(
+        converted,
+        ElementsAreArray(
+            fill(std::vector<std::string>{"{P}DOCPAK {D}A.TXT >NUL", "{P}DOCPAK {D}SUB\\B.TXT >NUL"}, tree)));
+    for (const char* link : {"ELSEWHERE", "LINKED.TXT", "SELF", "SIBLING", "AGAIN", "UP"}) {
+      EXPECT_THAT(run.err,
+                  HasSubstr(std::string("\nskipped: ") + link + ": a symbolic link, not followed\n"));
+    }
+    EXPECT_THAT(run.err, HasSubstr("2 documents read, 2 add-ins made, 6 skipped (6 link), 0 failed"));
+    EXPECT_EQ(names_in(sibling), sibling_before);
+    EXPECT_EQ(names_in(elsewhere.path()), elsewhere_before);
+  }
+}
+
+// What no one means to send is left out of a walk: the files of a saved page
+// with one line for their folder, the desktop's and editors' files and
+// version control without a line. Add-ins are no documents: FOLMA then
+// FOLMA&TX sends each add-in once, and keeps the user's.
+TEST(FolmaEndToEnd, JunkIsLeftOutAndAddInsAreSentOnce) {
+  std::vector<std::string> programs = all_programs();
+  programs.push_back("FOLMA&TX");
+  REQUIRE_TREE(tree, programs);
+  ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
+  ASSERT_TRUE(tree.add_file("Page.html", "<html><body><p>Saved</p></body></html>\n"));
+  ASSERT_TRUE(tree.add_directory("Page_files"));
+  ASSERT_TRUE(tree.add_file("Page_files/script.js", "var x = 1;\n"));
+  ASSERT_TRUE(tree.add_file("Page_files/style.css", "p { color: red }\n"));
+  ASSERT_TRUE(tree.add_file("Page_files/logo.gif", sample("sunset.gif")));
+  ASSERT_TRUE(tree.add_file("desktop.ini", "[.ShellClassInfo]\r\n"));
+  ASSERT_TRUE(tree.add_file("Thumbs.db", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)));
+  ASSERT_TRUE(tree.add_file("letters1.txt~", "an editor's backup\n"));
+  ASSERT_TRUE(tree.add_file("NOTES.SWP", "an editor's swap file\n"));
+  ASSERT_TRUE(tree.add_directory(".git"));
+  ASSERT_TRUE(tree.add_file(".git/HEAD", "ref: refs/heads/main\n"));
+  ASSERT_TRUE(tree.add_file("letters1.txt", "Letters\r\n"));
+  ASSERT_TRUE(tree.add_file("tokyo.tbl", ";Line\r\nA:Rapid\r\n#Weekdays\r\n6:05 20A\r\n"));
+  ASSERT_TRUE(tree.add_file("GAME.ADI", "the user's own add-in"));
+
+  const KitRunResult made = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(made.status, 0) << made.err;
+  EXPECT_THAT(read_lines(made),
+              ElementsAreArray(
+                  fill(std::vector<std::string>{"{D}PAGE.HTML", "{D}LETTERS1.TXT", "{D}TOKYO.TBL"}, tree)));
+  EXPECT_THAT(made.err, HasSubstr("\nskipped: Page_files: the files of the saved page Page.html\n"));
+  EXPECT_THAT(made.err,
+              HasSubstr("3 documents read, 3 add-ins made, 1 skipped (1 saved page's files), 0 failed"));
+  // The backup letters1.txt~ takes no part in the short names.
+  const std::vector<std::string> addins = {"GAME.ADI", "LETTER00.adi", "PAGE00.adi", "TOKYO.adi"};
+  for (const std::string& addin : addins) EXPECT_THAT(tree.list(), ::testing::Contains(addin));
+
+  const KitRunResult sent = tree.run("FOLMA&TX", {tree.docs()});
+  EXPECT_EQ(sent.status, 0) << sent.err;
+  std::map<std::string, int> times;
+  for (const std::string& line : builder_lines(sent, kit_piece(tree))) {
+    if (line.find("TELSO ") == std::string::npos) continue;
+    for (const std::string& addin : addins) {
+      if (line.find(dos::ascii_upper(addin)) != std::string::npos || line.find(addin) != std::string::npos) {
+        ++times[addin];
+      }
+    }
+  }
+  for (const std::string& addin : addins) EXPECT_EQ(times[addin], 1) << addin << "\n" << sent.err;
+  EXPECT_THAT(sent.err,
+              HasSubstr("3 documents read, 3 add-ins made, 1 skipped (1 saved page's files), 0 failed, "
+                        "4 sent"));
+  std::string game;
+  EXPECT_TRUE(tree.read("GAME.ADI", &game));
 }
 
 // FOLMA&TX hands TELSO the add-ins the document gave and deletes them only

@@ -26,6 +26,8 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   std::map<std::string, std::vector<std::string>> makes;  // line -> add-in paths it makes
   std::map<std::string, Tally> tally_of;                  // descent line -> what the level counted
   std::map<std::string, std::string> links;               // directory -> where it leads
+  std::set<std::string> symbolic_links;                   // paths that are links themselves, upper case
+  std::set<std::string> missing;                          // paths where nothing lies, upper case
 
   using common::CommandRunner::run;
   int run(std::string_view line, std::span<const std::string> environment) override {
@@ -77,6 +79,10 @@ class FakeHost : public BatchHost, public common::CommandRunner {
       }
     }
     return names;
+  }
+  bool exists(std::string_view dos_path) override { return missing.count(dos::ascii_upper(dos_path)) == 0; }
+  bool is_link(std::string_view dos_path) override {
+    return symbolic_links.count(dos::ascii_upper(dos_path)) > 0;
   }
   bool is_directory(std::string_view dos_path) override {
     return directories.count(dos::ascii_upper(dos_path)) > 0;

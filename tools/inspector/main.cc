@@ -36,8 +36,10 @@ bool is_addin_name(std::string_view name) {
 }
 
 // The add-ins of `folder` and of the folders in it, in byte order, named
-// relative to `folder`. A folder nested deeper than any real tree (a link that
-// leads back up, for one) ends the walk there.
+// relative to `folder`. Symbolic links are not followed, as FOLMA follows none
+// in its walk: one may lead out of the folder, back up into it or to a folder
+// shown already; each is named in one line. A folder nested deeper than any
+// real tree ends the walk there.
 bool collect_addins(const std::string& folder, const std::string& relative, int depth,
                     std::vector<inspector::AddInFile>* files, std::string* error) {
   std::vector<dos::DirectoryEntry> entries;
@@ -45,7 +47,9 @@ bool collect_addins(const std::string& folder, const std::string& relative, int 
   for (const dos::DirectoryEntry& entry : entries) {
     const std::string path = folder + "/" + entry.name;
     const std::string shown = relative.empty() ? entry.name : relative + "/" + entry.name;
-    if (entry.is_directory) {
+    if (entry.is_link) {
+      std::cerr << "adi-inspect: skipped " << shown << ": a symbolic link, not followed\n";
+    } else if (entry.is_directory) {
       if (depth < 16 && !collect_addins(path, shown, depth + 1, files, error)) return false;
     } else if (!entry.is_special && is_addin_name(entry.name)) {
       inspector::AddInFile file{shown, {}};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,6 +158,47 @@ TEST(AdiInspect, HtmlPageOfAFolder) {
     EXPECT_EQ(bad.err.rfind(f.err, 0), 0u) << bad.err;
     EXPECT_FALSE(kit_test::exists(none));
   }
+}
+
+// Links are not followed: one to the folder above, to a sibling and to a
+// folder elsewhere each give one line, none of their add-ins, and nothing
+// is written where they lead.
+TEST(AdiInspect, HtmlPageFollowsNoLink) {
+  const dos::ScratchDirectory root, elsewhere;
+  ASSERT_TRUE(root.add_directory("docs"));
+  ASSERT_TRUE(root.add_directory("sibling"));
+  ASSERT_TRUE(root.add_file("docs/A00.adi", add_in("txtread", image("txtread", 100, 'a'))));
+  ASSERT_TRUE(root.add_file("sibling/S00.adi", add_in("txtread", image("txtread", 100, 's'))));
+  ASSERT_TRUE(elsewhere.add_file("E00.adi", add_in("txtread", image("txtread", 100, 'e'))));
+  const std::string docs = root / "docs";
+  std::filesystem::create_directory_symlink("..", docs + "/UP");
+  std::filesystem::create_directory_symlink(root / "sibling", docs + "/SIBLING");
+  std::filesystem::create_directory_symlink(elsewhere.path(), docs + "/ELSEWHERE");
+  std::filesystem::create_symlink(root / "sibling/S00.adi", docs + "/LINKED.adi");
+  const auto listing = [](const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> sibling_before = listing(root / "sibling"),
+                                 elsewhere_before = listing(elsewhere.path());
+
+  const std::string page = own_file(".html");
+  const kit_test::RunResult r = kit_test::run_program({ADI_INSPECT, "--html", docs, page});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1 add-in shown in " + page + "\n");
+  for (const char* link : {"ELSEWHERE", "LINKED.adi", "SIBLING", "UP"}) {
+    EXPECT_NE(r.err.find(std::string("adi-inspect: skipped ") + link + ": a symbolic link, not followed\n"),
+              std::string::npos)
+        << r.err;
+  }
+  const std::string html = kit_test::read_file(page);
+  EXPECT_NE(html.find("A00.adi"), std::string::npos);
+  for (const char* absent : {"S00.adi", "E00.adi", "LINKED.adi"})
+    EXPECT_EQ(html.find(absent), std::string::npos);
+  EXPECT_EQ(listing(root / "sibling"), sibling_before);
+  EXPECT_EQ(listing(elsewhere.path()), elsewhere_before);
 }
 
 }  // namespace
