@@ -1,6 +1,9 @@
 #include "converters/picture/monochrome.h"
 
 #include <algorithm>
+#include <array>
+
+#include "converters/picture/area_resize.h"
 
 namespace conv {
 
@@ -17,28 +20,27 @@ bool shrink_to_fit(GreyPicture* picture, std::uint32_t max_width, std::uint32_t 
     nh = max_height;
     nw = std::clamp<std::uint64_t>((w * max_height + h / 2) / h, 1, max_width);
   }
-  GreyPicture small;
-  small.width = static_cast<std::uint32_t>(nw);
-  small.height = static_cast<std::uint32_t>(nh);
-  small.pixels.resize(nw * nh);
-  std::vector<std::uint32_t> column_sums(w);
-  for (std::uint64_t y = 0; y < nh; ++y) {
-    const std::uint64_t y0 = y * h / nh, y1 = std::max(y0 + 1, (y + 1) * h / nh);
-    std::fill(column_sums.begin(), column_sums.end(), 0);
-    for (std::uint64_t sy = y0; sy < y1; ++sy) {
-      const std::uint8_t* row = picture->pixels.data() + sy * w;
-      for (std::uint64_t x = 0; x < w; ++x) column_sums[x] += row[x];
-    }
-    for (std::uint64_t x = 0; x < nw; ++x) {
-      const std::uint64_t x0 = x * w / nw, x1 = std::max(x0 + 1, (x + 1) * w / nw);
-      std::uint64_t sum = 0;
-      for (std::uint64_t sx = x0; sx < x1; ++sx) sum += column_sums[sx];
-      const std::uint64_t count = (x1 - x0) * (y1 - y0);
-      small.pixels[y * nw + x] = static_cast<std::uint8_t>((sum + count / 2) / count);
-    }
-  }
+  GreyPicture small =
+      resize_by_area(*picture, static_cast<std::uint32_t>(nw), static_cast<std::uint32_t>(nh));
   *picture = std::move(small);
   return true;
+}
+
+void stretch_contrast(GreyPicture* picture) {
+  std::array<std::uint64_t, 256> count{};
+  for (const std::uint8_t grey : picture->pixels) ++count[grey];
+  const std::uint64_t tail = picture->pixels.size() / 100;
+  int low = 0, high = 255;
+  for (std::uint64_t seen = count[0]; low < 255 && seen <= tail; seen += count[++low]) {
+  }
+  for (std::uint64_t seen = count[255]; high > 0 && seen <= tail; seen += count[--high]) {
+  }
+  // Less than a sixteenth of the range apart: one grey, or nearly.
+  if (high - low < 16) return;
+  std::array<std::uint8_t, 256> map{};
+  for (int g = 0; g < 256; ++g)
+    map[g] = static_cast<std::uint8_t>(std::clamp((g - low) * 255 / (high - low), 0, 255));
+  for (std::uint8_t& grey : picture->pixels) grey = map[grey];
 }
 
 MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options) {

@@ -14,9 +14,15 @@ inline constexpr std::uint32_t kMaxMonoWidth = 2880;
 inline constexpr std::uint32_t kMaxMonoHeight = 65535;
 
 // Scales the picture down, keeping its proportions, until it fits max_width x
-// max_height; each new pixel is the average of the pixels it covers. A picture
-// that fits is left alone. Returns whether it was scaled.
+// max_height, by area averaging. A picture that fits is left alone. Returns
+// whether it was scaled.
 bool shrink_to_fit(GreyPicture* picture, std::uint32_t max_width, std::uint32_t max_height);
+
+// Stretches the greys so that the darkest hundredth of the pixels becomes
+// black and the lightest hundredth white: a photo taken in dim or hazy light
+// would otherwise dither to a grey mist. A picture of nearly one grey is left
+// alone, so a flat area does not turn into noise.
+void stretch_contrast(GreyPicture* picture);
 
 struct MonoOptions {
   int threshold = 128;  // a grey below it is black

@@ -61,5 +61,30 @@ TEST(ToMonochrome, DitheringKeepsTheMeanGrey) {
   EXPECT_EQ(std::accumulate(m.bits.begin(), m.bits.end(), 0), 0);
 }
 
+TEST(StretchContrast, TheOutermostHundredthsBecomeBlackAndWhite) {
+  const struct {
+    std::vector<std::uint8_t> in, want;
+  } cases[] = {
+      // A hazy photo: greys from 100 to 150 span the whole range.
+      {{100, 110, 125, 150}, {0, 51, 127, 255}},
+      // Nearly one grey: left alone, so that it does not dither to noise.
+      {{120, 125, 130, 135}, {120, 125, 130, 135}},
+      {{0, 128, 255}, {0, 128, 255}},
+  };
+  for (const auto& c : cases) {
+    GreyPicture p{static_cast<std::uint32_t>(c.in.size()), 1, c.in};
+    stretch_contrast(&p);
+    EXPECT_EQ(p.pixels, c.want);
+  }
+  // A few stray pixels (under a hundredth) do not hold the stretch back.
+  GreyPicture p = flat(200, 1, 100);
+  for (std::uint32_t x = 100; x < 200; ++x) p.pixels[x] = 200;
+  p.pixels[0] = 0;
+  p.pixels[199] = 255;
+  stretch_contrast(&p);
+  EXPECT_EQ(p.pixels[1], 0);
+  EXPECT_EQ(p.pixels[198], 255);
+}
+
 }  // namespace
 }  // namespace conv

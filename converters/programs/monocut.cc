@@ -1,5 +1,7 @@
-// MONOCUT: any bitmap to the one-bit bitmap that PICPAK takes.
+// MONOCUT: any bitmap to the one-bit bitmap that PICPAK takes, by default
+// scaled down to fit one page of the bitmap viewer.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,9 +10,11 @@
 #include "src/dos/file.h"
 #include "converters/io/file_source.h"
 #include "converters/io/write_output.h"
+#include "converters/picture/area_resize.h"
 #include "converters/picture/bmp_reader.h"
 #include "converters/picture/bmp_writer.h"
 #include "converters/picture/monochrome.h"
+#include "converters/picture/page_fit.h"
 #include "converters/programs/monocut_command_line.h"
 
 int main(int argc, char** argv) {
@@ -47,11 +51,24 @@ int main(int argc, char** argv) {
   }
   file = std::string();  // the bitmap's bytes are no longer needed
   const std::uint32_t width = picture.width, height = picture.height;
-  if (conv::shrink_to_fit(&picture, conv::kMaxMonoWidth, conv::kMaxMonoHeight)) {
-    std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit %ux%u\n", command.input.c_str(), width,
-                height, picture.width, picture.height, conv::kMaxMonoWidth, conv::kMaxMonoHeight);
+  conv::MonoOptions options = command.options;
+  const char* full = std::getenv(conv::kFullPicturesVariable);
+  if (command.full_size || (full != nullptr && std::strcmp(full, conv::kFullPicturesValue) == 0)) {
+    if (conv::shrink_to_fit(&picture, conv::kMaxMonoWidth, conv::kMaxMonoHeight)) {
+      std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit %ux%u\n", command.input.c_str(), width,
+                  height, picture.width, picture.height, conv::kMaxMonoWidth, conv::kMaxMonoHeight);
+    }
+  } else if (const conv::PictureSize page = conv::fit_to_page(width, height);
+             page.width != width || page.height != height) {
+    picture = conv::resize_by_area(picture, page.width, page.height);
+    std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit one page (/F keeps the full size)\n",
+                command.input.c_str(), width, height, picture.width, picture.height);
+    // Shrunk, lines and letters turn grey: at a threshold most of them would
+    // vanish, diffused they keep their weight.
+    options.dither = true;
   }
-  const conv::MonoPicture mono = conv::to_monochrome(picture, command.options);
+  if (command.options.dither) conv::stretch_contrast(&picture);
+  const conv::MonoPicture mono = conv::to_monochrome(picture, options);
   if (!conv::write_output(
           command.output,
           [&](conv::ByteSink* sink, std::string*) { return conv::write_mono_bmp(mono, sink); }, &error)) {

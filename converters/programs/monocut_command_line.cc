@@ -9,7 +9,7 @@
 namespace conv {
 namespace {
 
-enum class Word { file, output, dither, threshold };
+enum class Word { file, output, dither, full_size, threshold };
 
 bool is_letter_option(const std::string& w, char letter) {
   std::string_view body;
@@ -27,6 +27,7 @@ bool is_threshold(const std::string& w) {
 Word kind(const std::string& w) {
   if (is_letter_option(w, 'O')) return Word::output;
   if (is_letter_option(w, 'H')) return Word::dither;
+  if (is_letter_option(w, 'F')) return Word::full_size;
   if (is_threshold(w)) return Word::threshold;
   return Word::file;
 }
@@ -50,6 +51,9 @@ bool parse_monocut_command(const std::vector<std::string>& words, MonocutCommand
         break;
       case Word::dither:
         command->options.dither = true;
+        break;
+      case Word::full_size:
+        command->full_size = true;
         break;
       case Word::threshold: {
         const int value = std::stoi(w.substr(1));

@@ -11,6 +11,7 @@ TEST(MonocutCommandLine, RecipeLinesAndOwnUse) {
     std::string input, output;
     int threshold;
     bool dither;
+    bool full_size = false;
   } cases[] = {
       {{"/D/PIC.BMP", "/O", "/D/PIC.MON"}, "/D/PIC.BMP", "/D/PIC.MON", 128, false},
       {{"/150", "/D/PIC.MON", "/O"}, "/D/PIC.MON", "/D/PIC.MON", 150, false},
@@ -20,6 +21,8 @@ TEST(MonocutCommandLine, RecipeLinesAndOwnUse) {
       {{"dir.x/pic", "/o", "/0"}, "dir.x/pic", "dir.x/pic", 0, false},
       {{"/HOME/ME/H", "/O", "/OUT"}, "/HOME/ME/H", "/OUT", 128, false},  // paths, not options
       {{"/D/PIC.BMP", "/255"}, "/D/PIC.BMP", "/D/PIC.MON", 255, false},
+      {{"/D/PIC.BMP", "/O", "/D/PIC.MON", "/H", "/F"}, "/D/PIC.BMP", "/D/PIC.MON", 128, true, true},
+      {{"/f", "/150", "/D/PIC.MON", "/O"}, "/D/PIC.MON", "/D/PIC.MON", 150, false, true},
   };
   for (const auto& c : cases) {
     MonocutCommand command;
@@ -28,12 +31,13 @@ TEST(MonocutCommandLine, RecipeLinesAndOwnUse) {
     EXPECT_EQ(command.output, c.output);
     EXPECT_EQ(command.options.threshold, c.threshold);
     EXPECT_EQ(command.options.dither, c.dither);
+    EXPECT_EQ(command.full_size, c.full_size);
   }
 }
 
 TEST(MonocutCommandLine, WrongLines) {
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"/O", "OUT"}, {"A.BMP", "B.BMP"}, {"A.BMP", "/O", "B", "/O"}, {"A.BMP", "/256"}, {"/H"},
+      {}, {"/O", "OUT"}, {"A.BMP", "B.BMP"}, {"A.BMP", "/O", "B", "/O"}, {"A.BMP", "/256"}, {"/H"}, {"/F"},
   };
   for (const auto& words : cases) {
     MonocutCommand command;

@@ -6,6 +6,10 @@
 #include <map>
 #include <stdexcept>
 
+#include <cstdio>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
 #include <libheif/heif.h>
 #include <png.h>
 #include <tiffio.h>
@@ -35,6 +39,82 @@ Rgba blocks(std::uint32_t width, std::uint32_t height) {
       p.pixels.insert(p.pixels.end(), {c[0], c[1], c[2], 255});
     }
   return p;
+}
+
+Rgba framed(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t border = std::max(2u, std::min(width, height) / 40);
+  const double cx = width / 2.0, cy = height / 2.0, r = std::min(width, height) / 5.0;
+  Rgba p{width, height, {}};
+  p.pixels.reserve(std::size_t{width} * height * 4);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) {
+      std::uint8_t g = static_cast<std::uint8_t>(90 + 150 * x / width);
+      if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r) g = 40;
+      if (x < border || y < border || x >= width - border || y >= height - border) g = 0;
+      p.pixels.insert(p.pixels.end(), {g, g, g, 255});
+    }
+  return p;
+}
+
+std::string make_jpeg(const Rgba& p, int quality) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = p.width;
+  c.image_height = p.height;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, quality, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<std::uint8_t> row(std::size_t{p.width} * 3);
+  while (c.next_scanline < c.image_height) {
+    const std::uint8_t* in = p.pixels.data() + std::size_t{c.next_scanline} * p.width * 4;
+    for (std::uint32_t x = 0; x < p.width; ++x) std::copy(in + 4 * x, in + 4 * x + 3, row.data() + 3 * x);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  std::free(buffer);
+  return out;
+}
+
+namespace {
+
+int gif_append(GifFileType* gif, const GifByteType* bytes, int n) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes), n);
+  return n;
+}
+
+}  // namespace
+
+std::string make_gif(const Rgba& p) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, gif_append, &error);
+  if (gif == nullptr) throw std::runtime_error("EGifOpen failed");
+  std::vector<GifColorType> greys(256);
+  for (int i = 0; i < 256; ++i) {
+    const auto v = static_cast<GifByteType>(i);
+    greys[i] = {v, v, v};
+  }
+  ColorMapObject* map = GifMakeMapObject(256, greys.data());
+  EGifPutScreenDesc(gif, static_cast<int>(p.width), static_cast<int>(p.height), 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, static_cast<int>(p.width), static_cast<int>(p.height), false, nullptr);
+  std::vector<GifPixelType> row(p.width);
+  for (std::uint32_t y = 0; y < p.height; ++y) {
+    for (std::uint32_t x = 0; x < p.width; ++x) row[x] = p.pixels[(std::size_t{y} * p.width + x) * 4 + 1];
+    EGifPutLine(gif, row.data(), static_cast<int>(p.width));
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
+  return out;
 }
 
 std::string exif_block(int orientation, bool little_endian) {

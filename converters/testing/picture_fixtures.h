@@ -22,6 +22,11 @@ Rgba pattern(std::uint32_t width, std::uint32_t height, bool alpha = false);
 // A picture made of flat blocks of colour, which lossy coders keep closely.
 Rgba blocks(std::uint32_t width, std::uint32_t height);
 
+// A picture the size of a camera's or a phone's, framed: a black border a
+// fortieth of the shorter side wide around a grey ramp with a dark disc in the
+// middle, so that a page shows whether all of the picture reached it.
+Rgba framed(std::uint32_t width, std::uint32_t height);
+
 // An EXIF block (the TIFF structure, as PNG and WebP carry it) holding one
 // orientation, little- or big-endian.
 std::string exif_block(int orientation, bool little_endian = true);
@@ -50,6 +55,10 @@ struct WebpOptions {
   int exif_orientation = 0;  // 0: no EXIF chunk
 };
 std::string make_webp(const Rgba& picture, const WebpOptions& options);
+
+// Baseline JPEG at the given quality; a GIF of 256 greys (the green sample).
+std::string make_jpeg(const Rgba& picture, int quality = 85);
+std::string make_gif(const Rgba& picture);
 
 struct HeifOptions {
   bool avif = false;  // AV1 instead of HEVC

@@ -69,4 +69,13 @@ void build_page(const Bitmap& bitmap, const Geometry& g, std::uint64_t page, con
   }
 }
 
+bool page_has_black(const PageBlock& block) {
+  for (std::uint32_t t = 0; t < kTilesPerPage; ++t) {
+    const std::uint8_t* pixels = block.data() + 6 + kRecordSize * t;
+    if (std::any_of(pixels, pixels + kTile * kTileRowBytes, [](std::uint8_t b) { return b != 0; }))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace creators::picpak

@@ -58,4 +58,8 @@ using ReadAt = std::function<std::size_t(std::uint64_t offset, std::uint8_t* dst
 void build_page(const Bitmap& bitmap, const Geometry& geometry, std::uint64_t page, const ReadAt& read_at,
                 PageBlock* block);
 
+// Whether any tile of the page block holds a set bit, a black pixel on the
+// organiser: a page without one shows nothing and is not made.
+bool page_has_black(const PageBlock& block);
+
 }  // namespace creators::picpak

@@ -68,19 +68,27 @@ int run(std::span<const std::string> args, const Context& env) {
     return got;
   };
   auto block = std::make_unique<PageBlock>();
-  bool all_made = true;
+  bool all_made = true, any_black = false;
   for (std::uint64_t p = 0; p < g.pages; ++p) {
     build_page(bitmap, g, p, read_at, block.get());
     if (reader.failed() || short_read) {
       *env.err << input_name << ":Can't read.\n";
       return common::kStatusFailed;
     }
+    // A blank page would cost a transfer and show nothing; the others keep
+    // their numbers, so a title still says where its page lies.
+    if (!page_has_black(*block)) continue;
+    any_black = true;
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
     AddinOutcome outcome =
         assemble_addin(env, kPicpak, input_name, suffix, input_name + " page:" + suffix, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
+  }
+  if (!any_black) {
+    *env.err << args[0] << ":has no black pixel.\n";
+    return common::kStatusFailed;
   }
   return all_made ? common::kStatusDone : common::kStatusNotMade;
 }

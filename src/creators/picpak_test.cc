@@ -27,8 +27,10 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   const Context env{"/kit/PICPAK", kit.path() + "/", &scratch, &shell, &out, &err};
 
   // 19 tile columns leave one tile row per page, so 37 tile rows make 37 pages.
-  // The rows are blank: 184 bytes each, 1441 pixels rounded up to 32 bits.
-  Bytes bmp(62 + 184 * 37 * 80, 0);
+  // Rows of 184 bytes, 1441 pixels rounded up to 32 bits, one black pixel in
+  // each byte: a blank page would not be made.
+  Bytes bmp(62 + 184 * 37 * 80, 0x01);
+  std::fill(bmp.begin(), bmp.begin() + 62, 0);
   bmp[0] = 'B';
   bmp[1] = 'M';
   bmp[10] = 62;

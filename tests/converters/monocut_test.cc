@@ -72,7 +72,7 @@ TEST(Monocut, GoldenOutputOfACorpusBitmap) {
   } cases[] = {
       {{}, "973e85de50e34fec"},
       {{"/150"}, "ad750d7656f3378e"},
-      {{"/H"}, "50ae36a110570274"},
+      {{"/H"}, "591e7428ed5c794f"},
   };
   dos::ScratchDirectory dir;
   for (const auto& c : cases) {
@@ -150,6 +150,39 @@ TEST(Monocut, WidePictureIsScaledDownAndSaysSo) {
   EXPECT_EQ(info.height, 2);
 }
 
+// A picture larger than a page is fitted to one unless /F or KIT_PICTURES=full
+// asks for its full size; KIT_PICTURES of any other value changes nothing.
+TEST(Monocut, FitsOnePageUnlessTheFullSizeIsAskedFor) {
+  const struct {
+    std::vector<std::string> options, environment;
+    int width, height;
+  } cases[] = {
+      {{}, {}, 536, 400},  // 533 x 400, rounded up to whole bytes
+      {{"/H"}, {}, 536, 400},
+      {{"/F"}, {}, 1200, 900},
+      {{"/150"}, {"KIT_PICTURES=full"}, 1200, 900},
+      {{}, {"KIT_PICTURES=page"}, 536, 400},
+  };
+  dos::ScratchDirectory dir;
+  write_file(dir / "BIG.BMP", kit_test::bitmap_file(1200, 900, 24));
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {kit_program("MONOCUT"), dir / "BIG.BMP", "/O", dir / "BIG.MON"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    kit_test::RunOptions options;
+    // The test's own environment may not ask for the full size.
+    options.environment = kit_test::environment_with(
+        c.environment.empty() ? std::vector<std::string>{"KIT_PICTURES="} : c.environment);
+    const RunResult run = run_program(argv, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    BmpInfo info;
+    ASSERT_TRUE(parse_bmp_info(read_file(dir / "BIG.MON"), &info));
+    EXPECT_EQ(info.width, c.width) << run.out;
+    EXPECT_EQ(info.height, c.height);
+    std::string why;
+    EXPECT_TRUE(picpak_accepts(read_file(dir / "BIG.MON"), &why)) << why;
+  }
+}
+
 TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
   dos::ScratchDirectory dir;
   write_file(dir / "BAD.BMP", "BM this is no bitmap at all, it is far too short");
@@ -166,7 +199,7 @@ TEST(Monocut, WrongCommandLinesGiveTheUsageLine) {
     argv.insert(argv.end(), words.begin(), words.end());
     const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "usage: MONOCUT FILE [/O [OUT]] [/nnn] [/H]\n");
+    EXPECT_EQ(run.err, "usage: MONOCUT FILE [/O [OUT]] [/nnn] [/H] [/F]\n");
   }
 }
 

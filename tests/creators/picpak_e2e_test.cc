@@ -2,6 +2,7 @@
 // on small ones made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "tests/creators/addin_check.h"
@@ -41,7 +42,8 @@ Bytes make_bmp(std::uint32_t w, std::uint32_t h, bool top_down = false, std::uin
   return b;
 }
 
-// The page blocks a bitmap must give, worked out pixel row by pixel row.
+// The page blocks a bitmap must give, worked out pixel row by pixel row; a
+// page without a black pixel is empty, as it is never made.
 std::vector<Bytes> expected_pages(const Bytes& bmp) {
   const std::uint32_t d = u32(bmp, 10), w = u32(bmp, 18);
   const auto raw_h = static_cast<std::int32_t>(u32(bmp, 22));
@@ -64,7 +66,12 @@ std::vector<Bytes> expected_pages(const Bytes& bmp) {
         }
       }
     }
-    pages.push_back(page);
+    bool black = false;
+    for (int t = 0; t < 36; ++t) {
+      black = black || std::any_of(page.begin() + 6 + 804 * t, page.begin() + 806 + 804 * t,
+                                   [](std::uint8_t b) { return b != 0; });
+    }
+    pages.push_back(black ? page : Bytes());
   }
   return pages;
 }
@@ -75,6 +82,10 @@ void expect_pages(const std::string& dir, const std::string& base, const std::st
   const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const std::string suffix(1, digits[p]);
+    if (pages[p].empty()) {
+      EXPECT_FALSE(exists(dir + "/" + base + suffix + ".adi")) << "blank page " << p;
+      continue;
+    }
     MadeAddin made = read_addin(dir + "/" + base + suffix + ".adi");
     EXPECT_EQ(made.title, title_name + " page:" + suffix);
     EXPECT_EQ(made.viewer, "bmpview");
@@ -101,8 +112,8 @@ TEST(PicpakEndToEnd, Geometries) {
   const struct {
     std::uint32_t w, h;
     bool top_down;
-  } cases[] = {{100, 80, false},  {84, 80, false}, {80, 100, false}, {400, 1000, false},
-               {2880, 81, false}, {0, 0, false},   {123, 456, true}};
+  } cases[] = {{100, 80, false},   {84, 80, false},   {80, 100, false},
+               {400, 1000, false}, {2880, 81, false}, {123, 456, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     dos::ScratchDirectory docs;
@@ -111,6 +122,37 @@ TEST(PicpakEndToEnd, Geometries) {
     KitRunResult r = kit.run("PICPAK", {"PIC"}, docs.path());
     ASSERT_EQ(r.status, 0) << r.err;
     expect_pages(docs.path(), "PIC", "PIC.bmp", bmp);
+  }
+}
+
+TEST(PicpakEndToEnd, BlankPagesAreNotMadeAndTheOthersKeepTheirNumbers) {
+  KitCopy kit;
+  // 36 tile columns: one tile row a page. Each case names the tile rows that
+  // hold a black pixel.
+  const struct {
+    std::uint32_t h;
+    std::vector<std::uint32_t> black_rows;
+  } cases[] = {{240, {0, 2}}, {240, {1}}, {160, {}}, {0, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.h) + " rows");
+    dos::ScratchDirectory docs;
+    const std::uint32_t stride = 2880 / 8;
+    Bytes bmp = make_bmp(2880, c.h);
+    std::fill(bmp.begin() + 62, bmp.end(), 0);
+    for (const std::uint32_t q : c.black_rows) bmp[62 + stride * (c.h - 1 - (q * 80 + 40)) + 100] = 0x10;
+    write_file(docs / "PIC.BMP", bmp);
+    KitRunResult r = kit.run("PICPAK", {"PIC.BMP"}, docs.path());
+    for (std::uint32_t q = 0; q < std::max(1u, c.h / 80); ++q) {
+      const bool black = std::count(c.black_rows.begin(), c.black_rows.end(), q) > 0;
+      EXPECT_EQ(exists(docs / ("PIC" + std::to_string(q) + ".adi")), black) << q;
+    }
+    if (c.black_rows.empty()) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find("PIC.BMP:has no black pixel."), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      expect_pages(docs.path(), "PIC", "PIC.BMP", bmp);
+    }
   }
 }
 
@@ -145,6 +187,12 @@ TEST(PicpakEndToEnd, CorpusBitmaps) {
     if (bmp.size() < 2 || bmp[0] != 'B' || bmp[1] != 'M') {
       EXPECT_EQ(r.status, 1);
       EXPECT_NE(r.err.find("PIC.BMP:is not .BMP file.\n"), std::string::npos) << r.err;
+      continue;
+    }
+    const std::vector<Bytes> pages = expected_pages(bmp);
+    if (std::all_of(pages.begin(), pages.end(), [](const Bytes& page) { return page.empty(); })) {
+      EXPECT_EQ(r.status, 1);  // q/pal1p1.bmp: one colour, every bit 0
+      EXPECT_NE(r.err.find("PIC.BMP:has no black pixel.\n"), std::string::npos) << r.err;
       continue;
     }
     ASSERT_EQ(r.status, 0) << r.err;
