@@ -71,7 +71,7 @@ _veskan_kit() {
       _veskan_files htm html
       ;;
     MONOCUT)
-      [[ $cur == /* && ${#cur} -le 2 ]] && _veskan_words /O /H
+      [[ $cur == /* && ${#cur} -le 2 ]] && _veskan_words /O /H /F
       _veskan_files bmp
       ;;
     PICLODE) _veskan_files gif ;;

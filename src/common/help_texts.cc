@@ -110,12 +110,14 @@ const ProgramHelp htox{"HTOX", "HTOX [/Cnn] FILE",
                        "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
                        "             wrapped\n"};
 
-const ProgramHelp monocut{"MONOCUT", "MONOCUT FILE [/O [OUT]] [/nnn] [/H]",
+const ProgramHelp monocut{"MONOCUT", "MONOCUT FILE [/O [OUT]] [/nnn] [/H] [/F]",
                           "Turns the bitmap FILE into the one-bit bitmap that PICPAK takes, FILE.MON\n"
-                          "beside it unless /O says otherwise.\n",
+                          "beside it unless /O says otherwise, scaled down to fit one page of the\n"
+                          "bitmap viewer (KIT_PICTURES=full in the environment: as /F).\n",
                           "  /O OUT     write the result to OUT; /O alone writes over FILE\n"
                           "  /nnn       the grey threshold, 0 to 255 (default 128): darker is black\n"
-                          "  /H         error diffusion, for photos\n"};
+                          "  /H         contrast stretched, then error diffusion, for photos\n"
+                          "  /F         full size: as many pages as the picture takes, for maps\n"};
 
 const ProgramHelp piclode{"PICLODE", "PICLODE FILE.GIF",
                           "Writes the first frame of the GIF picture FILE.GIF as the bitmap FILE.BMP\n"

@@ -114,7 +114,7 @@ TEST(Help, NamesTheOptionsEachProgramReads) {
       {"DOCPAK", {"/N"}},
       {"COMMAND", {"/C"}},
       {"HTOX", {"/Cnn"}},
-      {"MONOCUT", {"/O", "/nnn", "/H"}},
+      {"MONOCUT", {"/O", "/nnn", "/H", "/F"}},
       {"adi-inspect", {"--png", "--html"}},
   };
   for (const auto& c : cases) {

@@ -70,6 +70,7 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
       {{"DOCTOX", "/C"}, {"/C"}},
       {{"HTOX", "/C"}, {"/C"}},
       {{"MONOCUT", "/H"}, {"/H"}},
+      {{"MONOCUT", "/F"}, {"/F"}},
       {{"ADDDRV", "T"}, {"TELSO.SYS"}},
       {{"TELSO", ""}, {"MEMO00.adi", "docs", "old.txt"}},
       {{"/usr/bin/TELSOD", "M"}, {"MEMO00.adi"}},
