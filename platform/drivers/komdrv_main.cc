@@ -58,7 +58,7 @@ int install(const std::vector<std::string>& words) {
   if (!dos::check_serial_port(port, &error)) return fail("cannot open the port " + error);
   const dos::DeviceRegistry registry = dos::DeviceRegistry::for_user();
   if (!replace_earlier_load(registry, &error)) return fail(error);
-  const dos::DeviceEntry entry{kDevice, port, options.speed, dos::program_path()};
+  const dos::DeviceEntry entry{kDevice, port, options.speed, dos::program_path(), dos::driver_run()};
   if (!registry.add(entry, &error)) return fail(error);
   return 0;
 }

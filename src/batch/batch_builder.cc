@@ -54,6 +54,7 @@ struct Run {
   // that an upload deleted since then can match nothing that is made later.)
   std::optional<std::string> addins_dir = {};
   std::vector<AddinFile> addins = {};
+  bool link_lost = false;  // TELSO ended the sending: the link failed (its line says so)
 };
 
 // Every line runs with the spelling record of the current argument, so that
@@ -169,11 +170,11 @@ void descend(Run* run, const PathPieces& p) {
   std::vector<std::string> chain = run->setup.walk;
   chain.push_back(dir);
   const std::string tally_file = run->host->tally_file();
-  if (run_line(run, line,
-               {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
-                std::string(kTallyVariable) + "=" + tally_file}) != 0) {
-    run->descent_failed = true;
-  }
+  const int status = run_line(run, line,
+                              {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
+                               std::string(kTallyVariable) + "=" + tally_file});
+  if (status != 0) run->descent_failed = true;
+  if (status == common::kStatusUploadFailed) run->link_lost = true;
   run->tally.add(run->host->take_tally(tally_file));
 }
 
@@ -221,7 +222,8 @@ void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
     run->tally.not_sent += static_cast<long>(names.size());
     return;
   }
-  if (run_line(run, line) != 0) {
+  if (const int status = run_line(run, line); status != 0) {
+    run->link_lost = status == common::kStatusUploadFailed;
     *run->err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
               << "\n";
     run->tally.not_sent += static_cast<long>(names.size());
@@ -487,11 +489,17 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
       if (kind_of(&run, argument, &pieces, &verdict) == ArgumentKind::document) ++run.documents;
     }
   }
-  for (const std::string& argument : arguments) handle_argument(&run, argument);
+  // Once the link has failed, every later upload would fail the same way:
+  // the run ends there, and what it made stays for the next run.
+  for (const std::string& argument : arguments) {
+    if (run.link_lost) break;
+    handle_argument(&run, argument);
+  }
   if (setup.top_level) {
     *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";
   }
   if (tally != nullptr) *tally = run.tally;
+  if (run.link_lost) return common::kStatusUploadFailed;
   return run.tally.all_done() && !run.descent_failed ? 0 : common::kStatusSomethingFailed;
 }
 

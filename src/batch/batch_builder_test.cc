@@ -220,16 +220,37 @@ TEST(BatchBuilder, AddInsOfTheUsersBesideTheDocumentsAreNeverTakenForMade) {
   EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 2 sent");
 }
 
-TEST(BatchBuilder, FailedUploadKeepsTheAddIns) {
-  FakeHost host;
-  host.makes["C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL"] = {"C:\\MY DOC\\MEMO00.ADI"};
-  host.status_of["C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""] = 3;
-  const BuilderResult r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt"});
-  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
-  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL",
-                                      "C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\""));
-  EXPECT_THAT(r.err, HasSubstr("upload failed: add-ins kept in C:\\MY DOC\\\n"));
-  EXPECT_EQ(r.summary, "1 document read, 1 add-in made, 0 skipped, 0 failed, 0 sent, 1 not sent");
+// A failed upload keeps its add-ins. TELSO's status 3 says the link failed
+// (its own line tells the user what to check): every later upload would fail
+// the same way, so the run ends there and the next document is not read.
+TEST(BatchBuilder, FailedUploadKeepsTheAddInsAndAFailedLinkEndsTheRun) {
+  const std::string make_memo = "C:\\KIT\\DOCPAK \"C:\\MY DOC\\MEMO.TXT\" >NUL";
+  const std::string send_memo = "C:\\KIT\\TELSO \"C:\\MY DOC\\MEMO00.ADI\"";
+  const std::string make_note = "C:\\KIT\\DOCPAK \"C:\\MY DOC\\NOTE.TXT\" >NUL";
+  const std::string send_note = "C:\\KIT\\TELSO \"C:\\MY DOC\\NOTE00.ADI\"";
+  struct Case {
+    int telso_status;
+    int expected;
+    std::vector<std::string> lines;
+    const char* summary;
+  } cases[] = {
+      {1, common::kStatusSomethingFailed, {make_memo, send_memo, make_note, send_note, "DEL \"C:\\MY DOC\\NOTE00.ADI\" >NUL"},
+       "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 1 sent, 1 not sent"},
+      {3, common::kStatusUploadFailed, {make_memo, send_memo},
+       "1 document read, 1 add-in made, 0 skipped, 0 failed, 0 sent, 1 not sent"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.telso_status);
+    FakeHost host;
+    host.makes[make_memo] = {"C:\\MY DOC\\MEMO00.ADI"};
+    host.makes[make_note] = {"C:\\MY DOC\\NOTE00.ADI"};
+    host.status_of[send_memo] = c.telso_status;
+    const BuilderResult r = build(&host, Variant::folma_tx, {"c:\\my doc\\memo.txt", "c:\\my doc\\note.txt"});
+    EXPECT_EQ(r.status, c.expected);
+    EXPECT_EQ(host.lines, c.lines);
+    EXPECT_THAT(r.err, HasSubstr("upload failed: add-ins kept in C:\\MY DOC\\\n"));
+    EXPECT_EQ(r.summary, c.summary);
+  }
 
   // Nothing made, nothing to send.
   FakeHost empty;

@@ -90,21 +90,26 @@ class RegistryLock {
   std::string error_;
 };
 
+// Four fields, or five with the run that loaded the device.
 bool parse_line(std::string_view line, DeviceEntry* entry) {
-  std::string_view fields[4];
-  for (int i = 0; i < 4; ++i) {
+  std::string_view fields[5];
+  int count = 0;
+  for (;;) {
+    if (count == 5) return false;
     const std::size_t tab = line.find('\t');
-    if ((tab == std::string_view::npos) != (i == 3)) return false;
-    fields[i] = line.substr(0, tab);
-    line = i == 3 ? std::string_view() : line.substr(tab + 1);
+    fields[count++] = line.substr(0, tab);
+    if (tab == std::string_view::npos) break;
+    line = line.substr(tab + 1);
   }
+  if (count < 4) return false;
   std::uint32_t speed = 0;
   const auto [end, ec] = std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), speed);
   if (ec != std::errc() || end != fields[2].data() + fields[2].size()) return false;
-  for (const std::string_view& f : fields) {
-    if (!plain_field(f)) return false;
+  for (int i = 0; i < count; ++i) {
+    if (!plain_field(fields[i])) return false;
   }
-  *entry = {std::string(fields[0]), std::string(fields[1]), speed, std::string(fields[3])};
+  *entry = {std::string(fields[0]), std::string(fields[1]), speed, std::string(fields[3]),
+            std::string(fields[4])};
   return true;
 }
 
@@ -157,7 +162,8 @@ bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries, st
 bool write_entries(const std::string& path, const std::vector<DeviceEntry>& entries, std::string* error) {
   std::string text(kHeader);
   for (const DeviceEntry& e : entries) {
-    text += e.device + '\t' + e.port + '\t' + std::to_string(e.speed) + '\t' + e.driver + '\n';
+    text += e.device + '\t' + e.port + '\t' + std::to_string(e.speed) + '\t' + e.driver;
+    text += (e.run.empty() ? "" : "\t" + e.run) + '\n';
   }
   const std::string temporary = path + ".new";
   File out = open_host_file(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW);
@@ -202,6 +208,11 @@ std::string private_temporary_directory() {
 
 }  // namespace
 
+std::string driver_run() {
+  const char* run = std::getenv(kDriverRunVariable);
+  return run != nullptr ? run : "";
+}
+
 DeviceRegistry DeviceRegistry::for_user() {
   if (const char* path = std::getenv("KIT_DEVICE_REGISTRY"); path != nullptr && path[0] != 0) {
     return DeviceRegistry(path);
@@ -217,7 +228,8 @@ DeviceRegistry DeviceRegistry::for_user() {
 }
 
 bool DeviceRegistry::add(const DeviceEntry& entry, std::string* error) const {
-  if (!plain_field(entry.device) || !plain_field(entry.port) || !plain_field(entry.driver)) {
+  if (!plain_field(entry.device) || !plain_field(entry.port) || !plain_field(entry.driver) ||
+      (!entry.run.empty() && !plain_field(entry.run))) {
     *error = "device entry: names must be non-empty and hold no control characters";
     return false;
   }

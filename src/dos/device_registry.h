@@ -17,9 +17,18 @@ struct DeviceEntry {
   std::string port;         // the host serial port behind it, e.g. "/dev/ttyUSB0"
   std::uint32_t speed = 0;  // bit/s the driver starts the port at
   std::string driver;       // the driver program that provides it, e.g. "KOMDRV.EXE"
+  std::string run = {};     // the run that loaded it (kDriverRunVariable); empty: loaded by hand
 
   bool operator==(const DeviceEntry&) const = default;
 };
+
+// The variable by which a run that loads drivers (TELSO) names itself to the
+// drivers it loads and to the programs that use them: a device that another
+// run loaded, or an interrupted one left behind, is never taken for its own.
+inline constexpr char kDriverRunVariable[] = "KIT_DRIVER_RUN";
+
+// This process's run, from that variable; empty outside such a run.
+std::string driver_run();
 
 class DeviceRegistry {
  public:

@@ -74,10 +74,21 @@ TEST_F(DeviceRegistryTest, TheFileIsPlainTextAndABrokenOneIsReported) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "# VESKAN kit device registry, format 1\naux\t/dev/pts/7\t4800\tKOMDRV.EXE\n");
 
-  std::ofstream(path_) << "aux\t/dev/pts/7\tfast\tKOMDRV.EXE\n";
+  // A device a run loaded names the run in a fifth field.
+  ASSERT_TRUE(registry.add({"com2", "/dev/pts/8", 9600, "KOMDRV.EXE", "run-41"}, &error)) << error;
   std::vector<DeviceEntry> entries;
-  EXPECT_FALSE(registry.list(&entries, &error));
-  EXPECT_EQ(error, path_ + ": line 1 is not a device entry");
+  ASSERT_TRUE(registry.list(&entries, &error)) << error;
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].run, "");
+  EXPECT_EQ(entries[1].run, "run-41");
+
+  for (const char* broken : {"aux\t/dev/pts/7\tfast\tKOMDRV.EXE\n", "aux\t/dev/pts/7\t4800\n",
+                             "aux\t/dev/pts/7\t4800\tKOMDRV.EXE\trun\textra\n",
+                             "aux\t/dev/pts/7\t4800\tKOMDRV.EXE\t\n"}) {
+    std::ofstream(path_) << broken;
+    EXPECT_FALSE(registry.list(&entries, &error)) << broken;
+    EXPECT_EQ(error, path_ + ": line 1 is not a device entry");
+  }
   std::ofstream(path_) << "aux\t/dev/pts/7\t4800\tKOMDRV.EXE";
   EXPECT_FALSE(registry.list(&entries, &error));
   EXPECT_EQ(error, path_ + ": line 1 is not complete");

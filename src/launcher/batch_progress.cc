@@ -7,29 +7,45 @@ std::int64_t line_seconds(std::int64_t bytes) {
   return (bytes + bytes_per_second - 1) / bytes_per_second;
 }
 
+namespace {
+
+std::string minutes_and_seconds(std::int64_t bytes) {
+  const std::int64_t seconds = line_seconds(bytes);
+  const std::string ss = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
+
+}  // namespace
+
 std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
                        std::int64_t bytes_left) {
   std::string line = "add-in " + std::to_string(number) + " of " + std::to_string(count) + ": ";
   line += file;
   if (size >= 0) line += ", " + std::to_string(size) + " bytes";
-  const std::int64_t seconds = line_seconds(bytes_left);
-  const std::string ss = std::to_string(seconds % 60);
-  line += "; about " + std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss + " left at " +
-          std::to_string(kLineBitsPerSecond) + " bit/s";
+  line += "; about " + minutes_and_seconds(bytes_left) + " left at " + std::to_string(kLineBitsPerSecond) +
+          " bit/s";
   return line;
 }
 
-std::vector<std::string> batch_lines(const std::vector<std::string>& files,
-                                     const std::function<std::int64_t(const std::string&)>& size_of) {
+std::string batch_total_line(std::size_t count, std::int64_t bytes) {
+  return std::to_string(count) + (count == 1 ? " add-in" : " add-ins") + " to send, " + std::to_string(bytes) +
+         " bytes; about " + minutes_and_seconds(bytes) + " at " + std::to_string(kLineBitsPerSecond) +
+         " bit/s";
+}
+
+BatchProgress batch_progress(const std::vector<std::string>& files,
+                             const std::function<std::int64_t(const std::string&)>& size_of) {
   std::vector<std::int64_t> sizes;
   for (const std::string& file : files) sizes.push_back(size_of(file));
-  std::vector<std::string> lines(files.size());
+  BatchProgress progress;
+  progress.lines.resize(files.size());
   std::int64_t left = 0;
   for (std::size_t i = files.size(); i-- > 0;) {
     if (sizes[i] > 0) left += sizes[i];
-    lines[i] = batch_line(i + 1, files.size(), files[i], sizes[i], left);
+    progress.lines[i] = batch_line(i + 1, files.size(), files[i], sizes[i], left);
   }
-  return lines;
+  progress.total = batch_total_line(files.size(), left);
+  return progress;
 }
 
 }  // namespace launcher

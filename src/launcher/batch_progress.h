@@ -22,9 +22,17 @@ std::int64_t line_seconds(std::int64_t bytes);
 std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
                        std::int64_t bytes_left);
 
-// The lines for a batch, by file index, with each file's size from `size_of`
-// (below 0 when it cannot be told).
-std::vector<std::string> batch_lines(const std::vector<std::string>& files,
-                                     const std::function<std::int64_t(const std::string&)>& size_of);
+// "5 add-ins to send, 153600 bytes; about 0:40 at 38400 bit/s": the whole
+// batch, shown before the first is sent.
+std::string batch_total_line(std::size_t count, std::int64_t bytes);
+
+// What a batch shows: its total, then a line before each file, by file index,
+// with each file's size from `size_of` (below 0 when it cannot be told).
+struct BatchProgress {
+  std::string total;
+  std::vector<std::string> lines;
+};
+BatchProgress batch_progress(const std::vector<std::string>& files,
+                             const std::function<std::int64_t(const std::string&)>& size_of);
 
 }  // namespace launcher

@@ -17,7 +17,11 @@ TEST(BatchProgress, EachFileWithTheTimeLeftForItAndThoseAfter) {
       "add-in 3 of 4: A01.adi, 3840 bytes; about 0:01 left at 38400 bit/s",
       "add-in 4 of 4: EMPTY.adi, 0 bytes; about 0:00 left at 38400 bit/s",
   };
-  EXPECT_EQ(batch_lines(files, [&](const std::string& f) { return sizes.at(f); }), expected);
+  const BatchProgress progress = batch_progress(files, [&](const std::string& f) { return sizes.at(f); });
+  EXPECT_EQ(progress.lines, expected);
+  EXPECT_EQ(progress.total, "4 add-ins to send, 42240 bytes; about 0:11 at 38400 bit/s");
+  EXPECT_EQ(batch_total_line(1, 3841), "1 add-in to send, 3841 bytes; about 0:02 at 38400 bit/s");
+  EXPECT_EQ(batch_total_line(108, 3317760), "108 add-ins to send, 3317760 bytes; about 14:24 at 38400 bit/s");
 }
 
 TEST(BatchProgress, LineSecondsAtTenBitsAByte) {

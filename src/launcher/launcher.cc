@@ -2,6 +2,7 @@
 
 #include "src/common/exit_status.h"
 #include "src/common/line_builder.h"
+#include "src/dos/device_registry.h"
 #include "src/dos/file.h"
 
 namespace launcher {
@@ -97,7 +98,17 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
     host.report(error);
     return common::kStatusFailed;
   }
+  std::vector<std::string> environment;
+  if (!host.run.empty()) environment.push_back(std::string(dos::kDriverRunVariable) + "=" + host.run);
   int status = common::kStatusDone;
+  std::size_t sent = 0;
+  // The first failure of the link ends the sending: the files after it would
+  // each fail the same way, with the same lines.
+  const auto stop = [&](const std::string& what, const std::string& check) {
+    host.report("sending stopped: " + what + "; " + std::to_string(sent) + " sent, " +
+                std::to_string(files.size() - sent) + " not sent, kept for the next run; check " + check);
+    return common::kStatusUploadFailed;
+  };
   for (const std::string& file : files) {
     if (host.before_cycle) host.before_cycle(static_cast<std::size_t>(&file - files.data()));
     Cycle cycle;
@@ -106,9 +117,17 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
       status = common::kStatusUploadFailed;
       continue;
     }
-    host.runner->run(cycle.load);
-    if (host.runner->run(cycle.upload) != 0) status = common::kStatusUploadFailed;
-    host.runner->run(cycle.unload);
+    if (host.runner->run(cycle.load, environment) != 0) {
+      return stop("the serial link driver KOMDRV.EXE did not load (the line above says why)",
+                  "KOMDRV_PORT and that the cable's adapter is plugged in");
+    }
+    const int uploaded = host.runner->run(cycle.upload, environment);
+    host.runner->run(cycle.unload, environment);
+    if (uploaded != 0) {
+      return stop(file + " did not reach the organiser (the lines above say why)",
+                  "that the organiser is on and set to receive an add-in, and the cable");
+    }
+    ++sent;
   }
   return status;
 }

@@ -23,10 +23,16 @@ struct Host {
   Report report;
   // Called with each file's index before its cycle; may be empty.
   std::function<void(std::size_t index)> before_cycle;
+  // The name no other run has, handed to every command as the driver run
+  // (dos::kDriverRunVariable), so that the uploads use only the driver this
+  // run loaded; empty: none is handed on.
+  std::string run;
 };
 
 // TELSO ends with the statuses of common/exit_status.h: kStatusUploadFailed
-// when at least one upload failed (every file still had its cycle).
+// when a file could not be handed on, and when the link failed: a driver that
+// did not load or an upload that failed ends the sending there, with one line
+// saying what happened, how many were sent and kept, and what to check.
 
 // The driver configuration file's one line, CR LF included, for program
 // directory P. A P that holds a blank or another character the command

@@ -27,14 +27,16 @@ std::string read_file(const fs::path& path) {
 class Recorder final : public common::CommandRunner {
  public:
   using common::CommandRunner::run;
-  int run(std::string_view line, std::span<const std::string>) override {
+  int run(std::string_view line, std::span<const std::string> environment) override {
     commands.emplace_back(line);
+    environments.emplace_back(environment.begin(), environment.end());
     for (const auto& [prefix, status] : statuses) {
       if (line.substr(0, prefix.size()) == prefix) return status;
     }
     return 0;
   }
   std::vector<std::string> commands;
+  std::vector<std::vector<std::string>> environments;
   std::map<std::string, int> statuses;
 };
 
@@ -108,31 +110,66 @@ TEST_F(LauncherTest, UnmatchedPatternIsOneCycleWithThePatternItself) {
   EXPECT_EQ(commands_[1], p() + "TELSOP \"DOCS\\*.ADI\"");
 }
 
-// Only the uploader's status tells whether a file arrived; every cycle runs
-// whatever the commands give.
-TEST_F(LauncherTest, StatusReflectsTheUploadsAndEveryCycleRuns) {
+// The first failure of the link (a driver that did not load, an upload that
+// failed) ends the sending with one line: what happened, how many were sent
+// and kept, what to check. The driver of a failed upload is still unloaded.
+TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
+  const std::string driver_line =
+      "sending stopped: the serial link driver KOMDRV.EXE did not load (the line above says why); ";
+  const std::string driver_check = "check KOMDRV_PORT and that the cable's adapter is plugged in";
+  const std::string organiser_check = "check that the organiser is on and set to receive an add-in, and the cable";
   struct Case {
     const char* name;
     std::map<std::string, int> statuses;
     int expected;
+    std::size_t commands;
+    std::string message;
   };
   const Case cases[] = {
-      {"all succeed", {}, common::kStatusDone},
-      {"an upload fails", {{"@TELSOP a.adi", 3}}, common::kStatusUploadFailed},
-      {"a short write in the uploader", {{"@TELSOP b.adi", 2}}, common::kStatusUploadFailed},
-      {"no command processor", {{"@TELSOP", 127}}, common::kStatusUploadFailed},
-      {"driver load and unload fail, uploads succeed", {{"ADDDRV", 1}, {"DELDRV", 1}}, common::kStatusDone},
+      {"all succeed", {}, common::kStatusDone, 9, ""},
+      {"the first upload fails", {{"@TELSOP a.adi", 3}}, common::kStatusUploadFailed, 3,
+       "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
+       "kept for the next run; " + organiser_check},
+      {"a short write in the second upload", {{"@TELSOP b.adi", 2}}, common::kStatusUploadFailed, 6,
+       "sending stopped: b.adi did not reach the organiser (the lines above say why); 1 sent, 2 not sent, "
+       "kept for the next run; " + organiser_check},
+      {"no command processor", {{"@TELSOP", 127}}, common::kStatusUploadFailed, 3,
+       "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
+       "kept for the next run; " + organiser_check},
+      {"the driver does not load", {{"ADDDRV", 1}}, common::kStatusUploadFailed, 1,
+       driver_line + "0 sent, 3 not sent, kept for the next run; " + driver_check},
+      {"the unload fails, the uploads succeed", {{"DELDRV", 1}}, common::kStatusDone, 9, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     commands_.clear();
     statuses_.clear();
+    messages_.clear();
     for (const auto& [prefix, status] : c.statuses) {
       statuses_[prefix[0] == '@' ? p() + (prefix.c_str() + 1) : prefix] = status;
     }
-    EXPECT_EQ(run_launcher({"a.adi", "b.adi"}, host_), c.expected);
-    EXPECT_EQ(commands_.size(), 6u);
+    EXPECT_EQ(run_launcher({"a.adi", "b.adi", "c.adi"}, host_), c.expected);
+    EXPECT_EQ(commands_.size(), c.commands);
+    if (!commands_.empty() && commands_.size() % 3 == 0) {
+      EXPECT_EQ(commands_.back(), "DELDRV >NUL");
+    }
+    EXPECT_EQ(messages_, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
+}
+
+// Every command learns the run, so that TELSOP takes only the driver this run
+// loaded; without a run, none is handed on.
+TEST_F(LauncherTest, EveryCommandCarriesTheRun) {
+  host_.run = "telso-run-7";
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), common::kStatusDone);
+  ASSERT_EQ(recorder_.environments.size(), 3u);
+  for (const auto& environment : recorder_.environments) {
+    EXPECT_EQ(environment, std::vector<std::string>{"KIT_DRIVER_RUN=telso-run-7"});
+  }
+  recorder_.environments.clear();
+  host_.run.clear();
+  EXPECT_EQ(run_launcher({"a.adi"}, host_), common::kStatusDone);
+  for (const auto& environment : recorder_.environments) EXPECT_TRUE(environment.empty());
 }
 
 TEST_F(LauncherTest, EmptyProgramDirectoryWritesInTheCurrentDirectory) {

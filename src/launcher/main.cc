@@ -36,14 +36,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   };
   const std::vector<std::string> files = common::expand_arguments(argc, argv);
-  std::vector<std::string> progress;
-  if (dos::standard_output_is_terminal()) {
-    progress = launcher::batch_lines(files, [](const std::string& file) {
+  launcher::BatchProgress progress;
+  if (dos::standard_output_is_terminal() && !files.empty()) {
+    progress = launcher::batch_progress(files, [](const std::string& file) {
       std::int64_t size = -1;
       std::string why;
       return dos::file_length(file, &size, &why) ? size : -1;
     });
-    host.before_cycle = [&progress](std::size_t i) { std::printf("%s\n", progress[i].c_str()); };
+    std::printf("%s\n", progress.total.c_str());
+    host.before_cycle = [&progress](std::size_t i) { std::printf("%s\n", progress.lines[i].c_str()); };
   }
+  host.run = scratch.path();
   return launcher::run_launcher(files, host);
 }

@@ -123,6 +123,15 @@ std::unique_ptr<LinkDevice> open_link_device(std::string_view name, WakeUp wake_
   std::optional<dos::DeviceEntry> loaded;
   if (!dos::DeviceRegistry::for_user().find(name, &loaded, error)) return nullptr;
   std::unique_ptr<Driver> driver;
+  // Inside a run that loads its own driver (TELSO), only that driver's device
+  // is taken: one left by an interrupted run, or loaded by another, may lead
+  // to a port the user no longer means.
+  const std::string run = dos::driver_run();
+  if (loaded && !run.empty() && loaded->run != run) {
+    *error = std::string(name) + ": the driver this run loaded does not provide it (" + loaded->driver +
+             " on " + loaded->port + " was left by another run)";
+    return nullptr;
+  }
   if (loaded) {
     if (!open_serial_driver(loaded->port, loaded->speed, &driver, error)) return nullptr;
   } else if (name.find('/') != std::string_view::npos) {

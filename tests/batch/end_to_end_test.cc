@@ -686,7 +686,8 @@ TEST(FolmaTxEndToEnd, AddInsDeletedOnlyAfterASuccessfulUpload) {
     EXPECT_TRUE(tree.read("OLD00.ADI", &old));
     EXPECT_EQ(old, "an add-in that lay here before");
     EXPECT_EQ(tree.read("MEMO00.adi", &made), !c.sent);
-    EXPECT_EQ(run.status, c.sent ? 0 : 2);
+    // TELSO's 3 is a failed link, which ends the run with that status.
+    EXPECT_EQ(run.status, c.sent ? 0 : 3);
     if (c.sent) {
       EXPECT_THAT(run.err, Not(HasSubstr("kept")));
       EXPECT_THAT(run.err, HasSubstr(", 1 sent\n"));

@@ -394,14 +394,69 @@ TEST_F(ChainTest, TelsoSendsEveryFileThroughTheDriverItLoads) {
   EXPECT_FALSE(aux());
 }
 
-TEST_F(ChainTest, TelsoWithoutOrganiserRunsEveryCycleAndReportsTheFailure) {
+// The line TELSO ends the sending with when the driver did not load.
+std::string driver_stopped(int sent, int kept) {
+  return "sending stopped: the serial link driver KOMDRV.EXE did not load (the line above says why); " +
+         std::to_string(sent) + " sent, " + std::to_string(kept) +
+         " not sent, kept for the next run; check KOMDRV_PORT and that the cable's adapter is plugged in\n";
+}
+
+// A driver that does not load stops the sending at once, with one plain line.
+TEST_F(ChainTest, TelsoWhoseDriverDoesNotLoadStopsAtOnce) {
   add_file("A.ADI", "a");
   add_file("B.ADI", "b");
   const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=/dev/ttyNONE9"});
   EXPECT_EQ(r.finished.status, 3);
-  const std::string cycle =
-      "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n" + kNoAux;
-  EXPECT_EQ(r.err, cycle + cycle);
+  EXPECT_EQ(r.err, "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n" +
+                       driver_stopped(0, 2));
+  EXPECT_FALSE(aux());
+}
+
+// After a run broken off with its driver loaded, a run whose own driver fails
+// to load sends nothing, least of all to the port the old driver named; and
+// inside a run, an uploader never takes a device that another run loaded.
+TEST_F(ChainTest, ADriverLeftByAnotherRunIsNeverUsed) {
+  const std::string a = add_file("A.ADI", all_values(600));
+  Simulator sim(scratch_ / "sim", {"--timeout=5"});
+  ASSERT_TRUE(scratch_.add_file("TELSO.SYS", "DEVICE=" + program("KOMDRV.EXE") + " /b9600 /fr\r\n"));
+  const Ran left = run({program("ADDDRV"), scratch_ / "TELSO.SYS"},
+                       {"KOMDRV_PORT=" + sim.line(), "KIT_DRIVER_RUN=interrupted-run"});
+  ASSERT_EQ(left.finished.status, 0) << left.err;
+  ASSERT_TRUE(aux());
+
+  const Ran r = run({program("TELSO"), a}, {"KOMDRV_PORT=/dev/ttyNONE9"});
+  EXPECT_EQ(r.finished.status, 3);
+  EXPECT_EQ(r.err, "KOMDRV: cannot open the port /dev/ttyNONE9: No such file or directory\n" +
+                       driver_stopped(0, 1));
+  EXPECT_EQ(r.out.find("Ready to Send"), std::string::npos) << r.out;
+
+  const Ran telsop = run({program("TELSOP"), "-t1", a}, {"KIT_DRIVER_RUN=this-run"});
+  EXPECT_EQ(telsop.finished.status, 3);
+  EXPECT_EQ(telsop.err, "tarvo: cannot open link (aux)\ntarvo: aux: the driver this run loaded does not provide it (" +
+                            program("KOMDRV.EXE") + " on " + sim.line() + " was left by another run)\n");
+  sim.finish(1);
+  EXPECT_TRUE(sim.received().empty());
+}
+
+// The organiser (and its line) gone after the first of five add-ins: the
+// sending ends at the first failure with one plain line, not five times
+// three lines of tarvo and aux.
+TEST_F(ChainTest, AnOrganiserThatVanishesEndsTheSendingWithOneLine) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) files.push_back(add_file("A" + std::to_string(i) + ".ADI", all_values(700 + i)));
+  Simulator sim(scratch_ / "sim", {"--uploads=1"});
+  const Ran r = run({program("TELSO"), scratch_ / "*.ADI"}, {"KOMDRV_PORT=" + sim.line(), "TELSO_TIMEOUT=2"});
+  EXPECT_EQ(r.finished.status, 3) << r.err;
+  EXPECT_EQ(sim.finish().status, 0) << sim.err();
+  EXPECT_EQ(sim.received(), std::vector<std::string>{all_values(700)});
+  const std::string organiser_stopped =
+      "sending stopped: " + files[1] +
+      " did not reach the organiser (the lines above say why); 1 sent, 4 not sent, kept for the next run; "
+      "check that the organiser is on and set to receive an add-in, and the cable\n";
+  const bool driver_failed = r.err.find("KOMDRV: cannot open the port " + sim.line()) != std::string::npos;
+  EXPECT_TRUE(r.err.ends_with(driver_failed ? driver_stopped(1, 4) : organiser_stopped)) << r.err;
+  EXPECT_EQ(r.err.find("sending stopped"), r.err.rfind("sending stopped")) << r.err;
+  EXPECT_EQ(r.err.find("no loaded driver"), std::string::npos) << r.err;
   EXPECT_FALSE(aux());
 }
 
@@ -461,12 +516,37 @@ TEST_F(FolmaTxTest, DeliversEveryAddInToTheOrganiserAndDeletesThem) {
   EXPECT_EQ(r.err.find("kept"), std::string::npos) << r.err;
 }
 
-TEST_F(FolmaTxTest, WithoutOrganiserKeepsEveryAddIn) {
+// Without the organiser's port, the first upload's driver does not load: the
+// run ends there (status 3) with one plain line, and keeps what it made.
+TEST_F(FolmaTxTest, WithoutOrganiserKeepsTheAddInsAndEndsAtTheFirstUpload) {
   const Ran r = run({program("FOLMA&TX"), scratch_ / "docs"}, {"KOMDRV_PORT=/dev/ttyNONE9"}, 60);
-  EXPECT_EQ(r.finished.status, 2) << r.err;  // nothing was sent
-  EXPECT_TRUE(add_ins_below(scratch_ / "docs") == expected_) << r.err;
-  EXPECT_NE(r.err.find("tarvo: cannot open link (aux)\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.finished.status, 3) << r.err;
+  const std::map<std::string, std::string> kept = add_ins_below(scratch_ / "docs");
+  ASSERT_EQ(kept.size(), 1u) << r.err;
+  EXPECT_EQ(expected_.at(kept.begin()->first), kept.begin()->second);
+  EXPECT_NE(r.err.find(driver_stopped(0, 1)), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("tarvo"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("add-ins kept"), std::string::npos) << r.err;
+}
+
+// Five documents, the organiser gone after the first one's add-in: FOLMA&TX
+// reads no further document once the link has failed.
+TEST_F(FolmaTxTest, AnOrganiserThatVanishesAfterTheFirstOfFiveEndsTheRun) {
+  ASSERT_TRUE(scratch_.add_directory("five"));
+  for (int i = 0; i < 5; ++i) {
+    fs::copy_file(std::string(KIT_SOURCE_DIR) + "/samples/memo.txt",
+                  scratch_ / ("five/memo" + std::to_string(i) + ".txt"));
+  }
+  Simulator sim(scratch_ / "sim", {"--uploads=1"});
+  const Ran r = run({program("FOLMA&TX"), scratch_ / "five"}, {"KOMDRV_PORT=" + sim.line(), "TELSO_TIMEOUT=2"}, 60);
+  EXPECT_EQ(r.finished.status, 3) << r.err;
+  EXPECT_EQ(sim.finish().status, 0) << sim.err();
+  EXPECT_EQ(sim.received().size(), 1u);
+  EXPECT_EQ(add_ins_below(scratch_ / "five").size(), 1u) << r.err;
+  EXPECT_EQ(r.err.find("sending stopped"), r.err.rfind("sending stopped")) << r.err;
+  EXPECT_NE(r.err.find("sending stopped"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("memo2.txt"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(", 1 sent, 1 not sent"), std::string::npos) << r.err;
 }
 
 }  // namespace
