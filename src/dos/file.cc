@@ -136,14 +136,40 @@ bool is_null_device(std::string_view dos_path) {
   return same_ignoring_case(dos_path, "NUL");
 }
 
+namespace {
+
+// A file opened for reading must be one on disk. A named pipe put in a
+// document's place would hold the open, and every read after it, until a
+// writer came, for ever; a device would be read for ever or answer on a
+// whim. So the open does not wait, the descriptor itself is asked what it
+// is (the name may have changed since any earlier look), and then reads wait
+// again as usual. The null device reads as empty, which a "<NUL" relies on.
+bool check_readable(std::string_view dos_path, int fd, std::string* error) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) return fail(dos_path, error);
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return fail(dos_path, error);
+  }
+  if (!S_ISREG(st.st_mode) && !is_null_device(dos_path)) {
+    *error = std::string(dos_path) + ": not a regular file";
+    return false;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) return fail(dos_path, error);
+  return true;
+}
+
+}  // namespace
+
 bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string* error) {
   int flags = O_CLOEXEC;
   switch (mode) {
     case OpenMode::read:
-      flags |= O_RDONLY;
+      flags |= O_RDONLY | O_NONBLOCK;
       break;
     case OpenMode::read_write:
-      flags |= O_RDWR;
+      flags |= O_RDWR | O_NONBLOCK;
       break;
     // A link in the name's place is never followed to create or cut its target.
     case OpenMode::create:
@@ -163,7 +189,9 @@ bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string
     fd = ::open(host.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(dos_path, error);
-  *file = File(fd);
+  File opened(fd);
+  if ((flags & O_NONBLOCK) && !check_readable(dos_path, fd, error)) return false;
+  *file = std::move(opened);
   return true;
 }
 

@@ -14,6 +14,9 @@
 namespace dos {
 
 enum class OpenMode {
+  // The two modes that read take only a regular file (or the null device):
+  // anything else, a named pipe among them, is refused at once with "NAME:
+  // not a regular file", a folder with "NAME: Is a directory".
   read,        // existing file, read only
   read_write,  // existing file, read and write
   create,      // create or truncate, write only

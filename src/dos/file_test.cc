@@ -1,5 +1,6 @@
 #include "src/dos/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -104,6 +105,56 @@ TEST(FileTest, FailuresNameTheFile) {
   std::int64_t length;
   EXPECT_FALSE(file_length(dir / "MISSING", &length, &error));
   EXPECT_FALSE(file_exists(dir / "MISSING"));
+}
+
+// Reading takes only a file on disk: a named pipe (with or without a writer,
+// under its name or through a link), a device or a folder is refused at once,
+// never waited on; what is taken reads as usual, its reads waiting again.
+TEST(FileTest, ReadingRefusesWhatIsNoRegularFile) {
+  ScratchDirectory dir;
+  ASSERT_EQ(mkfifo((dir / "PIPE.TXT").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "FED.TXT").c_str(), 0600), 0);
+  const int writer_end = ::open((dir / "FED.TXT").c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
+  ASSERT_GE(writer_end, 0);
+  const File writer(writer_end);
+  std::filesystem::create_symlink(dir / "PIPE.TXT", dir / "LINK.TXT");
+  ASSERT_TRUE(dir.add_directory("FOLDER"));
+  ASSERT_TRUE(dir.add_file("MEMO.TXT", "memo"));
+  const struct {
+    std::string name;
+    std::string error;  // empty: taken
+  } cases[] = {
+      {dir / "PIPE.TXT", dir / "PIPE.TXT: not a regular file"},
+      {dir / "pipe.txt", dir / "pipe.txt: not a regular file"},  // found case-blind
+      {dir / "FED.TXT", dir / "FED.TXT: not a regular file"},
+      {dir / "LINK.TXT", dir / "LINK.TXT: not a regular file"},
+      {"/dev/zero", "/dev/zero: not a regular file"},
+      {dir / "FOLDER", dir / "FOLDER: Is a directory"},
+      {dir / "MEMO.TXT", ""},
+      {"NUL", ""},
+  };
+  for (const auto& c : cases) {
+    for (OpenMode mode : {OpenMode::read, OpenMode::read_write}) {
+      SCOPED_TRACE(c.name);
+      if (c.name == "/dev/zero" && mode == OpenMode::read_write) continue;
+      const std::string& name = c.name;
+      std::string error;
+      File file;
+      const bool opened = open_file(name, mode, &file, &error);
+      EXPECT_EQ(opened, c.error.empty()) << error;
+      if (!opened) {
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(file.is_open());
+      } else {
+        EXPECT_EQ(fcntl(file.fd(), F_GETFL) & O_NONBLOCK, 0);
+      }
+      std::string contents;
+      EXPECT_EQ(read_file(name, &contents, &error), c.error.empty());
+      if (!c.error.empty()) {
+        EXPECT_EQ(error, c.error);
+      }
+    }
+  }
 }
 
 TEST(FileTest, NullDeviceSwallowsWritesAndReadsEmpty) {

@@ -221,6 +221,26 @@ TEST(FolmaEndToEnd, MissingNamesFailWithOneLine) {
   }
 }
 
+// A document that becomes a named pipe after the folder was listed (here while
+// the document before it is converted, by an NKF that swaps it) is refused
+// with one line when it is read, and the run goes on and ends.
+TEST(FolmaEndToEnd, ANamedPipeSwappedInForADocumentFailsWithOneLine) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
+  ASSERT_TRUE(tree.scratch().add_file(
+      "swapping-nkf", "#!/bin/sh\nrm -f \"$SWAPPED\" && mkfifo \"$SWAPPED\"\nexec cat\n", 0755));
+  ASSERT_TRUE(tree.replace_program("NKF", tree.root() + "/swapping-nkf"));
+  ASSERT_TRUE(tree.add_file("A.TXT", "\xE6\x97\xA5\xE6\x9C\xAC memo\n"));  // UTF-8: through NKF
+  ASSERT_TRUE(tree.add_file("B.TXT", "\x93\xFA\x96\x7B memo\r\n"));
+  ASSERT_TRUE(tree.add_file("C.TXT", "\x93\xFA\x96\x7B memo\r\n"));
+
+  const KitRunResult run = tree.run("FOLMA", {tree.docs()}, "", {"SWAPPED=" + tree.docs() + "/B.TXT"});
+  EXPECT_EQ(run.status, 2) << run.err;
+  EXPECT_THAT(run.err, HasSubstr(fill("\nread {D}B.TXT\nfailed: B.TXT: not a regular file\n", tree)));
+  EXPECT_THAT(run.err, HasSubstr("3 documents read, 2 add-ins made, 0 skipped, 1 failed\n"));
+  EXPECT_THAT(tree.list(), IsSupersetOf({"A00.adi", "C00.adi"}));
+  EXPECT_TRUE(std::filesystem::is_fifo(tree.docs() + "/B.TXT"));
+}
+
 // Content is identified before a recipe is chosen: what is no document, and
 // what its extension does not describe, is skipped with one line each; text in
 // another code than Shift-JIS reaches DOCPAK through NKF; a picture that its
