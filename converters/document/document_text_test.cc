@@ -6,6 +6,7 @@
 
 #include "converters/document/document_layout.h"
 #include "converters/document/epub_text.h"
+#include "converters/document/xml_tree.h"
 #include "converters/testing/document_fixtures.h"
 
 namespace conv {
@@ -161,6 +162,53 @@ TEST(ReadDocument, RefusesWhatIsNoReadableDocument) {
     const std::string result = text_of(c.file);
     EXPECT_EQ(result.rfind("refused: ", 0), 0u) << c.name << ": " << result;
     EXPECT_NE(result.find(c.error), std::string::npos) << c.name << ": " << result;
+  }
+}
+
+std::string nested(const std::string& open, const std::string& close, std::size_t levels,
+                   const std::string& inside) {
+  std::string xml;
+  for (std::size_t i = 0; i < levels; ++i) xml += open;
+  xml += inside;
+  for (std::size_t i = 0; i < levels; ++i) xml += close;
+  return xml;
+}
+
+// What follows a deep nesting or a long run of text is read, where libxml2 used
+// to stop at 256 levels or 10 MB and the rest of the document was lost; a part
+// nested past the kit's bound is refused rather than read in part.
+TEST(ReadDocument, DeepAndLongPartsReadWhole) {
+  const std::string long_run(11 << 20, 'a');
+  const std::string deep_page = "<html><body>" + nested("<div>", "</div>", 300, "deep") + "</body></html>";
+  const std::vector<fx::Chapter> chapters = {
+      {"c1", "one.xhtml", "OEBPS/one.xhtml", fx::chapter_page("One", "<pre>" + long_run + "</pre>")},
+      {"c2", "two.xhtml", "OEBPS/two.xhtml", deep_page},
+      {"c3", "three.xhtml", "OEBPS/three.xhtml", fx::chapter_page("Three", "after")},
+  };
+  const std::string w = "<w:customXml w:element=\"x\">", end_w = "</w:customXml>";
+  const struct {
+    const char* name;
+    std::string file;
+    std::string ending;  // of the text; a refusal starts with "refused: "
+  } cases[] = {
+      {"11 MB in one run of a paragraph", fx::make_docx("T", w_p(long_run) + w_p("after")), "aaaa\n\nafter\n"},
+      {"300 levels of a paragraph", fx::make_docx("T", nested(w, end_w, 300, w_p("deep")) + w_p("after")),
+       "deep\n\nafter\n"},
+      {"nested to the bound", fx::make_docx("T", nested(w, end_w, kMaxXmlDepth - 5, w_p("deep")) + w_p("after")),
+       "deep\n\nafter\n"},
+      {"an EPUB of a long and a deep chapter", fx::make_epub("B", chapters, {"c1", "c2", "c3"}),
+       "deep\n\nThree\n\nafter\n"},
+      {"nested past the bound", fx::make_docx("T", nested(w, end_w, kMaxXmlDepth, w_p("deep")) + w_p("after")),
+       "refused: word/document.xml: nests its elements deeper than 10000 levels"},
+  };
+  for (const auto& c : cases) {
+    const std::string text = text_of(c.file);
+    ASSERT_GE(text.size(), c.ending.size()) << c.name << ": " << text;
+    if (c.ending.rfind("refused: ", 0) == 0) {
+      EXPECT_EQ(text, c.ending) << c.name;
+    } else {
+      EXPECT_EQ(text.substr(text.size() - c.ending.size()), c.ending) << c.name;
+    }
   }
 }
 

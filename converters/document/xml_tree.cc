@@ -3,21 +3,55 @@
 #include <cstring>
 #include <limits>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
 namespace conv {
 
+namespace {
+
+struct ParserFree {
+  void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+// The tree's own start, then the kit's bound on its depth.
+void start_element(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                   int namespaces, const xmlChar** namespace_list, int attributes, int defaulted,
+                   const xmlChar** attribute_list) {
+  auto* parser = static_cast<xmlParserCtxt*>(context);
+  xmlSAX2StartElementNs(context, name, prefix, uri, namespaces, namespace_list, attributes, defaulted,
+                        attribute_list);
+  if (static_cast<std::size_t>(parser->nodeNr) > kMaxXmlDepth) {
+    *static_cast<bool*>(parser->_private) = true;
+    xmlStopParser(parser);
+  }
+}
+
+}  // namespace
+
 bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::string* error) {
-  if (bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    doc->reset(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+  doc->reset();
+  // HUGE lifts libxml2's limits of 256 levels and 10 MB of text in one node,
+  // past which it stopped and the rest of the part was lost; the part's size is
+  // bounded by the archive's, its depth here.
+  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
+  std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
+  bool too_deep = false;
+  if (parser != nullptr && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    parser->sax->startElementNs = start_element;
+    parser->_private = &too_deep;
+    doc->reset(xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                 options));
   }
-  if (*doc == nullptr || xmlDocGetRootElement(doc->get()) == nullptr) {
+  if (too_deep) {
+    *error = std::string(part) + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+  } else if (*doc == nullptr || parser->disableSAX != 0 || xmlDocGetRootElement(doc->get()) == nullptr) {
     *error = std::string(part) + ": not well-formed XML";
-    doc->reset();
-    return false;
+  } else {
+    return true;
   }
-  return true;
+  doc->reset();
+  return false;
 }
 
 bool is_element(const xmlNode* node, const char* ns, const char* name) {

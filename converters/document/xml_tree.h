@@ -2,6 +2,7 @@
 // loading or expanding outside entities, with errors kept quiet.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,12 @@ struct XmlDocFree {
 };
 using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 
-// False with "<part>: not well-formed XML" when libxml2 cannot parse it.
+// The deepest nesting of elements a part may have; the readers walk the tree
+// recursively.
+inline constexpr std::size_t kMaxXmlDepth = 10000;
+
+// False with "<part>: not well-formed XML" when libxml2 cannot parse it, or
+// with why when it nests deeper than kMaxXmlDepth.
 bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::string* error);
 
 // Whether the node is an element of that namespace and local name.

@@ -138,10 +138,15 @@ bool html_to_text(std::string_view page, std::size_t columns, std::string* out, 
 bool lay_out_page(TextSource& page, std::size_t piece_size, PageText* laid_out, std::string* error) {
   PageDecoding decoding(page, piece_size);
   if (!decoding.start(error)) return false;
-  *laid_out = page_text(decoding);
-  if (decoding.error().empty()) return true;
-  *error = decoding.error();
-  return false;
+  std::string parse_error;
+  const bool whole = page_text(decoding, laid_out, &parse_error);
+  // The page's own reading error tells more than the parser's stop it caused.
+  if (!decoding.error().empty()) {
+    *error = decoding.error();
+    return false;
+  }
+  if (!whole) *error = parse_error;
+  return whole;
 }
 
 bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error) {

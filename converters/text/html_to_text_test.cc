@@ -109,6 +109,51 @@ TEST(HtmlToText, ReadsOfTheParserEndWhereThePageReadsAsWhole) {
   }
 }
 
+std::string nested(const std::string& open, const std::string& close, std::size_t levels,
+                   const std::string& inside) {
+  std::string page;
+  for (std::size_t i = 0; i < levels; ++i) page += open;
+  page += inside;
+  for (std::size_t i = 0; i < levels; ++i) page += close;
+  return page;
+}
+
+// Deep nesting and long runs of text, past which libxml2 used to stop and leave
+// the rest of the page out, read whole; a page deeper than the kit's bound is
+// refused rather than laid out in part.
+TEST(HtmlToText, DeepAndLongPagesReadWhole) {
+  std::string log;
+  for (int i = 0; log.size() < (11 << 20); ++i) log += "12:00:" + std::to_string(i) + " line of the log\n";
+  const struct {
+    const char* name;
+    std::string page;
+    std::string last_lines;  // what the text ends with; empty: refused
+  } cases[] = {
+      {"300 levels of div", nested("<div>", "</div>", 300, "deep") + "<p>after</p>", "deep\r\n\r\nafter\r\n"},
+      {"unclosed inline tags to the bound", nested("<font>", "", kMaxPageDepth - 3, "deep") + "<p>after",
+       "deep\r\n\r\nafter\r\n"},
+      {"a list in the deepest element", nested("<span>", "</span>", kMaxPageDepth - 4, "<ul><li>x</ul>") + "y",
+       "- x\r\n\r\ny\r\n"},
+      {"11 MB of preformatted log", "<pre>" + log + "</pre><p>after</p>",
+       "line of the log\r\n\r\nafter\r\n"},
+      {"11 MB in one paragraph", "<p>" + std::string(11 << 20, 'a') + "</p><p>after</p>",
+       "aaaa\r\n\r\nafter\r\n"},
+      {"one level past the bound", nested("<div>", "</div>", kMaxPageDepth - 1, "deep") + "<p>after</p>", ""},
+  };
+  for (const auto& c : cases) {
+    std::string out, error;
+    const bool read = html_to_text(c.page, 0, &out, &error);
+    if (c.last_lines.empty()) {
+      EXPECT_FALSE(read) << c.name;
+      EXPECT_EQ(error, "the page nests its elements deeper than 10000 levels") << c.name;
+      continue;
+    }
+    ASSERT_TRUE(read) << c.name << ": " << error;
+    ASSERT_GE(out.size(), c.last_lines.size()) << c.name;
+    EXPECT_EQ(out.substr(out.size() - c.last_lines.size()), c.last_lines) << c.name;
+  }
+}
+
 TEST(HtmlToText, LongTitleIsCutAtACharacterBoundary) {
   std::string title;
   for (int i = 0; i < 70; ++i) title += "\xE3\x81\x82";  // あ

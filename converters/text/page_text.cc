@@ -10,10 +10,6 @@
 namespace conv {
 namespace {
 
-struct DocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-
 struct ParserFree {
   void operator()(htmlParserCtxt* parser) const { htmlFreeParserCtxt(parser); }
 };
@@ -43,21 +39,14 @@ struct ParserInput {
     return n;
   }
 
+  // Whether the parser took the page to its end.
+  bool read_whole() const { return ended && at == held.size(); }
+
   Utf8Pieces* page = nullptr;
   std::string held;
   std::size_t at = 0;
   bool ended = false;
 };
-
-bool is(const xmlNode* n, const char* name) {
-  return std::strcmp(reinterpret_cast<const char*>(n->name), name) == 0;
-}
-
-bool is_any(const xmlNode* n, std::initializer_list<const char*> names) {
-  for (const char* name : names)
-    if (is(n, name)) return true;
-  return false;
-}
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
 
@@ -150,91 +139,138 @@ class Layout {
   bool blank_wanted_ = false;
 };
 
-std::string collapsed_text(const xmlNode* node) {
+// White space runs as one blank, trimmed: the title.
+std::string collapsed(std::string_view raw) {
   std::string out;
   bool space = false;
-  for (const xmlNode* c = node->children; c != nullptr; c = c->next) {
-    if (c->type != XML_TEXT_NODE || c->content == nullptr) continue;
-    for (const char* p = reinterpret_cast<const char*>(c->content); *p; ++p) {
-      if (is_space(*p)) {
-        space = !out.empty();
-        continue;
-      }
-      if (space) out += ' ';
-      space = false;
-      out += *p;
+  for (const char c : raw) {
+    if (is_space(c)) {
+      space = !out.empty();
+      continue;
     }
+    if (space) out += ' ';
+    space = false;
+    out += c;
   }
   return out;
 }
 
-// The first <title>, wherever the repaired tree has put it.
-const xmlNode* find_title(const xmlNode* n) {
-  for (; n != nullptr; n = n->next) {
-    if (n->type != XML_ELEMENT_NODE) continue;
-    if (is(n, "title")) return n;
-    if (const xmlNode* t = find_title(n->children)) return t;
-  }
-  return nullptr;
+bool is_name(std::string_view name, std::initializer_list<std::string_view> names) {
+  for (const std::string_view n : names)
+    if (name == n) return true;
+  return false;
 }
 
-class Walker {
+// Lays the page out from the parser's events as it reads, so that no tree is
+// built: memory follows the text, not the markup around it, and nesting costs
+// no recursion. Each open element keeps what its end has to undo.
+class Builder {
  public:
-  void walk(const xmlNode* node) {
-    for (const xmlNode* n = node; n != nullptr; n = n->next) visit(n);
-  }
-
-  std::vector<PageLine> finish() { return layout_.finish(); }
-
- private:
-  void visit(const xmlNode* n) {
-    if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-      if (n->content == nullptr) return;
-      const std::string_view s(reinterpret_cast<const char*>(n->content));
-      if (pre_depth_ > 0) {
-        layout_.preformatted(s);
-      } else {
-        layout_.text(s);
-      }
-      return;
-    }
-    if (n->type != XML_ELEMENT_NODE) return;
-    if (is_any(n, {"title", "script", "style", "head", "template", "noembed", "select"})) return;
-    if (is(n, "br")) return layout_.line_break();
-    if (is(n, "img")) return image(n);
-    if (is(n, "hr")) {
+  void start(std::string_view name, const xmlChar** attributes) {
+    Open open;
+    open.indent = layout_.indent();
+    if (title_depth_ == 0 && !title_done_ && name == "title") title_depth_ = open_.size() + 1;
+    if (skip_depth_ > 0 ||
+        is_name(name, {"title", "script", "style", "head", "template", "noembed", "select"})) {
+      ++skip_depth_;
+      open.kind = Kind::skipped;
+    } else if (name == "br") {
+      layout_.line_break();
+    } else if (name == "img") {
+      image(attributes);
+    } else if (name == "hr") {
       layout_.block_break();
       layout_.text("--------");
-      return layout_.block_break();
-    }
-    if (is(n, "pre")) {
+      layout_.block_break();
+    } else if (name == "pre") {
       layout_.paragraph_break();
       ++pre_depth_;
-      walk(n->children);
-      --pre_depth_;
-      layout_.line_break();
-      return layout_.paragraph_break();
-    }
-    if (is_any(n, {"ul", "ol", "dl", "menu", "dir"})) return list(n);
-    if (is(n, "li")) return item(n);
-    if (is_any(n, {"td", "th"})) {
+      open.kind = Kind::pre;
+    } else if (is_name(name, {"ul", "ol", "dl", "menu", "dir"})) {
+      end_block(lists_.empty(), true);
+      lists_.push_back({name == "ol", 0});
+      if (lists_.size() > 1) layout_.set_indent(open.indent + 2);
+      open.kind = Kind::list;
+    } else if (name == "li") {
+      std::string marker = "- ";
+      if (!lists_.empty() && lists_.back().ordered) marker = std::to_string(++lists_.back().count) + ". ";
+      layout_.start_item(marker);
+      open.kind = Kind::item;
+    } else if (is_name(name, {"td", "th"})) {
       layout_.cell_break();
-      return walk(n->children);
+    } else {
+      open.paragraph = is_name(name, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table", "address",
+                                      "figure", "fieldset"});
+      open.block = open.paragraph ||
+                   is_name(name, {"div",    "tr",   "dt",     "dd",     "center",  "section", "article",
+                                  "header", "footer", "nav",  "aside",  "main",    "form",    "caption",
+                                  "figcaption", "noscript", "body", "html", "legend", "option", "details",
+                                  "summary"});
+      end_block(open.paragraph, open.block);
+      if (is_name(name, {"dd", "blockquote"})) layout_.set_indent(open.indent + 2);
     }
-    const bool paragraph = is_any(
-        n, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table", "address", "figure", "fieldset"});
-    const bool block =
-        paragraph ||
-        is_any(n, {"div",    "tr",   "dt",     "dd",     "center",  "section", "article",    "header",
-                   "footer", "nav",  "aside",  "main",   "form",    "caption", "figcaption", "noscript",
-                   "body",   "html", "legend", "option", "details", "summary"});
-    end_block(paragraph, block);
-    const std::size_t indent = layout_.indent();
-    if (is_any(n, {"dd", "blockquote"})) layout_.set_indent(indent + 2);
-    walk(n->children);
-    layout_.set_indent(indent);
-    end_block(paragraph, block);
+    open_.push_back(open);
   }
+
+  void end() {
+    if (open_.empty()) return;
+    if (title_depth_ == open_.size()) {
+      title_depth_ = 0;
+      title_done_ = true;
+    }
+    const Open open = open_.back();
+    open_.pop_back();
+    switch (open.kind) {
+      case Kind::skipped:
+        --skip_depth_;
+        return;
+      case Kind::pre:
+        --pre_depth_;
+        layout_.line_break();
+        return layout_.paragraph_break();
+      case Kind::list:
+        lists_.pop_back();
+        layout_.set_indent(open.indent);
+        return end_block(lists_.empty(), true);
+      case Kind::item:
+        return layout_.block_break();
+      case Kind::other:
+        layout_.set_indent(open.indent);
+        return end_block(open.paragraph, open.block);
+    }
+  }
+
+  void text(std::string_view s, bool character_data) {
+    if (title_depth_ != 0 && title_depth_ == open_.size() && character_data) title_.append(s);
+    if (skip_depth_ > 0) return;
+    if (pre_depth_ > 0) {
+      layout_.preformatted(s);
+    } else {
+      layout_.text(s);
+    }
+  }
+
+  std::size_t depth() const { return open_.size(); }
+
+  PageText finish() {
+    PageText laid_out;
+    laid_out.title = collapsed(title_);
+    laid_out.lines = layout_.finish();
+    return laid_out;
+  }
+
+ private:
+  enum class Kind { other, skipped, pre, list, item };
+  struct Open {
+    Kind kind = Kind::other;
+    std::size_t indent = 0;
+    bool paragraph = false;
+    bool block = false;
+  };
+  struct List {
+    bool ordered;
+    int count;
+  };
 
   void end_block(bool paragraph, bool block) {
     if (paragraph) {
@@ -244,61 +280,107 @@ class Walker {
     }
   }
 
-  void image(const xmlNode* n) {
-    xmlChar* alt = xmlGetProp(n, reinterpret_cast<const xmlChar*>("alt"));
-    if (alt == nullptr) return;
-    std::string text = reinterpret_cast<const char*>(alt);
-    xmlFree(alt);
-    if (text.find_first_not_of(" \t\r\n") != std::string::npos) layout_.text("[" + text + "]");
+  void image(const xmlChar** attributes) {
+    for (const xmlChar** a = attributes; a != nullptr && a[0] != nullptr; a += 2) {
+      if (std::strcmp(reinterpret_cast<const char*>(a[0]), "alt") != 0) continue;
+      const std::string text = a[1] == nullptr ? "" : reinterpret_cast<const char*>(a[1]);
+      if (text.find_first_not_of(" \t\r\n") != std::string::npos) layout_.text("[" + text + "]");
+      return;
+    }
   }
-
-  void list(const xmlNode* n) {
-    const std::size_t indent = layout_.indent();
-    end_block(lists_.empty(), true);
-    lists_.push_back({is(n, "ol"), 0});
-    if (lists_.size() > 1) layout_.set_indent(indent + 2);
-    walk(n->children);
-    lists_.pop_back();
-    layout_.set_indent(indent);
-    end_block(lists_.empty(), true);
-  }
-
-  void item(const xmlNode* n) {
-    std::string marker = "- ";
-    if (!lists_.empty() && lists_.back().ordered) marker = std::to_string(++lists_.back().count) + ". ";
-    layout_.start_item(marker);
-    walk(n->children);
-    layout_.block_break();
-  }
-
-  struct List {
-    bool ordered;
-    int count;
-  };
 
   Layout layout_;
+  std::vector<Open> open_;
   std::vector<List> lists_;
+  std::size_t skip_depth_ = 0;
   int pre_depth_ = 0;
+  std::size_t title_depth_ = 0;  // the first <title>'s depth while it is open
+  bool title_done_ = false;
+  std::string title_;
 };
+
+// What the parser's events reach: the builder, and why the page stopped.
+struct Parse {
+  Builder builder;
+  std::string error;
+};
+
+Parse& parse_of(void* context) {
+  return *static_cast<Parse*>(static_cast<htmlParserCtxt*>(context)->_private);
+}
+
+// A prefixed name such as rdf:li (feeds and XHTML read as pages) counts as its
+// local part, as libxml2's tree names the element.
+std::string_view local_name(const xmlChar* name) {
+  const std::string_view full(reinterpret_cast<const char*>(name));
+  const std::size_t colon = full.find(':');
+  if (colon == 0 || colon == std::string_view::npos || colon + 1 == full.size()) return full;
+  return full.substr(colon + 1);
+}
+
+void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
+  Parse& parse = parse_of(context);
+  parse.builder.start(local_name(name), attributes);
+  if (parse.builder.depth() > kMaxPageDepth && parse.error.empty()) {
+    parse.error = "the page nests its elements deeper than " + std::to_string(kMaxPageDepth) + " levels";
+    xmlStopParser(static_cast<htmlParserCtxt*>(context));
+  }
+}
+
+void on_end(void* context, const xmlChar*) { parse_of(context).builder.end(); }
+
+void on_characters(void* context, const xmlChar* text, int length) {
+  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, true);
+}
+
+void on_cdata(void* context, const xmlChar* text, int length) {
+  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, false);
+}
 
 }  // namespace
 
-PageText page_text(Utf8Pieces& page) {
-  PageText laid_out;
+bool page_text(Utf8Pieces& page, PageText* laid_out, std::string* error) {
+  *laid_out = PageText();
+  // libxml2's tree stopped at 256 levels and at 10 MB of text in one run, and the
+  // rest of the page was left out; the events build no tree, and HUGE lifts the
+  // parser's own limits. The page's size is bounded where it is read, its depth
+  // here.
   const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                      HTML_PARSE_IGNORE_ENC;
+                      HTML_PARSE_IGNORE_ENC | XML_PARSE_HUGE;
   std::unique_ptr<htmlParserCtxt, ParserFree> parser(htmlNewParserCtxt());
-  if (parser == nullptr) return laid_out;
+  if (parser == nullptr) {
+    *error = "out of memory for the HTML parser";
+    return false;
+  }
+  htmlSAXHandler events{};
+  events.startElement = on_start;
+  events.endElement = on_end;
+  events.characters = on_characters;
+  events.cdataBlock = on_cdata;
+  events.initialized = 1;
+  *parser->sax = events;
+  Parse parse;
+  parser->_private = &parse;
   ParserInput input;
   input.page = &page;
-  std::unique_ptr<xmlDoc, DocFree> doc(
-      htmlCtxtReadIO(parser.get(), ParserInput::read, ParserInput::close, &input, nullptr, "UTF-8", options));
-  if (doc == nullptr) return laid_out;  // nothing to parse
-  if (const xmlNode* title = find_title(doc->children)) laid_out.title = collapsed_text(title);
-  Walker walker;
-  walker.walk(doc->children);
-  laid_out.lines = walker.finish();
-  return laid_out;
+  // No tree is built, so the parser returns no document.
+  xmlFreeDoc(htmlCtxtReadIO(parser.get(), ParserInput::read, ParserInput::close, &input, nullptr, "UTF-8",
+                            options));
+  if (parse.error.empty() && (parser->disableSAX != 0 || !input.read_whole())) {
+    const xmlError* why = xmlCtxtGetLastError(parser.get());
+    parse.error = "the HTML parser stopped before the page's end";
+    if (why != nullptr && why->message != nullptr) {
+      std::string message = why->message;
+      while (!message.empty() && message.back() == '\n') message.pop_back();
+      parse.error += " (" + message + ")";
+    }
+  }
+  if (!parse.error.empty()) {
+    *error = parse.error;
+    return false;
+  }
+  *laid_out = parse.builder.finish();
+  return true;
 }
 
 }  // namespace conv

@@ -1,6 +1,7 @@
 // The text of an HTML page as a reader shows it, through libxml2's HTML parser.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,13 +27,20 @@ class Utf8Pieces {
   virtual bool next(std::string* out) = 0;
 };
 
+// The deepest nesting of elements a page may have: deeper pages are refused
+// rather than laid out in part.
+inline constexpr std::size_t kMaxPageDepth = 10000;
+
 // Parses a page (tag soup is repaired as a browser would) and lays out its text:
 // scripts, styles and the head leave nothing; runs of white space become one
 // blank; block elements, <br>, paragraphs, list items and table rows start new
 // lines, paragraphs and headings are set off by an empty line; list items start
 // with "- " or their number; table cells are parted by two blanks; an image
 // shows its alternative text in brackets; entities are decoded. The parser reads
-// the page as it goes, so that only the tree and a piece are held.
-PageText page_text(Utf8Pieces& page);
+// the page as it goes and the text is laid out from its events, so that only
+// the laid-out lines and a piece are held. False, with why, when the page could
+// not be read to its end: nested deeper than kMaxPageDepth, or the parser
+// stopped (out of memory).
+bool page_text(Utf8Pieces& page, PageText* laid_out, std::string* error);
 
 }  // namespace conv

@@ -264,6 +264,43 @@ TEST(Htox, MadePagesPaddedWithZerosReadAsNkfReadsThem) {
   expect_read_as_nkf_reads({markup, body}, {100 << 10, 340 << 10, 1 << 20, 2 << 20});
 }
 
+// A long <pre> log and deep nesting read to the page's end; a page nested past
+// the bound fails with one line and no text, rather than ending 0 with its text cut.
+TEST(Htox, DeepAndLongPagesReadWholeOrFail) {
+  std::string log = "<title>Log</title><pre>";
+  for (int i = 0; log.size() < (11 << 20); ++i) log += "12:00:" + std::to_string(i) + " line of the log\n";
+  log += "</pre><p>after the log</p>";
+  std::string deep, too_deep;
+  for (int i = 0; i < 1000; ++i) deep += "<div>";
+  deep += "deep</div><p>after the nesting</p>";
+  for (int i = 0; i < 20000; ++i) too_deep += "<div>";
+  too_deep += "deep";
+  dos::ScratchDirectory dir;
+  const struct {
+    const char* name;
+    const std::string& page;
+    const char* ending;  // null: refused
+  } cases[] = {
+      {"long log", log, "\r\nafter the log\r\n"},
+      {"deep page", deep, "deep\r\n\r\nafter the nesting\r\n"},
+      {"too deep a page", too_deep, nullptr},
+  };
+  for (const auto& c : cases) {
+    write_file(dir / "PAGE.HTM", c.page);
+    const RunResult run = run_program({kit_program("HTOX"), "/C48", dir / "PAGE.HTM"});
+    if (c.ending == nullptr) {
+      EXPECT_EQ(run.status, 1) << c.name;
+      EXPECT_EQ(run.err, "HTOX: the page nests its elements deeper than 10000 levels\n") << c.name;
+      EXPECT_EQ(run.out, "") << c.name;
+      continue;
+    }
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    const std::string ending = c.ending;
+    ASSERT_GE(run.out.size(), ending.size()) << c.name;
+    EXPECT_EQ(run.out.substr(run.out.size() - ending.size()), ending) << c.name;
+  }
+}
+
 TEST(Htox, WrongCommandLinesAndMissingFiles) {
   for (const std::vector<std::string>& words :
        {std::vector<std::string>{}, {"/C48"}, {"A", "B"}, {"/C1", "A"}, {"/CX", "A"}}) {
