@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "src/dos/file.h"
+#include "src/dos/made_files.h"
 #include "src/dos/path.h"
 #include "platform/packer/addin_format.h"
 #include "platform/packer/viewer_image.h"
@@ -96,6 +97,14 @@ int run(std::span<const std::string> args, std::istream& in, std::ostream& out, 
   if (!addin::encode_addin(answers.title, answers.viewer, image, &bytes, &error) ||
       !write_addin(output, bytes, &error)) {
     err << "packer: " << error << '\n';
+    return 1;
+  }
+  // The run that asked for the add-in counts, sends and deletes only what is
+  // on its list: an add-in it cannot be told of is not left for it to miss.
+  if (!dos::record_made_file(output, &error)) {
+    std::string ignored;
+    dos::delete_file(output, &ignored);
+    err << "packer: " << error << "; " << output << " not kept\n";
     return 1;
   }
   out << output << ": " << bytes.size() << " bytes for " << answers.viewer << '\n';

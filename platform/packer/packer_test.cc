@@ -1,10 +1,12 @@
 #include "platform/packer/packer.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
 
+#include "src/dos/made_files.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/support/test_files.h"
 #include "platform/packer/addin_format.h"
@@ -71,6 +73,27 @@ TEST_F(PackerTest, AnImageThatIsNotOneIsRefused) {
   std::filesystem::remove(dir_ / "TOKYO");
   EXPECT_EQ(pack("T\r\nrtrain\r\nadi\r\ny\r\n"), 1);
   EXPECT_FALSE(kit_test::exists(dir_ / "TOKYO.adi"));
+}
+
+// The run that asked for the add-in is told of it; when it cannot be, the
+// add-in is not left for it to miss.
+TEST_F(PackerTest, TellsTheRunOfItsAddIn) {
+  const struct {
+    std::string list;
+    int status;
+  } cases[] = {{dir_ / "made", 0}, {dir_ / "no-such-folder/made", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    setenv(dos::kMadeFilesVariable, c.list.c_str(), 1);
+    const int status = pack("Central line\r\nrtrain\r\nadi\r\ny\r\n");
+    unsetenv(dos::kMadeFilesVariable);
+    EXPECT_EQ(status, c.status) << err_.str();
+    EXPECT_EQ(kit_test::exists(dir_ / "TOKYO.adi"), c.status == 0);
+    std::vector<dos::MadeFile> made;
+    std::string error;
+    ASSERT_TRUE(dos::read_made_files(c.list, &made, &error)) << error;
+    EXPECT_EQ(made.size(), c.status == 0 ? 1u : 0u);
+  }
 }
 
 }  // namespace

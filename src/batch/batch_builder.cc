@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 
 #include "src/batch/dispatch.h"
@@ -48,12 +47,6 @@ struct Run {
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
-  // The add-ins of the folder D of the last document, as its recipe left them,
-  // sorted: where the next document lies in the same folder, its recipe's
-  // add-ins are told from these, for nothing but a recipe makes add-ins. (Those
-  // that an upload deleted since then can match nothing that is made later.)
-  std::optional<std::string> addins_dir = {};
-  std::vector<AddinFile> addins = {};
   bool link_lost = false;  // TELSO ended the sending: the link failed (its line says so)
 };
 
@@ -190,29 +183,11 @@ std::string step_name(std::string_view line) {
   return std::string(dir == std::string_view::npos ? word : word.substr(dir + 1));
 }
 
-// The add-ins of `after` that are not in `sorted_before`, or were written
-// again; searched sorted, so that a folder of n add-ins costs n log n a
-// document, not n².
-std::vector<std::string> new_addins(const std::vector<AddinFile>& sorted_before,
-                                    const std::vector<AddinFile>& after) {
-  std::vector<std::string> made;
-  for (const AddinFile& a : after) {
-    if (!std::binary_search(sorted_before.begin(), sorted_before.end(), a)) made.push_back(a.name);
-  }
-  return made;
-}
-
-std::vector<AddinFile> sorted(std::vector<AddinFile> addins) {
-  std::sort(addins.begin(), addins.end());
-  return addins;
-}
-
 // FOLMA&TX's upload step: TELSO is given the add-ins this document gave (or
-// the add-in that was given), by name. Those the run made are deleted once
-// TELSO confirms that all of them were sent; an add-in of the user's is never
-// deleted.
-void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names, bool made_by_run) {
-  if (names.empty()) return;
+// the add-in that was given), by name. True when TELSO confirmed that all of
+// them were sent.
+bool upload(Run* run, const PathPieces& p, const std::vector<std::string>& names) {
+  if (names.empty()) return false;
   common::LineBuilder send;
   send.name(p.program_dir + "TELSO");
   for (const std::string& name : names) send.text(" ").name(p.dir + name);
@@ -220,19 +195,26 @@ void upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
   if (!send.finish(&line, &error)) {
     *run->err << error << "\n";
     run->tally.not_sent += static_cast<long>(names.size());
-    return;
+    return false;
   }
   if (const int status = run_line(run, line); status != 0) {
     run->link_lost = status == common::kStatusUploadFailed;
     *run->err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
               << "\n";
     run->tally.not_sent += static_cast<long>(names.size());
-    return;
+    return false;
   }
   run->tally.sent += static_cast<long>(names.size());
-  if (!made_by_run) return;
-  for (const std::string& name : names) {
-    if (common::LineBuilder().text("DEL ").name(p.dir + name).text(" >NUL").finish(&line, &error)) {
+  return true;
+}
+
+// Deletes the add-ins the run made that are still as it made them; one that
+// was written again or replaced since is someone else's now.
+void delete_made(Run* run, const PathPieces& p, const std::vector<MadeAddin>& made) {
+  std::string line, error;
+  for (const MadeAddin& addin : made) {
+    if (!run->host->still_made(addin)) continue;
+    if (common::LineBuilder().text("DEL ").name(p.dir + addin.name).text(" >NUL").finish(&line, &error)) {
       run_line(run, line);
     }
   }
@@ -244,8 +226,8 @@ void fail(Run* run, const PathPieces& p, std::string_view why) {
 }
 
 // Runs the plan's steps up to the first that fails; then its temporaries go.
-bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan) {
-  std::vector<std::string> environment;
+bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan, const std::string& made_list) {
+  std::vector<std::string> environment = {std::string(dos::kMadeFilesVariable) + "=" + made_list};
   if (!plan.titled_file.empty()) {
     environment.push_back(std::string(common::kDocumentTitleVariable) + "=" +
                           common::encode_document_title(plan.titled_file, plan.document));
@@ -307,17 +289,18 @@ void handle_file(Run* run, const PathPieces& p) {
   for (const std::string& name : names.temporaries()) {
     on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
   }
-  if (run->addins_dir != p.dir) {
-    run->addins = sorted(run->host->list_addins(p.dir));
-    run->addins_dir = p.dir;
-  }
-  const bool ran = run_steps(run, p, plan);
-  std::vector<AddinFile> after = run->host->list_addins(p.dir);
-  const std::vector<std::string> made = new_addins(run->addins, after);
-  run->addins = sorted(std::move(after));
+  std::string made_list;
+  if (!run->host->made_list(&made_list, &error)) return fail(run, p, error);
+  const bool ran = run_steps(run, p, plan, made_list);
+  const std::vector<MadeAddin> made = run->host->take_made(made_list, spelt_dir);
+  // A document that failed gives no add-ins: those made before the failure
+  // (the first blocks of a text when the disk filled) go.
+  if (!ran) return delete_made(run, p, made);
   run->tally.made += static_cast<long>(made.size());
-  if (ran && made.empty()) fail(run, p, "no add-in was made");
-  if (uploads) upload(run, p, made, true);
+  if (made.empty()) return fail(run, p, "no add-in was made");
+  std::vector<std::string> made_names;
+  for (const MadeAddin& addin : made) made_names.push_back(addin.name);
+  if (uploads && upload(run, p, made_names)) delete_made(run, p, made);
 }
 
 // Inside a descent every argument is the walked directory, a separator and a
@@ -433,7 +416,7 @@ void handle_addin(Run* run, const std::string& argument, const PathPieces& p) {
     return;
   }
   if (listed && made_from_a_document(run, spelt_parts(run, p.dir + p.last).first, p.last)) return;
-  if (run->host->in_use(p.dir + p.last)) upload(run, p, {p.last}, false);
+  if (run->host->in_use(p.dir + p.last)) upload(run, p, {p.last});
 }
 
 void handle_argument(Run* run, const std::string& argument) {

@@ -4,7 +4,6 @@
 // it gave are then uploaded.
 #pragma once
 
-#include <compare>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include "src/batch/file_queries.h"
 #include "src/batch/tally.h"
 #include "src/common/command_runner.h"
+#include "src/dos/made_files.h"
 
 namespace batch {
 
@@ -22,11 +22,11 @@ enum class Variant {
   folma_tx,  // uploads them after every file argument
 };
 
-// An add-in file as a directory listing shows it.
-struct AddinFile {
-  std::string name;   // as stored, without directory
-  std::string stamp;  // differs once the file has been written again
-  auto operator<=>(const AddinFile&) const = default;
+// An add-in that a program of a recipe told the run it made (the packer does,
+// through the list of dos/made_files.h).
+struct MadeAddin {
+  std::string name;    // as stored, in the document's folder
+  dos::MadeFile file;  // where, and the version it was made in
 };
 
 // What the builder may ask about the files, and where a descent level hands
@@ -45,9 +45,14 @@ class BatchHost : public FileQueries {
   virtual bool exists(std::string_view dos_path) = 0;
   // The path's last component is itself a symbolic link.
   virtual bool is_link(std::string_view dos_path) = 0;
-  // The add-in files (names ending in ".adi", any case) of the directory dir
-  // (empty: the current one).
-  virtual std::vector<AddinFile> list_addins(std::string_view dir) = 0;
+  // An empty list of this run alone, for the programs of the next recipe to
+  // record what they make in; false with *error when none can be made.
+  virtual bool made_list(std::string* list, std::string* error) = 0;
+  // The add-ins the list names that lie in the directory dir (empty: the
+  // current one) and are still as they were made, in the order made.
+  virtual std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) = 0;
+  // The add-in is still as it was made (asked again right before it goes).
+  virtual bool still_made(const MadeAddin& addin) = 0;
 };
 
 struct BuilderSetup {

@@ -259,6 +259,80 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddInsAndAFailedLinkEndsTheRun) {
   EXPECT_EQ(e.status, 0);
 }
 
+// A document's add-ins are those its programs said they made: an add-in that
+// appears beside it meanwhile is not counted, sent or deleted, and a document
+// whose recipe failed keeps none of those it made.
+TEST(BatchBuilder, OnlyTheAddInsTheRecipeSaidItMadeAreCountedSentAndDeleted) {
+  const std::string docpak = "C:\\KIT\\DOCPAK MEMO.TXT >NUL";
+  const struct {
+    const char* what;
+    std::vector<std::string> made;
+    std::vector<std::string> copied_in;
+    std::vector<std::string> rewritten;
+    int docpak_status;
+    std::vector<std::string> lines_after_docpak;
+    const char* summary;
+    int status;
+  } cases[] = {
+      {"one copied in meanwhile",
+       {"MEMO00.ADI"},
+       {"GAME.ADI"},
+       {},
+       0,
+       {"C:\\KIT\\TELSO MEMO00.ADI", "DEL MEMO00.ADI >NUL"},
+       "1 document read, 1 add-in made, 0 skipped, 0 failed, 1 sent",
+       0},
+      {"only one copied in",
+       {},
+       {"MEMO00.ADI"},
+       {},
+       0,
+       {},
+       "1 document read, 0 add-ins made, 0 skipped, 1 failed, 0 sent",
+       common::kStatusSomethingFailed},
+      {"one written again by another program",
+       {"MEMO00.ADI", "MEMO01.ADI"},
+       {},
+       {"MEMO00.ADI"},
+       0,
+       {"C:\\KIT\\TELSO MEMO01.ADI", "DEL MEMO01.ADI >NUL"},
+       "1 document read, 1 add-in made, 0 skipped, 0 failed, 1 sent",
+       0},
+      {"the creator failed after two",
+       {"MEMO00.ADI", "MEMO01.ADI"},
+       {"GAME.ADI"},
+       {},
+       2,
+       {"DEL MEMO00.ADI >NUL", "DEL MEMO01.ADI >NUL"},
+       "1 document read, 0 add-ins made, 0 skipped, 1 failed, 0 sent",
+       common::kStatusSomethingFailed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeHost host;
+    host.makes[docpak] = c.made;
+    host.copies_in[docpak] = c.copied_in;
+    host.rewritten.insert(c.rewritten.begin(), c.rewritten.end());
+    host.status_of[docpak] = c.docpak_status;
+    const BuilderResult r = build(&host, Variant::folma_tx, {"memo.txt"});
+    std::vector<std::string> expected = {docpak};
+    expected.insert(expected.end(), c.lines_after_docpak.begin(), c.lines_after_docpak.end());
+    EXPECT_EQ(host.lines, expected);
+    EXPECT_EQ(r.summary, c.summary);
+    EXPECT_EQ(r.status, c.status);
+  }
+}
+
+TEST(BatchBuilder, NoListForWhatARecipeMakesFailsTheDocumentBeforeItsRecipe) {
+  FakeHost host;
+  host.no_made_list = true;
+  const BuilderResult r = build(&host, Variant::folma, {"memo.txt"});
+  EXPECT_THAT(host.lines, IsEmpty());
+  EXPECT_THAT(r.err,
+              HasSubstr("failed: MEMO.TXT: cannot make a scratch folder: /tmp: No space left on device\n"));
+  EXPECT_EQ(r.status, common::kStatusSomethingFailed);
+}
+
 TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};

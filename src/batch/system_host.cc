@@ -33,18 +33,31 @@ void SystemHost::use_spelling(std::string_view record) {
   setenv(dos::kSpellingVariable, std::string(record).c_str(), 1);
 }
 
-std::vector<AddinFile> SystemHost::list_addins(std::string_view dir) {
-  std::vector<dos::VersionedFile> files;
-  std::string error;
-  std::vector<AddinFile> addins;
-  if (!dos::file_versions(directory_or_current(dir), ".ADI", &files, &error)) return addins;
-  for (const dos::VersionedFile& f : files) {
-    const dos::FileVersion& v = f.version;
-    addins.push_back({f.name, std::to_string(v.identity.device) + ":" + std::to_string(v.identity.inode) +
-                                  ":" + std::to_string(v.size) + ":" + std::to_string(v.changed_ns)});
-  }
-  return addins;
+bool SystemHost::made_list(std::string* list, std::string* error) {
+  if (run_folder_.path().empty() && !run_folder_.create(error)) return false;
+  *list = run_folder_.file("made");
+  if (dos::anything_at(*list) && !dos::delete_file(*list, error)) return false;
+  return true;
 }
+
+std::vector<MadeAddin> SystemHost::take_made(std::string_view list, std::string_view dir) {
+  std::vector<dos::MadeFile> files;
+  std::vector<MadeAddin> made;
+  std::string error;
+  if (!dos::read_made_files(list, &files, &error)) return made;
+  const std::string folder = directory_or_current(dir);
+  for (dos::MadeFile& f : files) {
+    const std::size_t cut = f.host_path.rfind('/');
+    if (cut == std::string::npos || !dos::still_as_made(f) ||
+        !dos::same_file(folder, f.host_path.substr(0, cut + 1))) {
+      continue;
+    }
+    made.push_back({f.host_path.substr(cut + 1), std::move(f)});
+  }
+  return made;
+}
+
+bool SystemHost::still_made(const MadeAddin& addin) { return dos::still_as_made(addin.file); }
 
 bool SystemHost::in_use(std::string_view dos_path) {
   // A dangling link counts: a file made under its name would land where it leads.

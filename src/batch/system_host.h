@@ -11,7 +11,9 @@ class SystemHost : public BatchHost {
   std::string tally_file() override;
   Tally take_tally(std::string_view file) override;
   void use_spelling(std::string_view record) override;
-  std::vector<AddinFile> list_addins(std::string_view dir) override;
+  bool made_list(std::string* list, std::string* error) override;
+  std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) override;
+  bool still_made(const MadeAddin& addin) override;
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
   bool is_directory(std::string_view dos_path) override;
@@ -20,8 +22,8 @@ class SystemHost : public BatchHost {
   std::vector<std::string> file_names(std::string_view dir) override;
 
  private:
-  // Holds the file the levels below hand their counts back in; made at the
-  // first descent.
+  // Holds the file the levels below hand their counts back in and the lists
+  // of what the recipes made; made when first needed.
   dos::RunFolder run_folder_;
 };
 

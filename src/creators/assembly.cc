@@ -6,6 +6,7 @@
 #include "src/creators/names.h"
 #include "src/creators/open_or_report.h"
 #include "src/dos/file.h"
+#include "src/dos/made_files.h"
 #include "src/dos/path.h"
 #include "src/dos/run_folder.h"
 #include "src/dos/signal_cleanup.h"
@@ -202,7 +203,17 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::st
   env.runner->run(lines.delete_answers);
   env.runner->run(lines.delete_intermediate);
   if (!lines.rename_addin.empty() && dos::file_exists(intermediate + ".adi")) {
+    dos::FileVersion packed, renamed;
+    const bool known = dos::file_version(intermediate + ".adi", &packed);
     env.runner->run(lines.rename_addin);
+    // The packer told the run of its add-in under the intermediate name; the
+    // renaming keeps the file as it was, and the run is told its new name.
+    std::string error;
+    if (known && dos::file_version(output, &renamed) && renamed == packed &&
+        !dos::record_made_file(output, &error)) {
+      dos::delete_file(output, &ignored);
+      err << error << '\n';
+    }
   }
 
   // The packer's status says nothing reliable; the add-in itself does.

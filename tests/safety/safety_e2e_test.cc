@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -56,7 +59,9 @@ std::string blocks_of_text(int blocks, const std::string& mark) {
 // can signal the whole group, as Ctrl-C at a terminal does.
 class Group {
  public:
-  Group(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd) {
+  // Standard error goes to err_path (empty: nowhere).
+  Group(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& cwd,
+        const std::string& err_path = "") {
     std::vector<char*> args, envp;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -69,7 +74,8 @@ class Group {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, err_path.empty() ? "/dev/null" : err_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const fs::path saved = fs::current_path();
     fs::current_path(cwd);
     if (posix_spawn(&pid_, args[0], &actions, &attr, args.data(), envp.data()) != 0) pid_ = -1;
@@ -329,6 +335,134 @@ TEST(Safety, ABitmapShorterThanItsHeaderClaimsIsRefused) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("PIC.BMP:"), std::string::npos) << r.err;
   EXPECT_EQ(names(tree.docs()), std::vector<std::string>{"PIC.BMP"});
+}
+
+// The lines of a file, without their ends.
+std::vector<std::string> lines_of(const std::string& path) {
+  std::vector<std::string> lines;
+  const std::string text = read_file(path);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// Waits up to a minute for a file to appear.
+bool wait_for_file(const std::string& path) {
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!exists(path) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return exists(path);
+}
+
+// The names of DOCPAK's add-ins of a text of `blocks` blocks made under `base`.
+std::vector<std::string> block_addins(const std::string& base, int blocks) {
+  const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::vector<std::string> made;
+  for (int b = 0; b < blocks; ++b) made.push_back(base + digits[b / 36] + digits[b % 36] + ".adi");
+  return made;
+}
+
+// FOLMA&TX sends and deletes the add-ins its creators said they made, and no
+// other: one that the user copies in while the document is being converted
+// stays, unsent.
+TEST(Safety, AnAddInCopiedInWhileFolmaTxRunsIsNeitherSentNorDeleted) {
+  KitCopy tree(CommandLines::in_process);
+  ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
+  write_file(tree.docs() + "/MEMO.TXT", blocks_of_text(40, "memo"));
+  const std::string sent = tree.root() + "/sent";
+  Group run({tree.program("FOLMA&TX"), "MEMO.TXT"}, tree.environment({"BATCH_TELSO_LOG=" + sent}),
+            tree.docs());
+  ASSERT_TRUE(wait_for_file(tree.docs() + "/MEMO00.adi"));
+  write_file(tree.docs() + "/GAME00.adi", "the user's game");
+  const bool during_the_recipe = !exists(tree.docs() + "/MEMO13.adi");
+  const int status = run.wait();
+  ASSERT_TRUE(during_the_recipe) << "the document was converted before the add-in was copied in";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(lines_of(sent), block_addins("MEMO", 40));
+  EXPECT_EQ(read_file(tree.docs() + "/GAME00.adi"), "the user's game");
+  EXPECT_EQ(names(tree.docs()), (std::vector<std::string>{"GAME00.adi", "MEMO.TXT"}));
+}
+
+// Lowers the file size limit of every process of the group (the run and the
+// programs it started; those they start later inherit it): each file written
+// past it then fails as on a full disk. Swept thrice, for a program started
+// during a sweep.
+void fill_the_disk(pid_t group, rlim_t bytes) {
+  for (int sweep = 0; sweep < 3; ++sweep) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+      const pid_t pid = std::atoi(e.path().filename().c_str());
+      if (pid <= 0) continue;
+      const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos) continue;
+      char state = 0;
+      int parent = 0, process_group = 0;
+      if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &process_group) != 3 ||
+          process_group != group) {
+        continue;
+      }
+      const rlimit limit{bytes, bytes};
+      prlimit(pid, RLIMIT_FSIZE, &limit, nullptr);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+// A disk that fills while a document is converted: the document fails with
+// its one line, and the add-ins it had made by then are neither kept nor sent.
+TEST(Safety, ADiskThatFillsDuringADocumentLeavesNoneOfItsAddIns) {
+  KitCopy tree(CommandLines::in_process);
+  ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
+  write_file(tree.docs() + "/MEMO.TXT", blocks_of_text(40, "memo"));
+  const std::string sent = tree.root() + "/sent", err = tree.root() + "/err";
+  // Ignored, the signal lets a write past the limit fail as on a full disk.
+  struct sigaction ignore = {}, saved = {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &saved);
+  Group run({tree.program("FOLMA&TX"), "MEMO.TXT"}, tree.environment({"BATCH_TELSO_LOG=" + sent}),
+            tree.docs(), err);
+  sigaction(SIGXFSZ, &saved, nullptr);
+  ASSERT_TRUE(wait_for_file(tree.docs() + "/MEMO01.adi"));
+  fill_the_disk(run.pid(), 16384);
+  const bool during_the_recipe = !exists(tree.docs() + "/MEMO13.adi");
+  const int status = run.wait();
+  ASSERT_TRUE(during_the_recipe) << "the document was converted before the disk filled";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  const std::string said = read_file(err);
+  EXPECT_NE(said.find("\nfailed: MEMO.TXT: DOCPAK ended with status "), std::string::npos) << said;
+  EXPECT_NE(said.find("1 document read, 0 add-ins made, 0 skipped, 1 failed, 0 sent\n"), std::string::npos)
+      << said;
+  EXPECT_FALSE(exists(sent));
+  EXPECT_EQ(names(tree.docs()), std::vector<std::string>{"MEMO.TXT"});
+}
+
+// Two FOLMA&TX at once in one folder, each on its own document: each sends and
+// deletes its own add-ins, never the other's.
+TEST(Safety, TwoFolmaTxInOneFolderNeverTakeEachOthersAddIns) {
+  KitCopy tree(CommandLines::in_process);
+  ASSERT_TRUE(tree.replace_program("TELSO", BATCH_STAND_IN_TELSO));
+  const std::string documents[] = {"ALPHA.TXT", "BRAVO.TXT"};
+  for (const std::string& d : documents) write_file(tree.docs() + "/" + d, blocks_of_text(12, d));
+  std::vector<std::thread> runs;
+  kit_test::RunResult outcomes[2];
+  for (int r = 0; r < 2; ++r) {
+    runs.emplace_back([&, r] {
+      outcomes[r] = tree.run("FOLMA&TX", {documents[r]}, tree.docs(),
+                             {"BATCH_TELSO_LOG=" + tree.root() + "/sent" + std::to_string(r)});
+    });
+  }
+  for (std::thread& t : runs) t.join();
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(outcomes[r].status, 0) << outcomes[r].err;
+    EXPECT_EQ(lines_of(tree.root() + "/sent" + std::to_string(r)),
+              block_addins(documents[r].substr(0, 5), 12));
+  }
+  EXPECT_EQ(names(tree.docs()), (std::vector<std::string>{"ALPHA.TXT", "BRAVO.TXT"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // answers from a set of file names instead of the disk.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -24,10 +25,12 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   std::set<std::string> directories;                      // directories on "disk", upper case
   std::map<std::string, int> status_of;                   // exit status by line; else 0
   std::map<std::string, std::vector<std::string>> makes;  // line -> add-in paths it makes
-  std::map<std::string, Tally> tally_of;                  // descent line -> what the level counted
-  std::map<std::string, std::string> links;               // directory -> where it leads
-  std::set<std::string> symbolic_links;                   // paths that are links themselves, upper case
-  std::set<std::string> missing;                          // paths where nothing lies, upper case
+  // line -> add-ins that someone else copies in while it runs
+  std::map<std::string, std::vector<std::string>> copies_in;
+  std::map<std::string, Tally> tally_of;     // descent line -> what the level counted
+  std::map<std::string, std::string> links;  // directory -> where it leads
+  std::set<std::string> symbolic_links;      // paths that are links themselves, upper case
+  std::set<std::string> missing;             // paths where nothing lies, upper case
 
   using common::CommandRunner::run;
   int run(std::string_view line, std::span<const std::string> environment) override {
@@ -39,9 +42,22 @@ class FakeHost : public BatchHost, public common::CommandRunner {
         last_descent_ = std::string(line);
       }
     }
+    const std::string list_entry = std::string(dos::kMadeFilesVariable) + "=";
+    std::vector<std::string>* list = nullptr;
+    for (const std::string& entry : environment) {
+      if (entry.rfind(list_entry, 0) == 0) list = &made_[entry.substr(list_entry.size())];
+    }
     const auto made = makes.find(std::string(line));
     if (made != makes.end()) {
-      for (const std::string& f : made->second) files.insert(dos::ascii_upper(f));
+      for (const std::string& f : made->second) {
+        files.insert(dos::ascii_upper(f));
+        if (list != nullptr) list->push_back(dos::ascii_upper(f));
+      }
+    }
+    // Another program put these files there meanwhile, not one of this run.
+    const auto copied = copies_in.find(std::string(line));
+    if (copied != copies_in.end()) {
+      for (const std::string& f : copied->second) files.insert(dos::ascii_upper(f));
     }
     const auto it = status_of.find(std::string(line));
     return it == status_of.end() ? 0 : it->second;
@@ -54,18 +70,34 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     const auto t = tally_of.find(last_descent_);
     return t == tally_of.end() ? Tally() : t->second;
   }
-  // The add-ins whose upper-case paths lie directly in dir.
-  std::vector<AddinFile> list_addins(std::string_view dir) override {
-    std::vector<AddinFile> found;
-    const std::string d = dos::ascii_upper(dir);
-    for (const std::string& f : files) {
-      if (f.size() > d.size() + 4 && f.compare(0, d.size(), d) == 0 &&
-          f.compare(f.size() - 4, 4, ".ADI") == 0 && f.find_first_of("\\/", d.size()) == std::string::npos) {
-        found.push_back({f.substr(d.size()), "1"});
+  // Each list holds what the lines run with it in their environment made.
+  bool made_list(std::string* list, std::string* error) override {
+    if (no_made_list) {
+      *error = "cannot make a scratch folder: /tmp: No space left on device";
+      return false;
+    }
+    *list = "MADE" + std::to_string(made_.size());
+    made_[*list];
+    return true;
+  }
+  // The add-ins on the list whose upper-case paths lie directly in dir, and
+  // are not written again since (in `rewritten`).
+  std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) override {
+    std::vector<MadeAddin> found;
+    for (const std::string& f : made_[std::string(list)]) {
+      const std::size_t cut = f.find_last_of("\\/") + 1;  // npos + 1: no directory
+      MadeAddin addin{f.substr(cut), {f, {}}};
+      if (separators_alike(f.substr(0, cut)) == separators_alike(dir) && still_made(addin)) {
+        found.push_back(addin);
       }
     }
     return found;
   }
+  bool still_made(const MadeAddin& addin) override {
+    return files.count(addin.file.host_path) > 0 && rewritten.count(addin.file.host_path) == 0;
+  }
+  std::set<std::string> rewritten;  // add-ins (upper case) written again by someone else
+  bool no_made_list = false;        // no list can be made
   bool in_use(std::string_view dos_path) override {
     return files.count(dos::ascii_upper(dos_path)) > 0 || directories.count(dos::ascii_upper(dos_path)) > 0;
   }
@@ -92,7 +124,14 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   bool same_directory(std::string_view a, std::string_view b) override { return normal(a) == normal(b); }
 
  private:
+  // Both separate, as on the host.
+  std::string separators_alike(std::string_view dir) const {
+    std::string d = normal(dir);
+    std::replace(d.begin(), d.end(), '/', '\\');
+    return d;
+  }
   std::string last_descent_;
+  std::map<std::string, std::vector<std::string>> made_;  // by list
   std::string normal(std::string_view dir) const {
     std::string d = dos::ascii_upper(dir);
     if (d.rfind("./", 0) == 0 || d.rfind(".\\", 0) == 0) d.erase(0, 2);
