@@ -14,6 +14,7 @@
 #include "src/common/document_title.h"
 #include "src/common/exit_status.h"
 #include "src/common/line_builder.h"
+#include "src/common/line_time.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/path.h"
 #include "src/dos/signal_cleanup.h"
@@ -220,6 +221,19 @@ void delete_made(Run* run, const PathPieces& p, const std::vector<MadeAddin>& ma
   }
 }
 
+// A document that makes more add-ins than this is told with their time on
+// the line, which is the user's scarcest resource.
+constexpr std::size_t kManyAddins = 20;
+
+// "BIG.LOG: 108 add-ins, 3317760 bytes; about 14:24 on the line at 38400 bit/s".
+void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin>& made) {
+  std::int64_t bytes = 0;
+  for (const MadeAddin& addin : made) bytes += addin.file.version.size;
+  *run->err << p.last << ": " << made.size() << " add-ins, " << bytes << " bytes; about "
+            << common::line_minutes_and_seconds(bytes) << " on the line at " << common::kLineBitsPerSecond
+            << " bit/s\n";
+}
+
 void fail(Run* run, const PathPieces& p, std::string_view why) {
   *run->err << "failed: " << p.last << ": " << why << "\n";
   ++run->tally.failed;
@@ -297,6 +311,7 @@ void handle_file(Run* run, const PathPieces& p) {
   // (the first blocks of a text when the disk filled) go.
   if (!ran) return delete_made(run, p, made);
   run->tally.made += static_cast<long>(made.size());
+  if (made.size() > kManyAddins) tell_many_addins(run, p, made);
   if (made.empty()) return fail(run, p, "no add-in was made");
   std::vector<std::string> made_names;
   for (const MadeAddin& addin : made) made_names.push_back(addin.name);

@@ -349,6 +349,32 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   EXPECT_EQ(w.status, common::kStatusSomethingFailed);
 }
 
+// A document that makes more than 20 add-ins is told with their number and
+// their time on the line, after its read line; one of 20 is not.
+TEST(BatchBuilder, ManyAddInsAreToldWithTheirTimeOnTheLine) {
+  const struct {
+    int count;
+    const char* told;  // empty: nothing told
+  } cases[] = {
+      {20, ""},
+      {21, "BIG.LOG: 21 add-ins, 645120 bytes; about 2:48 on the line at 38400 bit/s\n"},
+      {108, "BIG.LOG: 108 add-ins, 3317760 bytes; about 14:24 on the line at 38400 bit/s\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    FakeHost host;
+    std::vector<std::string> made;
+    for (int i = 0; i < c.count; ++i) {
+      made.push_back("BIG" + std::to_string(100 + i) + ".ADI");
+      host.sizes[made.back()] = 30720;
+    }
+    host.makes["C:\\KIT\\NKF <BIG.LOG >BIG.TMP"] = made;
+    const BuilderResult r = build(&host, Variant::folma, {"big.log"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, std::string(kBanner) + "\nread BIG.LOG\n" + c.told);
+  }
+}
+
 // A name where nothing lies is one failed line, however it is spelt: with a
 // trailing separator it would otherwise be walked and give nothing.
 TEST(BatchBuilder, MissingFileOrFolderFailsWithOneLine) {

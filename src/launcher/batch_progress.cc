@@ -2,35 +2,20 @@
 
 namespace launcher {
 
-std::int64_t line_seconds(std::int64_t bytes) {
-  const std::int64_t bytes_per_second = kLineBitsPerSecond / 10;
-  return (bytes + bytes_per_second - 1) / bytes_per_second;
-}
-
-namespace {
-
-std::string minutes_and_seconds(std::int64_t bytes) {
-  const std::int64_t seconds = line_seconds(bytes);
-  const std::string ss = std::to_string(seconds % 60);
-  return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
-}
-
-}  // namespace
-
 std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
                        std::int64_t bytes_left) {
   std::string line = "add-in " + std::to_string(number) + " of " + std::to_string(count) + ": ";
   line += file;
   if (size >= 0) line += ", " + std::to_string(size) + " bytes";
-  line += "; about " + minutes_and_seconds(bytes_left) + " left at " + std::to_string(kLineBitsPerSecond) +
-          " bit/s";
+  line += "; about " + common::line_minutes_and_seconds(bytes_left) + " left at " +
+          std::to_string(kLineBitsPerSecond) + " bit/s";
   return line;
 }
 
 std::string batch_total_line(std::size_t count, std::int64_t bytes) {
-  return std::to_string(count) + (count == 1 ? " add-in" : " add-ins") + " to send, " + std::to_string(bytes) +
-         " bytes; about " + minutes_and_seconds(bytes) + " at " + std::to_string(kLineBitsPerSecond) +
-         " bit/s";
+  return std::to_string(count) + (count == 1 ? " add-in" : " add-ins") + " to send, " +
+         std::to_string(bytes) + " bytes; about " + common::line_minutes_and_seconds(bytes) + " at " +
+         std::to_string(kLineBitsPerSecond) + " bit/s";
 }
 
 BatchProgress batch_progress(const std::vector<std::string>& files,

@@ -8,14 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "src/common/line_time.h"
+
 namespace launcher {
 
-// The line speed that TELSOP asks the organiser for.
-inline constexpr std::int64_t kLineBitsPerSecond = 38400;
-
-// Seconds the bytes take on the line: 10 bits a byte (a start bit, eight data
-// bits, a stop bit), rounded up.
-std::int64_t line_seconds(std::int64_t bytes);
+using common::kLineBitsPerSecond;
+using common::line_seconds;
 
 // "add-in 2 of 10: MEMO01.adi, 30720 bytes; about 0:16 left at 38400 bit/s",
 // the time for this file and those after it. A size below 0 is not known.

@@ -24,12 +24,5 @@ TEST(BatchProgress, EachFileWithTheTimeLeftForItAndThoseAfter) {
   EXPECT_EQ(batch_total_line(108, 3317760), "108 add-ins to send, 3317760 bytes; about 14:24 at 38400 bit/s");
 }
 
-TEST(BatchProgress, LineSecondsAtTenBitsAByte) {
-  const struct {
-    std::int64_t bytes, seconds;
-  } cases[] = {{0, 0}, {1, 1}, {3840, 1}, {3841, 2}, {230400, 60}, {2304000, 600}};
-  for (const auto& c : cases) EXPECT_EQ(line_seconds(c.bytes), c.seconds) << c.bytes;
-}
-
 }  // namespace
 }  // namespace launcher

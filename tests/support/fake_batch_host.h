@@ -27,10 +27,11 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   std::map<std::string, std::vector<std::string>> makes;  // line -> add-in paths it makes
   // line -> add-ins that someone else copies in while it runs
   std::map<std::string, std::vector<std::string>> copies_in;
-  std::map<std::string, Tally> tally_of;     // descent line -> what the level counted
-  std::map<std::string, std::string> links;  // directory -> where it leads
-  std::set<std::string> symbolic_links;      // paths that are links themselves, upper case
-  std::set<std::string> missing;             // paths where nothing lies, upper case
+  std::map<std::string, Tally> tally_of;      // descent line -> what the level counted
+  std::map<std::string, std::string> links;   // directory -> where it leads
+  std::set<std::string> symbolic_links;       // paths that are links themselves, upper case
+  std::set<std::string> missing;              // paths where nothing lies, upper case
+  std::map<std::string, std::int64_t> sizes;  // add-in sizes by upper-case path; else 0
 
   using common::CommandRunner::run;
   int run(std::string_view line, std::span<const std::string> environment) override {
@@ -87,6 +88,7 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     for (const std::string& f : made_[std::string(list)]) {
       const std::size_t cut = f.find_last_of("\\/") + 1;  // npos + 1: no directory
       MadeAddin addin{f.substr(cut), {f, {}}};
+      if (const auto size = sizes.find(f); size != sizes.end()) addin.file.version.size = size->second;
       if (separators_alike(f.substr(0, cut)) == separators_alike(dir) && still_made(addin)) {
         found.push_back(addin);
       }
