@@ -1,5 +1,7 @@
 #include "converters/text/cp932_table.h"
 
+#include <algorithm>
+
 namespace conv {
 
 bool Cp932Table::open(std::string* error, bool check_pairs) {
@@ -27,11 +29,20 @@ std::uint32_t Cp932Table::look_up(char32_t c) {
     e = 1u << 16 | static_cast<unsigned char>(bytes[0]);
   } else if (done && n == 2) {
     e = 2u << 16 | static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
+  } else if (shift_jis_reading(c)) {
+    e = kReading << 16;
   } else {
-    e = 2u << 16 | static_cast<unsigned char>(kGetaCp932[0]) << 8 | static_cast<unsigned char>(kGetaCp932[1]);
+    e = kGetaMark << 16 | static_cast<unsigned char>(kGetaCp932[0]) << 8 |
+        static_cast<unsigned char>(kGetaCp932[1]);
   }
   if (c < 0x10000) encoded_[c] = e;
   return e;
+}
+
+char* Cp932Table::read_as(char32_t c, char* at) {
+  const std::string_view reading = *shift_jis_reading(c);
+  ++replaced_.read;
+  return std::copy(reading.begin(), reading.end(), at);
 }
 
 bool Cp932Table::look_up_pair(unsigned code) {

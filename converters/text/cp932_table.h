@@ -6,6 +6,7 @@
 #include <string>
 
 #include "converters/text/iconv_codec.h"
+#include "converters/text/transliteration.h"
 #include "converters/text/zero_table.h"
 
 namespace conv {
@@ -16,16 +17,26 @@ class Cp932Table {
   // input is checked, other text only encoded).
   bool open(std::string* error, bool check_pairs = true);
 
-  // Writes the CP932 bytes of c at `at` (room for two), or the geta mark when
-  // CP932 lacks it; gives the end of what it wrote.
+  // Writes the CP932 bytes of c at `at` (room for kMaxCp932Bytes); where CP932
+  // lacks c, its reading (shift_jis_reading), else the geta mark. Gives the end
+  // of what it wrote.
   char* encode(char32_t c, char* at) {
     const std::uint32_t known = c < 0x10000 ? encoded_[c] : 0;
     const std::uint32_t e = known != 0 ? known : look_up(c);
-    const std::uint32_t length = e >> 16;
-    if (length == 2) *at++ = static_cast<char>(e >> 8 & 0xFF);
-    if (length != kNothing) *at++ = static_cast<char>(e & 0xFF);
+    const std::uint32_t kind = e >> 16;
+    if (kind == kReading) return read_as(c, at);
+    if (kind == kGetaMark) ++replaced_.lost;
+    if (kind == 2 || kind == kGetaMark) *at++ = static_cast<char>(e >> 8 & 0xFF);
+    if (kind != kNothing) *at++ = static_cast<char>(e & 0xFF);
     return at;
   }
+
+  // The characters CP932 lacks that encode() was given so far.
+  struct Replaced {
+    long read = 0;  // written as their readings
+    long lost = 0;  // written as the geta mark
+  };
+  const Replaced& replaced() const { return replaced_; }
 
   // Whether CP932 assigns a character to the two bytes lead, trail; only after
   // open with check_pairs.
@@ -40,12 +51,19 @@ class Cp932Table {
   // CP932 has no code for c. iconv gives nothing for some characters (the tag
   // characters of plane 14), and so does this.
   static constexpr std::uint32_t kNothing = 3;
+  static constexpr std::uint32_t kReading = 4;   // the bytes are shift_jis_reading(c)
+  static constexpr std::uint32_t kGetaMark = 5;  // the geta mark, for a character CP932 lacks
   std::uint32_t look_up(char32_t c);
+  char* read_as(char32_t c, char* at);
   bool look_up_pair(unsigned code);
 
   Iconv to_cp932_, from_cp932_;
   ZeroTable<std::uint32_t> encoded_;  // per BMP character; 0 until asked
   ZeroTable<std::uint8_t> pairs_;     // per pair: 0 until asked, 1 assigned, 2 not
+  Replaced replaced_;
 };
+
+// The most bytes Cp932Table::encode writes for one character.
+inline constexpr std::size_t kMaxCp932Bytes = kMaxReadingBytes;
 
 }  // namespace conv

@@ -54,7 +54,8 @@ TEST(HtmlToText, Cases) {
       // A page in Shift-JIS that claims another code: its bytes decide.
       {"declared charset is ignored", "<meta charset=euc-jp><title>\x82\xA0\x82\xA2</title>", 0,
        "Title:  \x82\xA0\x82\xA2\r\n"},
-      {"character outside Shift-JIS", "<p>\xC3\xA9</p>", 0, "Title:  \r\n\r\n\x81\xAC\r\n"},
+      {"character outside Shift-JIS with a reading", "<p>\xC3\xA9</p>", 0, "Title:  \r\n\r\ne\r\n"},
+      {"character outside Shift-JIS without one", "<p>\xE1\x83\x90</p>", 0, "Title:  \r\n\r\n\x81\xAC\r\n"},
       {"zero bytes", std::string("<p>a\0\0b</p>", 11), 0, "Title:  \r\n\r\nab\r\n"},
       {"tag soup", "<P>one<P>two<TABLE><TR><TD>c</TABLE", 0, "Title:  \r\n\r\none\r\n\r\ntwo\r\n\r\nc\r\n"},
   };

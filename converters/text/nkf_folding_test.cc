@@ -20,6 +20,10 @@ TEST(FoldForShiftJis, HalfWidthKanaAndMarks) {
       {U"ｯﾞ", U"ッ゛"},
       {U"¥‾", U"￥￣"},
       {U"abc\r\n", U"abc\r\n"},
+      {U"“Hello” don’t ‘x’", U"\"Hello\" don't 'x'"},
+      {U"「“東京”」と“京都”", U"「“東京”」と“京都”"},
+      {U"“東京” is “big”.", U"“東京” is \"big\"."},
+      {U"end “", U"end “"},  // nothing follows: kept
   };
   for (const auto& c : cases) {
     std::u32string text = c.in;

@@ -186,7 +186,7 @@ bool convert_to_shift_jis(std::string_view input, std::string* out, std::string*
 }
 
 bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
-                                 std::string* error, TextCode* detected) {
+                                 std::string* error, TextCode* detected, Cp932Table::Replaced* replaced) {
   std::string piece, result;
   bool ended = false;
   DetectedCode code;
@@ -199,7 +199,10 @@ bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_
     converter.feed(piece, &result);
     if (ended) converter.finish(&result);
     if (!result.empty() && !out(result, error)) return false;
-    if (ended) return true;
+    if (ended) {
+      if (replaced != nullptr) *replaced = converter.replaced();
+      return true;
+    }
     if (!read_piece(in, piece_size, &piece, &ended, error)) return false;
   }
 }

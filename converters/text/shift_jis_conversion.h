@@ -30,6 +30,8 @@ class ShiftJisConverter {
   void feed(std::string_view piece, std::string* out);
   // The text ends: what was held back for the next piece goes out.
   void finish(std::string* out);
+  // The characters CP932 lacks that the text held so far.
+  const Cp932Table::Replaced& replaced() const { return cp932_.replaced(); }
 
  private:
   void convert(std::string_view piece, bool at_end, std::string* out);
@@ -59,7 +61,9 @@ class ShiftJisConverter {
 // whole text nor decides its code, the text is read once to detect it and again
 // to convert it (a third time, to weigh EUC-JP against Shift-JIS, when it was
 // valid UTF-8 beyond its first piece). The result is that of convert_to_shift_jis.
+// *replaced, when given, receives the characters CP932 lacks that it held.
 bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
-                                 std::string* error, TextCode* detected = nullptr);
+                                 std::string* error, TextCode* detected = nullptr,
+                                 Cp932Table::Replaced* replaced = nullptr);
 
 }  // namespace conv

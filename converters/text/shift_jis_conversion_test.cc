@@ -1,8 +1,11 @@
 #include "converters/text/shift_jis_conversion.h"
+#include "converters/text/transliteration.h"
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <string>
 #include <vector>
@@ -93,7 +96,9 @@ TEST(ConvertToShiftJis, Cases) {
       {"Shift-JIS half-width kana join", "\x82\xA0\xB6\xDE", "\x82\xA0\x83\x4B"},
       {"EUC-JP", "\xA4\xA2\xA4\xA4\r\n\xA4\xA6", "\x82\xA0\x82\xA2\r\n\x82\xA4"},
       {"UTF-8 with its mark", "\xEF\xBB\xBF\xE3\x81\x82\n", "\x82\xA0\n"},
-      {"UTF-8 character outside CP932", "\xE3\x81\x82\xC3\xA9\xE3\x81\x84", "\x82\xA0\x81\xAC\x82\xA2"},
+      {"UTF-8 character outside CP932 with a reading", "\xE3\x81\x82\xC3\xA9\xE3\x81\x84", "\x82\xA0" "e" "\x82\xA2"},
+      {"UTF-8 character outside CP932 without one", "\xE3\x81\x82\xE1\x83\x90\xE3\x81\x84",
+       "\x82\xA0\x81\xAC\x82\xA2"},
       {"UTF-16LE with its mark", std::string("\xFF\xFE\x42\x30\r\0\n\0", 8), "\x82\xA0\r\n"},
       {"UTF-16BE with its mark", std::string("\xFE\xFF\x30\x42\0\n", 6), "\x82\xA0\n"},
       {"UTF-16LE cut in a unit", std::string("\xFF\xFE\x42\x30\x44", 5), "\x82\xA0\x81\xAC"},
@@ -106,14 +111,33 @@ TEST(ConvertToShiftJis, Cases) {
   }
 }
 
+// Whether iconv's CP932 lacks c, asked once per character.
+bool cp932_lacks(char32_t c) {
+  static std::map<char32_t, bool> known;
+  const auto found = known.find(c);
+  if (found != known.end()) return found->second;
+  std::string out, error;
+  EXPECT_TRUE(encode_cp932(std::u32string(1, c), &out, &error)) << error;
+  return known[c] = out == kGetaCp932 && c != kGeta;
+}
+
 // What the conversion is, said the long way: iconv decodes the whole text,
-// the folding goes over all of it, iconv encodes the result.
+// the folding goes over all of it, each character CP932 lacks that has a
+// reading is replaced by it, iconv encodes the result.
 std::string by_iconv(const std::string& text, const char* code) {
-  std::u32string chars;
+  std::u32string chars, read;
   std::string out, error;
   EXPECT_TRUE(decode_text(text, code, &chars, &error)) << error;
   fold_for_shift_jis(&chars);
-  EXPECT_TRUE(encode_cp932(chars, &out, &error)) << error;
+  for (const char32_t c : chars) {
+    const auto reading = shift_jis_reading(c);
+    if (reading && cp932_lacks(c)) {
+      EXPECT_TRUE(decode_text(*reading, "CP932", &read, &error)) << error;
+    } else {
+      read.push_back(c);
+    }
+  }
+  EXPECT_TRUE(encode_cp932(read, &out, &error)) << error;
   return out;
 }
 

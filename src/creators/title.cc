@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "src/common/shift_jis.h"
-#include "converters/text/iconv_codec.h"
+#include "converters/text/cp932_table.h"
 #include "converters/text/utf8_char.h"
 
 namespace creators {
@@ -35,8 +35,13 @@ std::string title_from_name(std::string_view name) {
   for (char c : name) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
   std::u32string characters;
   if (ascii || !decode_utf8(name, &characters)) return std::string(name);
-  std::string sjis, error;
-  if (!conv::encode_cp932(characters, &sjis, &error)) return std::string(name);
+  conv::Cp932Table cp932;
+  std::string error;
+  if (!cp932.open(&error, false)) return std::string(name);
+  std::string sjis(conv::kMaxCp932Bytes * characters.size(), '\0');
+  char* at = sjis.data();
+  for (const char32_t c : characters) at = cp932.encode(c, at);
+  sjis.resize(static_cast<std::size_t>(at - sjis.data()));
   return sjis;
 }
 

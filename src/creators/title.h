@@ -12,8 +12,8 @@ namespace creators {
 inline constexpr std::size_t kTitleLineMax = 128;
 
 // A file name as the organiser shows it: a name in UTF-8 (as this host keeps
-// names) converted to Shift-JIS, the geta mark standing for every character
-// Shift-JIS lacks; any other name (plain ASCII, or bytes that are no UTF-8,
+// names) converted to Shift-JIS, a character Shift-JIS lacks written as its
+// reading (café as cafe) or else the geta mark; any other name (plain ASCII, or bytes that are no UTF-8,
 // Shift-JIS among them) as it is.
 std::string title_from_name(std::string_view name);
 

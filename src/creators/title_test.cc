@@ -5,7 +5,7 @@
 namespace creators {
 namespace {
 
-TEST(TitleFromName, UtfEightBecomesShiftJisWithTheGetaMark) {
+TEST(TitleFromName, UtfEightBecomesShiftJisWithReadingsAndTheGetaMark) {
   const struct {
     const char* name;
     const char* title;
@@ -14,8 +14,11 @@ TEST(TitleFromName, UtfEightBecomesShiftJisWithTheGetaMark) {
       // 日本語のメモ.txt
       {"\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2.txt",
        "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x81\x83\x82.txt"},
-      // 😀 has no Shift-JIS form: the geta mark 〓.
-      {"a\xF0\x9F\x98\x80.txt", "a\x81\xAC.txt"},
+      // Characters Shift-JIS lacks: é and © by their readings, an emoji as
+      // nothing, a Georgian letter as the geta mark 〓.
+      {"caf\xC3\xA9 \xC2\xA9.txt", "cafe (c).txt"},
+      {"a\xF0\x9F\x98\x80.txt", "a.txt"},
+      {"a\xE1\x83\x90.txt", "a\x81\xAC.txt"},
       // Not UTF-8: the bytes as they are (a Shift-JIS name stays Shift-JIS).
       {"\x83\x81\x83\x82.txt", "\x83\x81\x83\x82.txt"},
   };
