@@ -45,13 +45,17 @@ class PageDecoding : public Utf8Pieces {
     DetectedCode code;
     if (!detect_stream_code(in_, piece_size_, &piece_, &ended_, &code, error)) return false;
     mark_left_ = code.bom_length;
-    return decoder_.open(iconv_name(code.code), error);
+    return cp932_.open(error, false) && decoder_.open(iconv_name(code.code), error);
   }
 
   bool next(std::string* out) override {
     const std::size_t before = out->size();
-    auto emit = [out](char32_t c) {
-      if (c != U'\0') append_utf8(c, out);
+    // A character that Shift-JIS lacks and reads as nothing (an emoji, a
+    // byte-order mark where pages were joined) is left out here, as NKF leaves
+    // it out, so that it makes no line of its own.
+    auto emit = [this, out](char32_t c) {
+      char bytes[kMaxCp932Bytes];
+      if (c != U'\0' && (c < 0x80 || cp932_.encode(c, bytes) != bytes)) append_utf8(c, out);
     };
     while (!done_ && out->size() == before) {
       const std::size_t mark = std::min(mark_left_, piece_.size());
@@ -96,6 +100,7 @@ class PageDecoding : public Utf8Pieces {
   std::size_t given_ = 0;
   PieceDecoder decoder_;
   ShiftJisFolder folder_;
+  Cp932Table cp932_;
   std::u32string decoded_;
   std::string error_;
 };

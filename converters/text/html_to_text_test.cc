@@ -30,6 +30,10 @@ TEST(HtmlToText, Cases) {
       {"title and paragraph", "<title> A\n title </title><p>Hello \n  world</p>", 0,
        "Title:  A title\r\n\r\nHello world\r\n"},
       {"no title", "<p>x</p>", 0, "Title:  \r\n\r\nx\r\n"},
+      // As NKF leaves them out before HTOX reads its text.
+      {"characters that read as nothing make no paragraph",
+       "<p>x</p><p>\xF0\x9F\x98\x80</p><p>\xEF\xBB\xBF</p><p>y\xE2\x80\x8B</p>", 0,
+       "Title:  \r\n\r\nx\r\n\r\ny\r\n"},
       {"empty page", "", 0, "Title:  \r\n"},
       {"scripts and styles leave nothing",
        "<head><style>p{color:red}</style><script>var a = '<p>';</script></head>"

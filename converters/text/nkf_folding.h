@@ -82,8 +82,11 @@ class ShiftJisFolder {
   static bool is_opening_quote(char32_t c) { return c == U'\u201C' || c == U'\u2018'; }
   static bool is_closing_quote(char32_t c) { return c == U'\u201D' || c == U'\u2019'; }
   static char32_t plain_quote(char32_t c) { return c == U'\u201C' || c == U'\u201D' ? U'"' : U'\''; }
-  // Kana, kanji and the full-width forms: Japanese text.
-  static bool is_wide(char32_t c) { return c >= U'\u2E80'; }
+  // Kana, kanji and the full-width forms: Japanese text. (Not the pictures
+  // beyond, which read as nothing.)
+  static bool is_wide(char32_t c) {
+    return (c >= U'\u2E80' && c <= U'\uFFEF') || (c >= U'\U00020000' && c <= U'\U0003FFFF');
+  }
 
   template <typename Emit>
   void give(char32_t c, Emit&& emit) {
