@@ -78,7 +78,8 @@ _veskan_kit() {
     PHOLODE) _veskan_files jpg jpeg ;;
     IMGLODE) _veskan_files png tif tiff webp heic heif avif ;;
     DOCTOX)
-      [[ $cur == /* && ${#cur} -le 2 ]] && _veskan_words /C
+      [[ $cur == /* && ${#cur} -le 2 ]] && _veskan_words /C /P
+      [[ $prev == [/][Pp] ]] && { _veskan_files bmp; return; }
       _veskan_files pdf docx odt epub
       ;;
     ADDDRV) _veskan_files sys ;;

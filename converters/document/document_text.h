@@ -14,6 +14,9 @@ struct DocumentText {
   // of an EPUB in the order of its spine, one page for the other kinds. Each is
   // in any code NKF reads (the pages made here are UTF-8).
   std::vector<std::string> pages;
+  // A PDF none of whose pages holds text: a scan, or pages of drawings, whose
+  // text would be its title alone (pdf_pages.h draws them instead).
+  bool textless = false;
 };
 
 // Reads the document, its kind told by its bytes, not by its name. False with a

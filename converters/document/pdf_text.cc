@@ -54,11 +54,13 @@ bool read_pdf(std::string_view file, DocumentText* document, std::string* error)
   }
   document->title = utf8_of(pdf->get_title());
   std::string html = "<html><body>";
+  document->textless = true;
   for (int i = 0; i < pdf->pages(); ++i) {
     const std::unique_ptr<poppler::page> page(pdf->create_page(i));
     if (page == nullptr) continue;
     const std::string text =
         utf8_of(page->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout));
+    if (text.find_first_not_of(" \t\r\n\f") != std::string::npos) document->textless = false;
     html += "<p>";
     std::size_t start = 0;
     while (start < text.size()) {

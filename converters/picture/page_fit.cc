@@ -4,19 +4,35 @@
 
 namespace conv {
 
-PictureSize fit_to_page(std::uint32_t width, std::uint32_t height) {
-  if (width == 0 || height == 0) return {width, height};
-  double best = 0;
-  std::uint32_t box_w = 0, box_h = 0;
+namespace {
+
+// The shape that gives the picture the largest scale, at most `limit`.
+PictureSize best_shape(double width, double height, double limit, double* scale) {
+  PictureSize box;
+  *scale = 0;
   for (std::uint32_t columns = 1; columns <= kPageTiles; ++columns) {
     const std::uint32_t bw = columns * kPageTile, bh = kPageTiles / columns * kPageTile;
-    const double scale = std::min({1.0, static_cast<double>(bw) / width, static_cast<double>(bh) / height});
-    if (scale > best) {
-      best = scale;
-      box_w = bw;
-      box_h = bh;
+    const double s = std::min({limit, bw / width, bh / height});
+    if (s > *scale) {
+      *scale = s;
+      box = {bw, bh};
     }
   }
+  return box;
+}
+
+}  // namespace
+
+PictureSize page_shape_for(double width, double height) {
+  double scale;
+  return best_shape(std::max(width, 1e-6), std::max(height, 1e-6), 1e9, &scale);
+}
+
+PictureSize fit_to_page(std::uint32_t width, std::uint32_t height) {
+  if (width == 0 || height == 0) return {width, height};
+  double best;
+  const PictureSize box = best_shape(width, height, 1.0, &best);
+  const std::uint32_t box_w = box.width, box_h = box.height;
   if (best >= 1.0) return {width, height};
   // Rounded, a side never leaves its box nor drops below one pixel.
   const auto side = [best](std::uint32_t length, std::uint32_t box) {

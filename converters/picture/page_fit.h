@@ -22,4 +22,8 @@ struct PictureSize {
 // A picture that fits a page keeps its size.
 PictureSize fit_to_page(std::uint32_t width, std::uint32_t height);
 
+// The page shape (its width and height in pixels, whole tiles) in which a
+// picture of these proportions is shown largest, enlarged or not.
+PictureSize page_shape_for(double width, double height);
+
 }  // namespace conv

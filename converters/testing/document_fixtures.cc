@@ -110,14 +110,22 @@ std::string chapter_page(const std::string& heading, const std::string& paragrap
 }
 
 std::string make_pdf(const std::string& title, const std::vector<std::vector<std::string>>& pages) {
-  std::vector<std::string> objects;  // object n is objects[n - 1]
-  const int catalog = 1, tree = 2, font = 3;
-  objects.resize(3);
-  std::string kids;
+  std::vector<std::string> streams;
   for (const auto& lines : pages) {
     std::string stream = "BT /F1 12 Tf 72 720 Td 14 TL\n";
     for (const std::string& line : lines) stream += "(" + line + ") Tj T*\n";
     stream += "ET\n";
+    streams.push_back(stream);
+  }
+  return make_pdf_of_streams(title, streams);
+}
+
+std::string make_pdf_of_streams(const std::string& title, const std::vector<std::string>& streams) {
+  std::vector<std::string> objects;  // object n is objects[n - 1]
+  const int catalog = 1, tree = 2, font = 3;
+  objects.resize(3);
+  std::string kids;
+  for (const std::string& stream : streams) {
     objects.push_back("<< /Length " + std::to_string(stream.size()) + " >>\nstream\n" + stream + "endstream");
     const int content = static_cast<int>(objects.size());
     objects.push_back(
@@ -127,7 +135,7 @@ std::string make_pdf(const std::string& title, const std::vector<std::vector<std
     kids += std::to_string(objects.size()) + " 0 R ";
   }
   objects[catalog - 1] = "<< /Type /Catalog /Pages 2 0 R >>";
-  objects[tree - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>";
+  objects[tree - 1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(streams.size()) + " >>";
   objects[font - 1] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
   int info = 0;
   if (!title.empty()) {

@@ -40,5 +40,8 @@ std::string chapter_page(const std::string& heading, const std::string& paragrap
 // dictionary Title when `title` is not empty: `title` is put in as written, so
 // "(Plain)" or "<FEFF...>" both work.
 std::string make_pdf(const std::string& title, const std::vector<std::vector<std::string>>& pages);
+// The same with each page's content stream as given (US Letter pages, the font
+// Helvetica as /F1): drawn shapes, pictures, no text at all.
+std::string make_pdf_of_streams(const std::string& title, const std::vector<std::string>& streams);
 
 }  // namespace conv_fixtures

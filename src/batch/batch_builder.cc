@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 
 #include "src/batch/dispatch.h"
 #include "src/batch/path_pieces.h"
@@ -246,15 +247,23 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan, const std:
     environment.push_back(std::string(common::kDocumentTitleVariable) + "=" +
                           common::encode_document_title(plan.titled_file, plan.document));
   }
-  for (const std::string& step : plan.steps) {
-    const int status = run_line(run, step, environment);
-    if (status == 0) continue;
-    for (const std::string& cleanup : plan.cleanup) run_line(run, cleanup);
-    fail(run, p,
-         step_name(step) + " ended with status " + std::to_string(status) + "; nothing more is done for it");
-    return false;
-  }
-  return true;
+  const auto run_all = [&](std::span<const std::string> steps) {
+    for (const std::string& step : steps) {
+      const int status = run_line(run, step, environment);
+      if (status == 0) continue;
+      for (const std::string& cleanup : plan.cleanup) run_line(run, cleanup);
+      fail(
+          run, p,
+          step_name(step) + " ended with status " + std::to_string(status) + "; nothing more is done for it");
+      return false;
+    }
+    return true;
+  };
+  const std::span<const std::string> steps(plan.steps);
+  if (plan.turn_file.empty()) return run_all(steps);
+  if (!run_all(steps.first(plan.turn_after))) return false;
+  return run_all(run->host->in_use(plan.turn_file) ? std::span<const std::string>(plan.turn_steps)
+                                                   : steps.subspan(plan.turn_after));
 }
 
 void handle_file(Run* run, const PathPieces& p) {

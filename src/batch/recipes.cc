@@ -15,8 +15,17 @@ class RecipeLines {
   explicit RecipeLines(RecipePlan* out) : out_(out) {}
   void add(const LineBuilder& line) {
     std::string text;
-    if (error_.empty() && line.finish(&text, &error_)) out_->steps.push_back(std::move(text));
+    if (error_.empty() && line.finish(&text, &error_)) {
+      (in_turn_ ? out_->turn_steps : out_->steps).push_back(std::move(text));
+    }
   }
+  // The lines added so far run first; when they leave `file`, the lines added
+  // after begin_turn() run in place of those added between.
+  void turn_when_made(std::string_view file) {
+    out_->turn_after = out_->steps.size();
+    out_->turn_file = file;
+  }
+  void begin_turn() { in_turn_ = true; }
   // A file that a step makes and a later step deletes.
   void temporary(std::string_view path) {
     std::string text;
@@ -31,8 +40,7 @@ class RecipeLines {
   }
   bool finish(std::string* error) {
     if (error_.empty()) return true;
-    out_->steps.clear();
-    out_->cleanup.clear();
+    *out_ = RecipePlan();
     *error = error_;
     return false;
   }
@@ -40,6 +48,7 @@ class RecipeLines {
  private:
   RecipePlan* out_;
   std::string error_;
+  bool in_turn_ = false;
 };
 
 namespace {
@@ -240,6 +249,32 @@ void document(const PathPieces& p, const Content&, TemporaryNames* names, Recipe
   through_text_file(p, names, lines, "DOCTOX", " /C48 ", " /8 ");
 }
 
+// A PDF as a document, unless none of its pages holds text (a scan): then
+// DOCTOX draws the pages into a bitmap instead, each fitted to one viewer page,
+// and the recipe turns to the picture steps, MONOCUT at the full size of that
+// bitmap so that PICPAK makes one add-in per page.
+void pdf(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  const std::string input = cat(p.dir, p.base, p.extension);
+  names->reserve(p.dir, p.base + p.extension);
+  const std::string tmp = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".TMP"));
+  const std::string pages = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".BMP"));
+  const std::string mono = cat(p.dir, p.short_name, names->free_extension(p.dir, p.short_name, ".MON"));
+  lines->temporary(tmp);
+  lines->temporary(pages);
+  lines->temporary(mono);
+  lines->add(program(p, "DOCTOX").text(" /C48 /P ").name(pages).text(" ").name(input).text(" >").name(tmp));
+  lines->turn_when_made(pages);
+  lines->add(program(p, "DOCPAK").text(" /8 ").name(tmp).text(" >NUL"));
+  lines->add(del(tmp));
+  lines->begin_turn();
+  lines->add(program(p, "MONOCUT").text(" ").name(pages).text(" /O ").name(mono).text(" /H /F"));
+  lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
+  lines->add(del(pages));
+  lines->add(del(mono));
+  lines->add(del(tmp));
+  lines->stands_for(mono, input);
+}
+
 // Every recipe of the kit. The first entry whose key matches the extension is
 // the document's recipe; an extension that matches none takes the fallback.
 const RecipeEntry kRecipes[] = {
@@ -259,7 +294,7 @@ const RecipeEntry kRecipes[] = {
      {"image/heic", "image/heif", "image/avif"},
      true,
      photo},
-    {"PDF", "a PDF document", {"PDF"}, {"application/pdf"}, true, document},
+    {"PDF", "a PDF document", {"PDF"}, {"application/pdf"}, true, pdf},
     {"DOCX",
      "a DOCX document",
      {"DOCX"},

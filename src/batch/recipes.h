@@ -67,6 +67,12 @@ struct RecipePlan {
   // it stands for, whose name the add-ins take for their title.
   std::string titled_file;
   std::string document;
+  // A second way on: when the first `turn_after` steps leave the file
+  // `turn_file`, the steps of `turn_steps` run in place of the rest (a PDF
+  // whose pages hold no text goes on as pictures). No turn when it is empty.
+  std::size_t turn_after = 0;
+  std::string turn_file;
+  std::vector<std::string> turn_steps;
 };
 
 // The recipe the extension selects: the entry whose two-character key is its

@@ -142,9 +142,32 @@ TEST(Recipes, CommandLinesOfEveryRecipe) {
           {"pdf, long base: DOCTOX's text with its title for DOCPAK /8",
            "C:\\DOC\\TIMETABLE.PDF",
            {},
-           {"C:\\KIT\\DOCTOX /C48 C:\\DOC\\TIMETABLE.PDF >C:\\DOC\\TIMETA.TMP",
+           {"C:\\KIT\\DOCTOX /C48 /P C:\\DOC\\TIMETA.BMP C:\\DOC\\TIMETABLE.PDF >C:\\DOC\\TIMETA.TMP",
             "C:\\KIT\\DOCPAK /8 C:\\DOC\\TIMETA.TMP >NUL", "DEL C:\\DOC\\TIMETA.TMP >NUL"}},
       });
+}
+
+// A PDF whose pages hold no text: DOCTOX leaves the bitmap of its pages, and
+// the recipe turns to the picture steps, which delete every temporary.
+TEST(Recipes, APdfWithoutTextTurnsToThePictureSteps) {
+  FakeHost host;
+  const PathPieces p = split_argument("C:\\KIT\\FOLMA.EXE", "C:\\DOC\\SCANNED.PDF");
+  TemporaryNames names(&host);
+  RecipePlan plan;
+  std::string error;
+  ASSERT_TRUE(
+      recipe_commands(pick_recipe(".PDF"), p, describe_mime("application/pdf"), &names, &plan, &error))
+      << error;
+  EXPECT_EQ(plan.turn_after, 1u);
+  EXPECT_EQ(plan.turn_file, "C:\\DOC\\SCANNE.BMP");
+  EXPECT_THAT(plan.turn_steps,
+              ElementsAreArray({"C:\\KIT\\MONOCUT C:\\DOC\\SCANNE.BMP /O C:\\DOC\\SCANNE.MON /H /F",
+                                "C:\\KIT\\PICPAK C:\\DOC\\SCANNE.MON >NUL", "DEL C:\\DOC\\SCANNE.BMP >NUL",
+                                "DEL C:\\DOC\\SCANNE.MON >NUL", "DEL C:\\DOC\\SCANNE.TMP >NUL"}));
+  EXPECT_THAT(plan.cleanup, ElementsAreArray({"DEL C:\\DOC\\SCANNE.TMP >NUL", "DEL C:\\DOC\\SCANNE.BMP >NUL",
+                                              "DEL C:\\DOC\\SCANNE.MON >NUL"}));
+  EXPECT_EQ(plan.titled_file, "C:\\DOC\\SCANNE.MON");
+  EXPECT_EQ(plan.document, "C:\\DOC\\SCANNED.PDF");
 }
 
 // A picture whose name holds several dots takes its recipe by its content; the

@@ -108,7 +108,7 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
                   fill("{P}MONOCUT {D}SHOT.BMP /O {D}SHOT.MON", tree),
                   fill("{P}PICPAK {D}SHOT.MON >NUL", tree), fill("{P}IMGLODE {D}PHOTO.WEBP >NUL", tree),
                   fill("{P}MONOCUT {D}PHOTO.BMP /O {D}PHOTO.MON /H", tree),
-                  fill("{P}DOCTOX /C48 {D}REPORT.PDF >{D}REPORT.TMP", tree),
+                  fill("{P}DOCTOX /C48 /P {D}REPORT.BMP {D}REPORT.PDF >{D}REPORT.TMP", tree),
                   fill("{P}DOCPAK /8 {D}REPORT.TMP >NUL", tree), fill("DEL {D}REPORT.TMP >NUL", tree)}));
 
   for (const char* name : {"SHOT0.adi", "SCAN0.adi", "PHOTO0.adi", "PHONE0.adi", "CAMERA0.adi"}) {

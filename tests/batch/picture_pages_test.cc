@@ -14,6 +14,7 @@
 #include "platform/packer/viewer_image.h"
 #include "converters/picture/png_decoder.h"
 #include "tools/inspector/render.h"
+#include "converters/testing/document_fixtures.h"
 #include "converters/testing/picture_fixtures.h"
 
 namespace batch_test {
@@ -22,8 +23,9 @@ namespace {
 namespace fx = conv_fixtures;
 using ::testing::Contains;
 
-const std::vector<std::string> kPrograms = {"FOLMA",   "COMMAND", "PHOLODE",  "PICLODE",     "IMGLODE",
-                                            "MONOCUT", "PICPAK",  "BASE.DAT", "PICTT030.DAT"};
+const std::vector<std::string> kPrograms = {"FOLMA",   "COMMAND",  "PHOLODE",      "PICLODE",
+                                            "IMGLODE", "DOCTOX",   "MONOCUT",      "PICPAK",
+                                            "DOCPAK",  "BASE.DAT", "PICTT030.DAT", "DOCTT040.DAT"};
 
 // The page of a bmpview add-in as the inspector draws it: one grey byte a pixel.
 bool page_of(const kit_test::KitCopy& tree, const std::string& name, conv::Picture* page) {
@@ -144,6 +146,54 @@ TEST(PicturePagesEndToEnd, TheFullSizeSwitchGivesAPageForEachBandOfTiles) {
       EXPECT_TRUE(dark_box(page).any) << name << ": blank page";
     }
   }
+}
+
+// Pages of a scan: a drawn shape, and a picture (a 2 x 2 grey image laid over
+// most of the page); neither holds text.
+const std::string kShapePage = "0 0 0 rg 100 150 412 500 re f\n";
+const std::string kImagePage =
+    "q 400 0 0 600 106 96 cm BI /W 2 /H 2 /CS /G /BPC 8 /F /AHx ID 00C0C000> EI Q\n";
+
+TEST(PicturePagesEndToEnd, APdfWithoutTextGivesAPicturePerPage) {
+  REQUIRE_TREE(tree, kPrograms);
+  ASSERT_TRUE(tree.add_file("SCANNED.PDF", fx::make_pdf_of_streams("(Scan)", {kShapePage, kImagePage})));
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("1 document read, 2 add-ins made"));
+  EXPECT_EQ(addins(tree), (std::vector<std::string>{"SCANNE0.adi", "SCANNE1.adi"})) << run.err;
+  for (const std::string& name : addins(tree)) {
+    conv::Picture page;
+    ASSERT_TRUE(page_of(tree, name, &page));
+    const Box b = dark_box(page);
+    ASSERT_TRUE(b.any) << name;
+    // Letter paper in 5 x 7 tiles: 400 x 518, the shape and the picture on it
+    // most of its height.
+    EXPECT_LE(page.width, 400u);
+    EXPECT_GT(b.bottom - b.top, 250u) << name;
+  }
+  for (const std::string& left : tree.list()) {
+    EXPECT_EQ(left.find(".BMP"), std::string::npos) << left;
+    EXPECT_EQ(left.find(".MON"), std::string::npos) << left;
+    EXPECT_EQ(left.find(".TMP"), std::string::npos) << left;
+  }
+}
+
+TEST(PicturePagesEndToEnd, AtMostTwentyPagesOfAScanAreDrawnAndAPdfWithoutPagesFails) {
+  REQUIRE_TREE(tree, kPrograms);
+  ASSERT_TRUE(
+      tree.add_file("LONG.PDF", fx::make_pdf_of_streams("", std::vector<std::string>(23, kShapePage))));
+  ASSERT_TRUE(tree.add_file("NONE.PDF", fx::make_pdf_of_streams("", {})));
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_NE(run.status, 0);
+  EXPECT_THAT(run.err, ::testing::HasSubstr("LONG.PDF: pages 21 to 23 not drawn"));
+  EXPECT_EQ(addins(tree).size(), 20u);
+  std::size_t failed = 0;
+  for (std::size_t at = run.err.find("failed:"); at != std::string::npos;
+       at = run.err.find("failed:", at + 1)) {
+    ++failed;
+  }
+  EXPECT_EQ(failed, 1u) << run.err;
+  EXPECT_THAT(run.err, ::testing::HasSubstr("failed: NONE.PDF: DOCTOX ended with status 1"));
 }
 
 }  // namespace

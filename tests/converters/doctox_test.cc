@@ -100,16 +100,54 @@ TEST(Doctox, BrokenInputIsRefusedWithOneLineAndNoText) {
   }
 }
 
+// A PDF none of whose pages holds text would give an add-in of its title
+// alone: DOCTOX refuses it, or with /P draws its pages, one band of a viewer
+// page each (US Letter: 5 x 7 tiles, 400 x 560), and writes no text.
+TEST(Doctox, APdfWithoutTextIsRefusedOrDrawn) {
+  dos::ScratchDirectory dir;
+  const std::string shape = "0 0 0 rg 100 150 412 500 re f\n";
+  write_file(dir / "SCAN.PDF", fx::make_pdf_of_streams("(Scan)", {shape, "\n", shape}));
+  const RunResult refused = run_program({kit_program("DOCTOX"), "/C48", dir / "SCAN.PDF"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("no page holds text"), std::string::npos) << refused.err;
+
+  const RunResult drawn =
+      run_program({kit_program("DOCTOX"), "/C48", "/P", dir / "PAGES.BMP", dir / "SCAN.PDF"});
+  EXPECT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.out, "");
+  const std::string bmp = read_file(dir / "PAGES.BMP");
+  ASSERT_GT(bmp.size(), 54u);
+  const auto u32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bmp[at]) |
+                                      static_cast<unsigned char>(bmp[at + 1]) << 8 |
+                                      static_cast<unsigned char>(bmp[at + 2]) << 16);
+  };
+  EXPECT_EQ(u32(18), 400u);
+  EXPECT_EQ(u32(22), 3u * 560u);
+
+  // A PDF with text is text, /P or not; its pages are not drawn.
+  write_file(dir / "TEXT.PDF", fx::make_pdf("(T)", {{"words"}}));
+  const RunResult text = run_program({kit_program("DOCTOX"), "/P", dir / "T.BMP", dir / "TEXT.PDF"});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_EQ(text.out, "Title:  T\r\n\r\nwords\r\n");
+  EXPECT_FALSE(exists(dir / "T.BMP"));
+}
+
 TEST(Doctox, CommandLines) {
   dos::ScratchDirectory dir;
   write_file(dir / "A.PDF", fx::make_pdf("(A)", {{"x"}}));
-  for (const std::vector<std::string>& words :
-       {std::vector<std::string>{}, {"/C48"}, {dir / "A.PDF", dir / "A.PDF"}, {"/C1", dir / "A.PDF"}}) {
+  for (const std::vector<std::string>& words : {std::vector<std::string>{},
+                                                {"/C48"},
+                                                {dir / "A.PDF", dir / "A.PDF"},
+                                                {"/C1", dir / "A.PDF"},
+                                                {dir / "A.PDF", "/P"},
+                                                {"/P", "X.BMP", "/p", "Y.BMP", dir / "A.PDF"}}) {
     std::vector<std::string> argv = {kit_program("DOCTOX")};
     argv.insert(argv.end(), words.begin(), words.end());
     const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "usage: DOCTOX [/Cnn] FILE\n");
+    EXPECT_EQ(run.err, "usage: DOCTOX [/Cnn] [/P PAGES.BMP] FILE\n");
   }
   const RunResult unwrapped = run_program({kit_program("DOCTOX"), dir / "A.PDF"});
   EXPECT_EQ(unwrapped.status, 0) << unwrapped.err;

@@ -114,6 +114,7 @@ TEST(Help, NamesTheOptionsEachProgramReads) {
       {"DOCPAK", {"/N"}},
       {"COMMAND", {"/C"}},
       {"HTOX", {"/Cnn"}},
+      {"DOCTOX", {"/Cnn", "/P"}},
       {"MONOCUT", {"/O", "/nnn", "/H", "/F"}},
       {"adi-inspect", {"--png", "--html"}},
   };
