@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -49,8 +50,51 @@ struct Run {
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
-  bool link_lost = false;  // TELSO ended the sending: the link failed (its line says so)
+  bool link_lost = false;     // TELSO ended the sending: the link failed (its line says so)
+
+  // The folder (as spelt) whose lock this level holds, when it holds one.
+  std::optional<std::string> locked_dir = {};
+  bool stopped = false;  // another run writes where this one was to, and it does not wait
 };
+
+// This level's writes in the folder dir (as spelt) wait for any other run's
+// there: the level holds that folder's lock, the only one it holds. A level
+// holds the folder of the documents it was given and the folder it descends
+// into while the level below works there; the level below does not lock its
+// walked folder, which its parent holds for it. So locks are taken from the
+// top of a tree down, and no two runs wait for each other. False when this
+// level is to stop (KIT_NO_WAIT).
+bool hold_folder(Run* run, const std::string& dir) {
+  if (run->locked_dir && (*run->locked_dir == dir || run->host->same_directory(*run->locked_dir, dir))) {
+    return true;
+  }
+  run->locked_dir.reset();
+  switch (run->host->lock_folder(dir)) {
+    case dos::FolderLock::State::held:
+      break;
+    case dos::FolderLock::State::unavailable:
+      return true;  // a folder that cannot be locked (no locks on its file system) is written unguarded
+    case dos::FolderLock::State::busy: {
+      const std::string shown = dir.empty() ? "the current folder" : dir;
+      if (run->setup.no_wait) {
+        *run->err << "another run is making add-ins in " << shown << "; not waiting for it, as "
+                  << kNoWaitVariable << " is set\n";
+        run->stopped = true;
+        return false;
+      }
+      *run->err << "another run is making add-ins in " << shown << "; waiting for it to finish\n";
+      if (!run->host->wait_for_folder()) return true;
+      break;
+    }
+  }
+  run->locked_dir = dir;
+  return true;
+}
+
+void release_folder(Run* run) {
+  run->locked_dir.reset();
+  run->host->release_folder();
+}
 
 // Every line runs with the spelling record of the current argument, so that
 // its upper-cased paths lead where the user spelt them.
@@ -164,10 +208,12 @@ void descend(Run* run, const PathPieces& p) {
   }
   std::vector<std::string> chain = run->setup.walk;
   chain.push_back(dir);
+  if (!hold_folder(run, dos::restore_spelling(dir, run->spelling))) return;
   const std::string tally_file = run->host->tally_file();
   const int status = run_line(run, line,
                               {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
                                std::string(kTallyVariable) + "=" + tally_file});
+  release_folder(run);
   if (status != 0) run->descent_failed = true;
   if (status == common::kStatusUploadFailed) run->link_lost = true;
   run->tally.add(run->host->take_tally(tally_file));
@@ -267,6 +313,11 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan, const std:
 }
 
 void handle_file(Run* run, const PathPieces& p) {
+  // A level of the descent works in the folder its parent holds for it.
+  if (run->setup.walk.empty()) {
+    const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
+    if (!hold_folder(run, spelt.substr(0, spelt.rfind('/') + 1))) return;
+  }
   *run->err << "\nread " << p.dir << p.base << p.extension;
   if (run->setup.count_documents) {
     *run->err << " (" << ++run->documents_read << " of " << run->documents << ")";
@@ -499,15 +550,16 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
   // Once the link has failed, every later upload would fail the same way:
   // the run ends there, and what it made stays for the next run.
   for (const std::string& argument : arguments) {
-    if (run.link_lost) break;
+    if (run.link_lost || run.stopped) break;
     handle_argument(&run, argument);
   }
+  release_folder(&run);
   if (setup.top_level) {
     *err << "\n" << summary_line(run.tally, setup.variant == Variant::folma_tx) << "\n";
   }
   if (tally != nullptr) *tally = run.tally;
   if (run.link_lost) return common::kStatusUploadFailed;
-  return run.tally.all_done() && !run.descent_failed ? 0 : common::kStatusSomethingFailed;
+  return run.tally.all_done() && !run.descent_failed && !run.stopped ? 0 : common::kStatusSomethingFailed;
 }
 
 }  // namespace batch

@@ -13,6 +13,7 @@
 #include "src/batch/file_queries.h"
 #include "src/batch/tally.h"
 #include "src/common/command_runner.h"
+#include "src/dos/folder_lock.h"
 #include "src/dos/made_files.h"
 
 namespace batch {
@@ -53,7 +54,17 @@ class BatchHost : public FileQueries {
   virtual std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) = 0;
   // The add-in is still as it was made (asked again right before it goes).
   virtual bool still_made(const MadeAddin& addin) = 0;
+  // Takes, without waiting, the lock of the folder dir (empty: the current
+  // one) that a run holds while it makes add-ins there (dos/folder_lock.h),
+  // letting go of any folder it held before.
+  virtual dos::FolderLock::State lock_folder(std::string_view dir) = 0;
+  // Waits for the folder that lock_folder found busy; true once it is held.
+  virtual bool wait_for_folder() = 0;
+  virtual void release_folder() = 0;
 };
+
+// Set (to anything), a run does not wait for another that writes in its folder.
+inline constexpr char kNoWaitVariable[] = "KIT_NO_WAIT";
 
 struct BuilderSetup {
   Variant variant = Variant::folma;
@@ -64,6 +75,9 @@ struct BuilderSetup {
   // On a terminal: each read line ends in "(K of N)", N the documents among
   // this level's arguments.
   bool count_documents = false;
+  // Another run making add-ins in a folder this one is to write in ends this
+  // level (status 2) instead of being waited for.
+  bool no_wait = false;
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and

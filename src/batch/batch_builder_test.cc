@@ -333,6 +333,58 @@ TEST(BatchBuilder, NoListForWhatARecipeMakesFailsTheDocumentBeforeItsRecipe) {
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
 }
 
+// A level holds the lock of the folder of the documents it was given, and of
+// a folder it descends into while the level below works there; a level of the
+// descent takes none for its own folder, which its parent holds.
+TEST(BatchBuilder, EachLevelHoldsTheFolderItWritesInAndOnlyThat) {
+  FakeHost host;
+  host.directories = {"C:\\DOC\\SUB"};
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\A.TXT >NUL"] = {"C:\\DOC\\A00.ADI"};
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\B.TXT >NUL"] = {"C:\\DOC\\B00.ADI"};
+  host.makes["C:\\KIT\\DOCPAK C:\\X\\C.TXT >NUL"] = {"C:\\X\\C00.ADI"};
+  const BuilderResult r =
+      build(&host, Variant::folma, {"c:\\doc\\a.txt", "c:\\doc\\b.txt", "c:\\x\\c.txt", "c:\\doc\\sub"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(host.locks, ElementsAre("lock c:/doc/", "lock c:/x/", "lock c:/doc/sub", "release", "release"));
+
+  FakeHost level;
+  level.makes["C:\\KIT\\DOCPAK /T\\A.TXT >NUL"] = {"/T\\A00.ADI"};
+  const BuilderResult l = build(&level, Variant::folma, {"/T\\a.txt"}, {"/T"});
+  EXPECT_EQ(l.status, 0) << l.err;
+  EXPECT_THAT(level.locks, ElementsAre("release"));
+}
+
+// A folder another run writes in is waited for, with one line; with
+// KIT_NO_WAIT the level ends there instead, status 2, nothing made.
+TEST(BatchBuilder, AFolderAnotherRunWritesInIsWaitedForOrTheLevelEnds) {
+  for (const bool no_wait : {false, true}) {
+    SCOPED_TRACE(no_wait ? "KIT_NO_WAIT" : "waiting");
+    FakeHost host;
+    host.busy_folders = {"C:/DOC/"};
+    host.makes["C:\\KIT\\DOCPAK C:\\DOC\\A.TXT >NUL"] = {"C:\\DOC\\A00.ADI"};
+    BuilderSetup setup;
+    setup.program_path = "C:\\kit\\FOLMA.EXE";
+    setup.no_wait = no_wait;
+    std::ostringstream err;
+    FakeIdentifier text;
+    const int status =
+        run_batch_builder(setup, {"c:\\doc\\a.txt", "c:\\doc\\b.txt"}, &host, &host, &text, &err);
+    if (no_wait) {
+      EXPECT_EQ(status, common::kStatusSomethingFailed);
+      EXPECT_THAT(err.str(), HasSubstr("another run is making add-ins in c:/doc/; not waiting for it, as "
+                                       "KIT_NO_WAIT is set\n"));
+      EXPECT_THAT(host.lines, IsEmpty());
+      EXPECT_THAT(err.str(), HasSubstr("0 documents read"));
+    } else {
+      EXPECT_EQ(status, common::kStatusSomethingFailed);  // B.TXT made nothing
+      EXPECT_THAT(err.str(), HasSubstr(std::string(kBanner) +
+                                       "another run is making add-ins in c:/doc/; waiting for it to finish\n"
+                                       "\nread C:\\DOC\\A.TXT\n"));
+      EXPECT_THAT(host.locks, ElementsAre("lock c:/doc/", "wait", "release"));
+    }
+  }
+}
+
 TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
   setup.top_level = std::getenv(batch::kTallyVariable) == nullptr;
   if (const char* spelling = std::getenv(dos::kSpellingVariable)) setup.spelling = spelling;
   setup.count_documents = dos::standard_error_is_terminal();
+  if (const char* no_wait = std::getenv(batch::kNoWaitVariable)) setup.no_wait = *no_wait != '\0';
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;
   common::SystemRunner runner;

@@ -57,6 +57,16 @@ std::vector<MadeAddin> SystemHost::take_made(std::string_view list, std::string_
   return made;
 }
 
+dos::FolderLock::State SystemHost::lock_folder(std::string_view dir) {
+  std::string error;
+  return folder_lock_.try_lock(dir, &error);
+}
+
+bool SystemHost::wait_for_folder() {
+  std::string error;
+  return folder_lock_.wait(&error);
+}
+
 bool SystemHost::still_made(const MadeAddin& addin) { return dos::still_as_made(addin.file); }
 
 bool SystemHost::in_use(std::string_view dos_path) {

@@ -14,6 +14,9 @@ class SystemHost : public BatchHost {
   bool made_list(std::string* list, std::string* error) override;
   std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) override;
   bool still_made(const MadeAddin& addin) override;
+  dos::FolderLock::State lock_folder(std::string_view dir) override;
+  bool wait_for_folder() override;
+  void release_folder() override { folder_lock_.release(); }
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
   bool is_directory(std::string_view dos_path) override;
@@ -25,6 +28,7 @@ class SystemHost : public BatchHost {
   // Holds the file the levels below hand their counts back in and the lists
   // of what the recipes made; made when first needed.
   dos::RunFolder run_folder_;
+  dos::FolderLock folder_lock_;
 };
 
 // Hands a descent level's counts to the level that started it, when one did.

@@ -20,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "src/dos/folder_lock.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/support/kit_copy.h"
+#include "tests/support/process.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -463,6 +465,87 @@ TEST(Safety, TwoFolmaTxInOneFolderNeverTakeEachOthersAddIns) {
               block_addins(documents[r].substr(0, 5), 12));
   }
   EXPECT_EQ(names(tree.docs()), (std::vector<std::string>{"ALPHA.TXT", "BRAVO.TXT"}));
+}
+
+// Documents whose recipes make temporaries and numbered names beside them: a
+// group of texts sharing their short name, a page, a text of no known
+// extension, a file without one. Each holds its own words.
+void write_mixed_documents(const std::string& dir) {
+  write_file(dir + "/LETTERS1.TXT", "first letter words\r\n");
+  write_file(dir + "/LETTERS2.TXT", "second letter words\r\n");
+  write_file(dir + "/PAGE.HTM", "<html><body><p>page words</p></body></html>\r\n");
+  write_file(dir + "/NOTES.XYZ", "notes words\r\n");
+  write_file(dir + "/MEMO.TXT", blocks_of_text(3, "memo words"));
+  write_file(dir + "/README", "readme words\n");
+}
+
+// Every name in the folder with its bytes.
+std::vector<std::pair<std::string, std::string>> everything_in(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const std::string& name : names(dir)) found.emplace_back(name, read_file(dir + "/" + name));
+  return found;
+}
+
+// Two FOLMA at once on one folder, twenty times: one waits for the other, so
+// the folder ends as one run leaves it, every add-in with its own document's
+// text, nothing left over.
+TEST(Safety, TwoFolmaInOneFolderEndAsOneRunLeavesIt) {
+  KitCopy clean(CommandLines::in_process);
+  write_mixed_documents(clean.docs());
+  const kit_test::RunResult alone = clean.run("FOLMA", {"docs"}, clean.root());
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const auto expected = everything_in(clean.docs());
+  ASSERT_EQ(expected.size(), 14u);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    KitCopy tree(CommandLines::in_process);
+    write_mixed_documents(tree.docs());
+    std::vector<std::thread> runs;
+    kit_test::RunResult outcomes[2];
+    for (int r = 0; r < 2; ++r) {
+      runs.emplace_back([&, r] { outcomes[r] = tree.run("FOLMA", {"docs"}, tree.root()); });
+    }
+    for (std::thread& t : runs) t.join();
+    EXPECT_EQ(outcomes[0].status, 0) << outcomes[0].err;
+    EXPECT_EQ(outcomes[1].status, 0) << outcomes[1].err;
+    EXPECT_EQ(everything_in(tree.docs()), expected);
+    if (HasFailure()) break;
+  }
+}
+
+// A folder another run writes in: FOLMA waits for it with one line, or ends
+// at once with that line under KIT_NO_WAIT; a run in another folder does not
+// wait.
+TEST(Safety, ARunWaitsForAnotherInItsFolderAndOnlyThere) {
+  KitCopy tree(CommandLines::in_process);
+  fs::create_directories(tree.docs() + "/busy");
+  fs::create_directories(tree.docs() + "/free");
+  write_file(tree.docs() + "/busy/MEMO.TXT", "memo\r\n");
+  write_file(tree.docs() + "/free/MEMO.TXT", "memo\r\n");
+  dos::FolderLock other_run;
+  std::string error;
+  ASSERT_EQ(other_run.try_lock(tree.docs() + "/busy", &error), dos::FolderLock::State::held) << error;
+
+  const kit_test::RunResult refused = tree.run("FOLMA", {"busy/MEMO.TXT"}, tree.docs(), {"KIT_NO_WAIT=1"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("another run is making add-ins in busy/; not waiting for it, as KIT_NO_WAIT is "
+                             "set\n"),
+            std::string::npos)
+      << refused.err;
+  const kit_test::RunResult elsewhere = tree.run("FOLMA", {"free"}, tree.docs(), {"KIT_NO_WAIT=1"});
+  EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+  EXPECT_TRUE(exists(tree.docs() + "/free/MEMO00.adi"));
+  EXPECT_EQ(names(tree.docs() + "/busy"), std::vector<std::string>{"MEMO.TXT"});
+
+  const std::string err = tree.root() + "/err";
+  Group waiting({tree.program("FOLMA"), "busy"}, tree.environment(), tree.docs(), err);
+  EXPECT_EQ(kit_test::wait_for_line(err, "another run is making add-ins in ", 60),
+            "busy; waiting for it to finish");
+  EXPECT_EQ(names(tree.docs() + "/busy"), std::vector<std::string>{"MEMO.TXT"});
+  other_run.release();
+  const int status = waiting.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(err);
+  EXPECT_EQ(names(tree.docs() + "/busy"), (std::vector<std::string>{"MEMO.TXT", "MEMO00.adi"}));
 }
 
 }  // namespace

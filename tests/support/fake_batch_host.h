@@ -98,6 +98,19 @@ class FakeHost : public BatchHost, public common::CommandRunner {
   bool still_made(const MadeAddin& addin) override {
     return files.count(addin.file.host_path) > 0 && rewritten.count(addin.file.host_path) == 0;
   }
+  // Folders (upper case) another run holds; lock_folder finds them busy.
+  std::set<std::string> busy_folders;
+  std::vector<std::string> locks;  // "lock DIR", "wait", "release", in order
+  dos::FolderLock::State lock_folder(std::string_view dir) override {
+    locks.push_back("lock " + std::string(dir));
+    return busy_folders.count(dos::ascii_upper(dir)) > 0 ? dos::FolderLock::State::busy
+                                                         : dos::FolderLock::State::held;
+  }
+  bool wait_for_folder() override {
+    locks.push_back("wait");
+    return true;
+  }
+  void release_folder() override { locks.push_back("release"); }
   std::set<std::string> rewritten;  // add-ins (upper case) written again by someone else
   bool no_made_list = false;        // no list can be made
   bool in_use(std::string_view dos_path) override {
