@@ -33,7 +33,7 @@ install(FILES "${KIT_DIR}/DOCTT040.DAT" "${KIT_DIR}/RAILT030.DAT" "${KIT_DIR}/PI
 kit_install_link(kit "${KIT_INSTALL_DIR}" "FOLMA&TX" "${KIT_INSTALL_DIR}/FOLMA_TX")
 
 # The commands a user types.
-foreach(name FOLMA FOLMA&TX FOLMA_TX DOCPAK RAILPAK PICPAK TELSO TELSOD
+foreach(name veskan FOLMA FOLMA&TX FOLMA_TX DOCPAK RAILPAK PICPAK TELSO TELSOD
              NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX)
   kit_install_link(bin "${CMAKE_INSTALL_BINDIR}" "${name}" "${KIT_INSTALL_DIR}/${name}")
 endforeach()
@@ -52,7 +52,7 @@ endif()
 set(completion_dir "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/veskan-kit.bash" DESTINATION "${completion_dir}"
         RENAME veskan-kit)
-foreach(name TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA FOLMA&TX FOLMA_TX COMMAND ADDDRV
+foreach(name veskan TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA FOLMA&TX FOLMA_TX COMMAND ADDDRV
              DELDRV KOMDRV.EXE NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX orgsim adi-inspect)
   kit_install_link(completion "${completion_dir}" "${name}" "${completion_dir}/veskan-kit")
 endforeach()

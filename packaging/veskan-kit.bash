@@ -42,6 +42,33 @@ _veskan_kit() {
     return
   fi
   case $program in
+    veskan)
+      local subcommand=${COMP_WORDS[1]}
+      if [ "$COMP_CWORD" -eq 1 ]; then
+        _veskan_words sync status history forget ports preview
+      elif [ "$prev" = --port ]; then
+        local IFS=$'\n' port
+        for port in /dev/serial/by-id/* /dev/ttyUSB* /dev/ttyACM* /dev/ttyS*; do
+          [ -e "$port" ] && [[ $port == "$cur"* ]] && COMPREPLY+=("$port")
+        done
+      elif [ "$prev" = --organiser ] || [ "$prev" = --max-addins ]; then
+        :
+      elif [ "$prev" = -o ]; then
+        _veskan_files html
+      elif [[ $cur == -* ]]; then
+        case $subcommand in
+          sync) _veskan_words --organiser --port --all --dry-run --max-addins ;;
+          status | history) _veskan_words --organiser ;;
+          forget) _veskan_words --organiser --all ;;
+          preview) _veskan_words --organiser -o ;;
+        esac
+      else
+        case $subcommand in
+          sync | status | preview) COMPREPLY+=($(compgen -d -- "$cur")) ;;
+          forget) _veskan_files ;;
+        esac
+      fi
+      ;;
     TELSOD | TELSOP)
       case $cur in
         -d*)
@@ -123,5 +150,5 @@ _veskan_kit() {
   esac
 }
 
-complete -F _veskan_kit TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA 'FOLMA&TX' FOLMA_TX \
+complete -F _veskan_kit veskan TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA 'FOLMA&TX' FOLMA_TX \
   COMMAND ADDDRV DELDRV KOMDRV.EXE NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX orgsim adi-inspect

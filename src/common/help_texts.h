@@ -12,6 +12,7 @@ extern const ProgramHelp railpak;
 extern const ProgramHelp picpak;
 extern const ProgramHelp folma;
 extern const ProgramHelp folma_tx;
+extern const ProgramHelp veskan;
 extern const ProgramHelp telso;
 extern const ProgramHelp command;
 extern const ProgramHelp adddrv;

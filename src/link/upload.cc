@@ -283,7 +283,8 @@ std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::strin
 }
 
 bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const TimeLimits& limits, const DeviceOpener& open_device, Console& console) {
+            const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
+            const std::function<void()>& stored) {
   dos::File file;
   std::unique_ptr<PacketLink> link = open_upload(device_name, file_name, open_device, console, &file);
   if (!link) return false;
@@ -299,6 +300,7 @@ bool upload(std::string_view device_name, std::string_view file_name, std::int32
     return true;
   });
   if (!delivered) return false;
+  if (stored) stored();
   // No answer to the leave-taking is awaited.
   take_leave(*link, limits, false);
   link->device().finish();

@@ -93,8 +93,13 @@ std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::strin
                                         const DeviceOpener& open_device, Console& console, dos::File* file);
 
 // The whole upload of one file, from opening the link to the leave-taking CAN
-// "0100", printing every line on the console. False when it failed.
+// "0100", printing every line on the console. False when it failed. `stored`,
+// when given, is called the moment the organiser's closing answer says the
+// file is stored, before the leave-taking (which a break key or a lost line
+// may still cut short): a caller that records what the organiser holds
+// records it there.
 bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const TimeLimits& limits, const DeviceOpener& open_device, Console& console);
+            const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
+            const std::function<void()>& stored = {});
 
 }  // namespace uplink

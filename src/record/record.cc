@@ -411,6 +411,22 @@ bool Record::forget_all(std::string_view organiser, int* count, std::string* err
                 organiser, {}, count, error);
 }
 
+bool Record::forget_rows(const std::vector<std::int64_t>& ids, int* count, std::string* error) {
+  *count = 0;
+  if (ids.empty()) return true;
+  std::string list;
+  for (std::int64_t id : ids) list += (list.empty() ? "" : ", ") + std::to_string(id);
+  const std::string sql =
+      "UPDATE addins SET forgotten_at = strftime('%Y-%m-%dT%H:%M:%SZ', 'now') "
+      "WHERE id IN (" +
+      list + ") AND forgotten_at IS NULL";
+  Statement s(db_.get(), sql.c_str());
+  if (!s.prepared()) return (*error = failure(path_, s.code(), sqlite3_errmsg(db_.get())), false);
+  if (s.step() != SQLITE_DONE) return (*error = failure(path_, s.code(), sqlite3_errmsg(db_.get())), false);
+  *count = sqlite3_changes(db_.get());
+  return true;
+}
+
 bool Record::history(std::string_view organiser, std::vector<Row>* rows, std::string* error) {
   return select_rows(db_.get(), path_,
                      std::string("SELECT ") + kColumns + " FROM addins WHERE organiser = ?1 ORDER BY id DESC",

@@ -106,6 +106,8 @@ class Record {
   bool forget_document(std::string_view organiser, std::string_view document_path, int* count,
                        std::string* error);
   bool forget_all(std::string_view organiser, int* count, std::string* error);
+  // Marks those rows (by id) so, in one commit.
+  bool forget_rows(const std::vector<std::int64_t>& ids, int* count, std::string* error);
 
   // Every row of the organiser, forgotten ones too, newest first.
   bool history(std::string_view organiser, std::vector<Row>* rows, std::string* error);

@@ -156,6 +156,16 @@ TEST_F(RecordTest, ForgetKeepsHistory) {
   EXPECT_EQ(count, 1);
   ASSERT_TRUE(record_.holds_addin("office", "c1", &holds, &error)) << error;
   EXPECT_TRUE(holds);
+  // By id: only those rows.
+  add(row_of("office", "c2", "/docs/memo.txt", "d1"));
+  ASSERT_TRUE(record_.history("office", &rows, &error)) << error;
+  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_TRUE(record_.forget_rows({rows[1].id}, &count, &error)) << error;
+  EXPECT_EQ(count, 1);
+  ASSERT_TRUE(record_.holds_addin("office", "c1", &holds, &error)) << error;
+  EXPECT_FALSE(holds);
+  ASSERT_TRUE(record_.holds_addin("office", "c2", &holds, &error)) << error;
+  EXPECT_TRUE(holds);
   // The same add-in sent again is held again, by its new row.
   add(row_of("default", "a1", "/docs/memo.txt", "d1"));
   ASSERT_TRUE(record_.holds_addin("default", "a1", &holds, &error)) << error;

@@ -23,9 +23,9 @@ struct Program {
 std::vector<Program> programs() {
   const std::string kit = KIT_DIR "/";
   std::vector<Program> list;
-  for (const char* name :
-       {"TELSOD", "TELSOP", "DOCPAK", "RAILPAK", "PICPAK", "FOLMA", "FOLMA&TX", "TELSO", "COMMAND", "ADDDRV",
-        "DELDRV", "KOMDRV.EXE", "NKF", "HTOX", "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX"}) {
+  for (const char* name : {"TELSOD",  "TELSOP",  "DOCPAK",  "RAILPAK", "PICPAK",     "FOLMA", "FOLMA&TX",
+                           "TELSO",   "COMMAND", "ADDDRV",  "DELDRV",  "KOMDRV.EXE", "NKF",   "HTOX",
+                           "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX",     "veskan"}) {
     list.push_back({name, kit + name});
   }
   list.push_back({"orgsim", HELP_ORGSIM});

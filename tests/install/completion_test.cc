@@ -91,6 +91,14 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
       {{"orgsim", "--up"}, {"--uploads="}},
       {{"orgsim", "--out=d"}, {"--out=docs"}},
       {{"orgsim", "--ve"}, {"--version"}},
+      {{"veskan", "s"}, {"status", "sync"}},
+      {{"veskan", "--"}, {"--help", "--version"}},
+      {{"veskan", "sync", "--d"}, {"--dry-run"}},
+      {{"veskan", "status", "-"}, {"--organiser"}},
+      {{"veskan", "sync", "--organiser", ""}, {}},
+      {{"veskan", "sync", ""}, {"docs", "old.txt"}},
+      {{"veskan", "forget", "m"}, {"map.mon", "memo.txt"}},
+      {{"veskan", "preview", "docs", "-o", ""}, {"docs", "old.txt"}},
   };
   for (const auto& c : cases) {
     std::string shown;

@@ -1,0 +1,139 @@
+#include "src/veskan/addin_maker.h"
+
+#include <algorithm>
+
+#include "platform/packer/addin_format.h"
+#include "src/common/line_builder.h"
+#include "src/dos/ascii_case.h"
+#include "src/dos/directory.h"
+#include "src/dos/file.h"
+#include "src/dos/host_files.h"
+#include "src/link/line_time.h"
+#include "src/record/sha256.h"
+#include "tools/inspector/sjis_text.h"
+
+namespace veskan {
+namespace {
+
+constexpr std::int32_t kSpeed = 38400;
+// The hand-shake, at 9600 bit/s, and the organiser's call around each add-in.
+constexpr double kHandShakeSeconds = 0.25;
+
+// The add-in files below the folder, in byte order of their paths.
+void find_addins(const std::string& folder, std::vector<std::string>* found) {
+  std::vector<dos::DirectoryEntry> entries;
+  std::string ignored;
+  if (!dos::list_directory(folder, &entries, &ignored)) return;
+  for (const dos::DirectoryEntry& entry : entries) {
+    const std::string path = folder + "/" + entry.name;
+    if (entry.is_directory) {
+      find_addins(path, found);
+    } else if (entry.name.size() > 4 &&
+               dos::ascii_upper(entry.name.substr(entry.name.size() - 4)) == ".ADI") {
+      found->push_back(path);
+    }
+  }
+}
+
+// FOLMA's line about the document: "failed: NAME: reason" or "skipped: ...".
+std::string reason_after(const std::string& messages, const std::string& start) {
+  for (std::size_t at = messages.find(start); at != std::string::npos; at = messages.find(start, at + 1)) {
+    if (at != 0 && messages[at - 1] != '\n') continue;
+    const std::size_t end = messages.find('\n', at);
+    const std::string line =
+        messages.substr(at + start.size(), end == std::string::npos ? end : end - at - start.size());
+    // The name FOLMA gives comes first, then its reason.
+    const std::size_t colon = line.find(": ");
+    return colon == std::string::npos ? line : line.substr(colon + 2);
+  }
+  return {};
+}
+
+}  // namespace
+
+double addin_line_seconds(const std::vector<std::uint8_t>& bytes) {
+  return uplink::data_line_seconds(bytes, kSpeed) + kHandShakeSeconds;
+}
+
+double estimated_line_seconds(std::int64_t bytes) {
+  // The coding sends about 8 bits in 7 and the frames add a little more.
+  return static_cast<double>(bytes) * 10 * 8 / 7 / kSpeed + kHandShakeSeconds;
+}
+
+AddinMaker::~AddinMaker() {
+  for (int number : mirrors_) discard(number);
+}
+
+bool AddinMaker::create(std::string* error) { return run_.create(error); }
+
+std::string AddinMaker::mirror(int number) const { return run_.path() + "mirror-" + std::to_string(number); }
+
+MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
+  MadeDocument made;
+  mirrors_.push_back(number);
+  const std::string root = mirror(number);
+  const std::string copy = root + "/" + document.relative;
+  // FOLMA is given the folder as the user would name it from its parent.
+  const std::string folder = document.relative.substr(0, document.relative.find('/'));
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+  if (!dos::make_folders(copy.substr(0, copy.rfind('/')), &error) ||
+      !dos::read_file(document.path, &bytes, &error) || !dos::write_file(copy, bytes, &error)) {
+    made.failed = error;
+    return made;
+  }
+  std::string line;
+  if (!common::LineBuilder().name(kit_dir_ + "FOLMA").text(" ").name(folder).finish(&line, &error)) {
+    made.failed = error;
+    return made;
+  }
+  const std::string messages_file = run_.file("folma-" + std::to_string(number) + ".txt");
+  int status = 0;
+  {
+    const dos::CurrentFolder in_mirror(root);
+    if (!in_mirror.entered(&error)) {
+      made.failed = error;
+      return made;
+    }
+    const dos::StandardErrorToFile quiet(messages_file);
+    status = runner_.run(line);
+  }
+  std::string messages;
+  dos::read_file(messages_file, &messages, &error);
+  dos::delete_file(messages_file, &error);
+  std::vector<std::string> files;
+  find_addins(root, &files);
+  made.skipped = reason_after(messages, "skipped: ");
+  made.failed = reason_after(messages, "failed: ");
+  if (!made.failed.empty() || !made.skipped.empty()) return made;
+  if (status != 0 || files.empty()) {
+    made.failed = status != 0 ? "FOLMA ended with status " + std::to_string(status) : "no add-in was made";
+    return made;
+  }
+  for (const std::string& path : files) {
+    std::vector<std::uint8_t> addin_bytes;
+    addin::AddIn addin;
+    if (!dos::read_file(path, &addin_bytes, &error) || !addin::verify_addin(addin_bytes, &addin, &error)) {
+      made.failed = path.substr(path.rfind('/') + 1) + ": " + error;
+      made.addins.clear();
+      return made;
+    }
+    MadeAddin a;
+    a.path = path;
+    a.name = path.substr(path.rfind('/') + 1);
+    a.sha256 = record::sha256_hex(std::span<const std::uint8_t>(addin_bytes));
+    a.title = inspector::sjis_to_utf8(addin.title);
+    a.viewer = addin.viewer;
+    a.size = static_cast<std::int64_t>(addin_bytes.size());
+    a.seconds = addin_line_seconds(addin_bytes);
+    made.addins.push_back(std::move(a));
+  }
+  return made;
+}
+
+void AddinMaker::discard(int number) {
+  std::string ignored;
+  dos::remove_tree(mirror(number), &ignored);
+}
+
+}  // namespace veskan
