@@ -50,6 +50,62 @@ std::string as_dom_text(const std::string& text) {
   return out;
 }
 
+// Chromium in a profile and a home of the test's own, so that nothing is left
+// elsewhere; empty when it is not installed.
+struct Browser {
+  std::vector<std::string> command;
+  kit_test::RunOptions options;
+};
+
+Browser browser_in(const dos::ScratchDirectory& scratch) {
+  Browser b;
+  const std::string chromium = on_path("chromium");
+  if (chromium.empty()) return b;
+  b.options.environment =
+      kit_test::environment_with({"HOME=" + (scratch / "home"), "XDG_CONFIG_HOME=" + (scratch / "home"),
+                                  "XDG_CACHE_HOME=" + (scratch / "home")});
+  b.command = {chromium, "--headless", "--disable-gpu", "--user-data-dir=" + (scratch / "profile")};
+  if (geteuid() == 0) b.command.push_back("--no-sandbox");
+  return b;
+}
+
+// A screenshot of the window, as grey levels, row by row.
+struct Shot {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint8_t> grey;
+};
+
+bool read_shot(const std::string& path, Shot* shot) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_GRAY;
+  shot->width = image.width;
+  shot->height = image.height;
+  shot->grey.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, shot->grey.data(), 0, nullptr) != 0;
+}
+
+// A one-bit bitmap of that size, every pixel black.
+std::string black_bitmap(std::uint32_t w, std::uint32_t h) {
+  const std::uint32_t stride = (w + 31) / 32 * 4;
+  std::string b(62, '\0');
+  const auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, 62 + stride * h);
+  put32(10, 62);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 1;
+  b[58] = b[59] = b[60] = '\xFF';
+  return b + std::string(std::size_t{stride} * h, '\xFF');
+}
+
 // The titles of the add-ins below `folder`, as UTF-8.
 std::vector<std::string> titles_below(const fs::path& folder) {
   std::vector<std::string> titles;
@@ -128,6 +184,54 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
   // Text, tables and pictures draw dark on light: each is a good part of the page.
   EXPECT_GT(dark, grey.size() / 100) << "the page looks blank";
   EXPECT_GT(light, grey.size() / 10) << "the page looks filled";
+}
+
+// A page of 2880 x 80 pixels and one of 80 x 2880, each the one add-in of its
+// folder: each is drawn whole inside a window of 800 x 600, not cut at its
+// right or bottom edge, and still large.
+TEST(PreviewPage, APicturePageIsSeenWholeInTheWindow) {
+  const dos::ScratchDirectory scratch;
+  const Browser browser = browser_in(scratch);
+  if (browser.command.empty()) GTEST_SKIP() << "chromium is not installed (Debian package chromium)";
+  const struct {
+    const char* name;
+    std::uint32_t w, h;
+  } cases[] = {{"TALL.BMP", 80, 2880}, {"WIDE.BMP", 2880, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path docs = scratch / c.name;
+    fs::create_directories(docs);
+    kit_test::write_file(docs / c.name, black_bitmap(c.w, c.h));
+    kit_test::RunOptions in_docs;
+    in_docs.cwd = docs;
+    const kit_test::RunResult made = kit_test::run_program({KIT_DIR "/PICPAK", c.name}, in_docs);
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string page = scratch / "preview.html";
+    const kit_test::RunResult inspect = kit_test::run_program({ADI_INSPECT, "--html", docs, page});
+    ASSERT_EQ(inspect.status, 0) << inspect.err;
+    const std::string shot_file = scratch / "shot.png";
+    std::vector<std::string> command = browser.command;
+    command.insert(command.end(), {"--screenshot=" + shot_file, "--window-size=800,600", "file://" + page});
+    const kit_test::RunResult drawn = kit_test::run_program(command, browser.options);
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    Shot shot;
+    ASSERT_TRUE(read_shot(shot_file, &shot));
+    // The page's black pixels; text and frames are lighter.
+    std::uint32_t left = shot.width, top = shot.height, right = 0, bottom = 0;
+    for (std::uint32_t y = 0; y < shot.height; ++y)
+      for (std::uint32_t x = 0; x < shot.width; ++x)
+        if (shot.grey[std::size_t{y} * shot.width + x] < 16) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+        }
+    ASSERT_LT(left, right) << "no picture in the window";
+    EXPECT_GT(top, 0u);
+    EXPECT_LT(right, shot.width - 8);
+    EXPECT_LT(bottom, shot.height - 4);
+    EXPECT_GT(c.h > c.w ? bottom - top : right - left, 300u);
+  }
 }
 
 }  // namespace

@@ -24,7 +24,9 @@ body { font-family: sans-serif; margin: 2em; background: #f2f2ee; color: #222; }
           background: #c7d3b6; color: #111; border: 6px solid #4a4a4a; border-radius: 4px; }
 table.timetable { border-collapse: collapse; font-family: monospace; margin-bottom: 0.8em; }
 table.timetable th, table.timetable td { border: 1px solid #999; padding: 2px 8px; text-align: left; }
-img.page { image-rendering: pixelated; border: 6px solid #4a4a4a; background: #fff; }
+img.page { image-rendering: pixelated; border: 6px solid #4a4a4a; background: #fff;
+           height: auto; }
+.from { margin: 0 0 0.3em; }
 .bad { border-color: #c00; }
 .bad .facts { color: #c00; }
 )";
@@ -123,27 +125,59 @@ void append_page(std::span<const std::uint8_t> block, const std::string& title, 
     *html += "<p class=\"facts\">" + html_escape(describe_page(block)) + "</p>\n";
     return;
   }
-  // The page at twice its size: one pixel of the screen as two by two.
+  // The page at twice its size, one pixel of the screen as two by two, but
+  // never wider than the window, nor taller than it less the room the page's
+  // heading and the add-in's title take above the first picture: a page of
+  // 2880 x 80 pixels, or of 80 x 2880, is seen whole.
   const std::uint32_t width = big_endian_u32(png, 16), height = big_endian_u32(png, 20);
+  char fit[160];
+  std::snprintf(fit, sizeof fit, "width: min(%upx, calc(100%% - 12px), calc((100vh - 16em) * %.6f))", 2 * width,
+                height == 0 ? 1.0 : static_cast<double>(width) / height);
   *html += "<img class=\"page\" alt=\"picture page of " + html_escape(title) + "\" width=\"" +
-           std::to_string(2 * width) + "\" height=\"" + std::to_string(2 * height) +
+           std::to_string(2 * width) + "\" height=\"" + std::to_string(2 * height) + "\" style=\"" + fit +
            "\" src=\"data:image/png;base64," + base64(png) + "\">\n";
 }
 
-void append_addin(const AddInFile& file, std::string* html) {
+// The document an add-in came from, as its title names it: the creators title
+// a page "NAME page:N" and a text block "NAME -NN". Empty for other titles.
+struct Origin {
+  std::string document;
+  std::string part;  // "page 3", "part 00"
+};
+
+Origin origin_of(std::string_view viewer, const std::string& title) {
+  const auto tail = [&](std::string_view mark, std::string_view word) -> Origin {
+    const std::size_t at = title.rfind(mark);
+    if (at == std::string::npos || at == 0 || at + mark.size() == title.size()) return {};
+    const std::string rest = title.substr(at + mark.size());
+    if (rest.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") != std::string::npos) return {};
+    return {title.substr(0, at), std::string(word) + " " + rest};
+  };
+  if (viewer == "bmpview") return tail(" page:", "page");
+  if (viewer == "txtread") return tail(" -", "part");
+  return {};
+}
+
+void append_addin(const AddInFile& file, std::size_t number, std::string* html) {
   addin::AddIn addin;
   std::string error;
   addin::ViewerImage image;
   if (!addin::verify_addin(file.bytes, &addin, &error) ||
       !addin::read_viewer_image(addin.payload, &image, &error)) {
-    *html += "<section class=\"addin bad\">\n<h2>" + html_escape(file.name) +
+    *html += "<section class=\"addin bad\" id=\"addin-" + std::to_string(number) + "\">\n<h2>" +
+             html_escape(file.name) +
              "</h2>\n<p class=\"facts\">not an add-in the organiser can show: " + html_escape(error) +
              "</p>\n</section>\n";
     return;
   }
   const std::string title = sjis_to_utf8(addin.title);
-  *html += "<section class=\"addin\" data-viewer=\"" + html_escape(addin.viewer) + "\">\n<h2>" +
+  *html += "<section class=\"addin\" id=\"addin-" + std::to_string(number) + "\" data-viewer=\"" +
+           html_escape(addin.viewer) + "\">\n<h2>" +
            (title.empty() ? std::string("(no title)") : html_escape(title)) + "</h2>\n";
+  if (const Origin from = origin_of(addin.viewer, title); !from.document.empty()) {
+    *html += "<p class=\"from\">from <b class=\"document\">" + html_escape(from.document) + "</b>, " +
+             html_escape(from.part) + "</p>\n";
+  }
   *html += "<p class=\"facts\">" + html_escape(file.name) + " · viewer " + html_escape(addin.viewer) + " · " +
            with_commas(file.bytes.size()) + " bytes · " + upload_time(file.bytes) + "</p>\n";
   auto region = [&](std::size_t i) { return inspector::region(addin.payload, image, i); };
@@ -176,7 +210,7 @@ std::string html_page(std::string_view folder, const std::vector<AddInFile>& fil
   html += "<p class=\"summary\">" + std::to_string(files.size()) +
           (files.size() == 1 ? " add-in, " : " add-ins, ") + with_commas(total_bytes) + " bytes, about " +
           duration(total_seconds) + " to send at " + std::to_string(kPreviewSpeed) + " bit/s.</p>\n";
-  for (const AddInFile& file : files) append_addin(file, &html);
+  for (std::size_t i = 0; i < files.size(); ++i) append_addin(files[i], i + 1, &html);
   html += "</body>\n</html>\n";
   return html;
 }
