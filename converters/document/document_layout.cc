@@ -32,16 +32,17 @@ bool clean_title(std::string_view title, std::string* out, std::string* error) {
 
 bool document_to_text(const DocumentText& document, std::string_view fallback_title, std::size_t columns,
                       std::string* out, std::string* error) {
-  PageText all;
-  for (const std::string& page : document.pages) {
-    PageText laid_out;
-    if (!lay_out_page(page, &laid_out, error)) return false;
-    if (!all.lines.empty() && !laid_out.lines.empty()) all.lines.push_back({});
-    for (PageLine& line : laid_out.lines) all.lines.push_back(std::move(line));
-  }
-  if (!clean_title(document.title, &all.title, error)) return false;
-  if (all.title.empty() && !clean_title(fallback_title, &all.title, error)) return false;
-  return page_to_shift_jis(all, columns, out, error);
+  // Each page is laid out once, however often it is read.
+  std::vector<PageText> laid_out(document.pages.size());
+  for (std::size_t i = 0; i < document.pages.size(); ++i)
+    if (!lay_out_page(document.pages[i], &laid_out[i], error)) return false;
+  std::vector<const PageText*> pages;
+  for (const std::size_t i : document.reading_order) pages.push_back(&laid_out.at(i));
+  std::string title;
+  if (!clean_title(document.title, &title, error)) return false;
+  if (title.empty() && !clean_title(fallback_title, &title, error)) return false;
+  out->clear();
+  return pages_to_shift_jis(title, pages, columns, append_to(out), error);
 }
 
 }  // namespace conv

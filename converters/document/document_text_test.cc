@@ -212,6 +212,59 @@ TEST(ReadDocument, DeepAndLongPartsReadWhole) {
   }
 }
 
+// A chapter the spine names again and again is inflated and laid out once, and
+// comes in the text each time.
+TEST(ReadDocument, RepeatedChapterIsReadOnce) {
+  const std::vector<fx::Chapter> chapters = {
+      {"c1", "one.xhtml", "OEBPS/one.xhtml", fx::chapter_page("One", "Again.")},
+      {"c2", "two.xhtml", "OEBPS/two.xhtml", fx::chapter_page("Two", "Between.")},
+  };
+  const std::string book = fx::make_epub("B", chapters, {"c1", "c2", "c1", "c1"});
+  DocumentText document;
+  std::string error;
+  ASSERT_TRUE(read_document(book, &document, &error)) << error;
+  EXPECT_EQ(document.pages.size(), 2u);
+  EXPECT_EQ(document.reading_order, (std::vector<std::size_t>{0, 1, 0, 0}));
+  EXPECT_EQ(text_of(book), "Title:  B\n\nOne\n\nAgain.\n\nTwo\n\nBetween.\n\nOne\n\nAgain.\n\nOne\n\nAgain.\n");
+}
+
+// The text a document gives is bounded, whatever its file's size: what its
+// members inflate to, the chapters as often as the spine names them, a PDF's
+// pages. Small limits stand in for the true one here.
+TEST(ReadDocument, TextPastTheLimitIsRefused) {
+  const std::string page = fx::chapter_page("One", std::string(1000, 'a'));
+  const std::vector<fx::Chapter> one = {{"c1", "one.xhtml", "OEBPS/one.xhtml", page}};
+  const std::string twice = fx::make_epub("B", one, {"c1", "c1"});
+  const std::string docx = fx::make_docx("T", w_p(std::string(5000, 'b')));
+  const std::string pdf = fx::make_pdf("(T)", {{std::string(100, 'c')}, {std::string(100, 'd')}});
+  const struct {
+    const char* name;
+    const std::string& file;
+    std::size_t limit;
+    const char* error;  // null: read
+  } cases[] = {
+      {"a chapter twice within the limit", twice, 2 * page.size() + 2000, nullptr},
+      {"a chapter twice past the limit", twice, 2 * page.size() - 1,
+       "OEBPS/content.opf: the spine's chapters come to more than"},
+      {"a book whose members inflate past the limit", twice, page.size() - 1,
+       "OEBPS/one.xhtml inflates to more than"},
+      {"a DOCX within the limit", docx, 10000, nullptr},
+      {"a DOCX past the limit", docx, 5000, "word/document.xml inflates to more than 5000 bytes of text"},
+      {"a PDF within the limit", pdf, 1000, nullptr},
+      {"a PDF past the limit", pdf, 150, "more than 150 bytes of text, the most one document may hold"},
+  };
+  for (const auto& c : cases) {
+    DocumentText document;
+    std::string error;
+    const bool read = read_document(c.file, &document, &error, c.limit);
+    EXPECT_EQ(read, c.error == nullptr) << c.name << ": " << error;
+    if (c.error != nullptr) {
+      EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
+    }
+  }
+  EXPECT_EQ(too_much_text(kMaxDocumentTextBytes), "more than 256 MiB of text, the most one document may hold");
+}
+
 TEST(EpubMemberName, ResolvesAgainstThePackageFolder) {
   const struct {
     const char* package;

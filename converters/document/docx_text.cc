@@ -1,5 +1,12 @@
 #include "converters/document/docx_text.h"
 
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <libxml/xmlreader.h>
+
 #include "src/common/html_escape.h"
 #include "converters/document/xml_tree.h"
 
@@ -35,81 +42,185 @@ std::string main_part(const ZipArchive& archive) {
   return target.empty() ? "word/document.xml" : target;
 }
 
+struct ReaderFree {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+bool named(std::string_view ns, std::string_view name, const char* want_ns, std::string_view want) {
+  return name == want && ns == want_ns;
+}
+
 // The body as HTML: paragraphs, list paragraphs as items, tables with their
-// cells; deleted text, field codes and the fallback copies of drawings are left out.
+// cells; deleted text, field codes and the fallback copies of drawings are left
+// out. The main part is read node by node, never as a whole tree: a document of
+// millions of short paragraphs takes memory in proportion to its text.
 class BodyWriter {
  public:
-  std::string html() {
+  // The HTML of the body; false with why when the part is no readable document.
+  bool read(xmlTextReader* reader, const std::string& part, std::string* html, std::string* error) {
+    int status = xmlTextReaderRead(reader);
+    while (status == 1) {
+      // The root element stands at depth 0.
+      if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
+          static_cast<std::size_t>(xmlTextReaderDepth(reader)) >= kMaxXmlDepth) {
+        *error = part + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+        return false;
+      }
+      const Step step = node(reader);
+      if (step == Step::fail) status = -1;
+      if (step == Step::stop || step == Step::fail) break;
+      // Next moves past the element's end, so that its content is never read.
+      status = step == Step::skip ? xmlTextReaderNext(reader) : xmlTextReaderRead(reader);
+    }
+    if (status < 0) {
+      *error = part + ": not well-formed XML";
+      return false;
+    }
+    if (!in_document_ || !body_seen_) {
+      *error = part + ": no word-processing document body";
+      return false;
+    }
     close_list();
-    return std::move(html_);
-  }
-
-  void walk(const xmlNode* node) {
-    for (const xmlNode* c = node->children; c != nullptr; c = c->next) visit(c);
+    *html = std::move(html_);
+    return true;
   }
 
  private:
-  void visit(const xmlNode* n) {
-    if (n->type != XML_ELEMENT_NODE) return;
-    if (is_element(n, kW, "t")) {
-      html_ += common::html_escape(own_text(n));
-    } else if (is_element(n, kW, "tab")) {
-      html_ += ' ';
-    } else if (is_element(n, kW, "br") || is_element(n, kW, "cr")) {
-      html_ += "<br>";
-    } else if (is_element(n, kW, "noBreakHyphen")) {
-      html_ += '-';
-    } else if (is_element(n, kW, "p")) {
-      paragraph(n);
-    } else if (is_element(n, kW, "tbl")) {
-      close_list();
-      html_ += "<table>";
-      ++table_depth_;
-      walk(n);
-      --table_depth_;
-      html_ += "</table>";
-    } else if (is_element(n, kW, "tr")) {
-      html_ += "<tr>";
-      walk(n);
-      html_ += "</tr>";
-    } else if (is_element(n, kW, "tc")) {
-      html_ += "<td>";
-      walk(n);
-      html_ += "</td>";
-    } else if (!is_element(n, kW, "del") && !is_element(n, kW, "moveFrom") && !is_element(n, kW, "pPr") &&
-               !is_element(n, kW, "rPr") && !is_element(n, kMc, "Fallback")) {
-      walk(n);
+  enum class Kind { other, document, body, t, paragraph, cell_paragraph, table, row, cell };
+  struct Open {
+    Kind kind = Kind::other;
+    bool opened = false;  // a paragraph: whether its start has been written
+  };
+  enum class Step { read, skip, stop, fail };
+
+  Step node(xmlTextReader* reader) {
+    const int type = xmlTextReaderNodeType(reader);
+    if (type == XML_READER_TYPE_END_ELEMENT) {
+      end();
+      return Step::read;
     }
+    if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_WHITESPACE ||
+        type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
+      if (!open_.empty() && open_.back().kind == Kind::t) {
+        const xmlChar* value = xmlTextReaderConstValue(reader);
+        if (value != nullptr) html_ += common::html_escape(reinterpret_cast<const char*>(value));
+      }
+      return Step::read;
+    }
+    if (type != XML_READER_TYPE_ELEMENT) return Step::read;
+    const auto text = [](const xmlChar* s) {
+      return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
+    };
+    const std::string_view ns = text(xmlTextReaderConstNamespaceUri(reader));
+    const std::string_view name = text(xmlTextReaderConstLocalName(reader));
+    const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
+    if (open_.empty()) {
+      // The root: anything but a word-processing document holds no body.
+      in_document_ = named(ns, name, kW, "document");
+      if (!in_document_) return Step::stop;
+      if (!empty) open_.push_back({Kind::document});
+      return Step::read;
+    }
+    if (open_.size() == 1) {
+      // Only the body's content is text; the document's other children are not.
+      const bool body = !body_seen_ && named(ns, name, kW, "body");
+      body_seen_ = body_seen_ || body;
+      if (!body) return Step::skip;
+      if (!empty) open_.push_back({Kind::body});
+      return Step::read;
+    }
+    if (named(ns, name, kW, "pPr")) return properties(reader);
+    start_paragraph_content();
+    if (ns == kMc && name == "Fallback") return Step::skip;
+    Kind kind = Kind::other;
+    if (ns == kW) {
+      if (name == "del" || name == "moveFrom" || name == "rPr") return Step::skip;
+      if (name == "t") {
+        kind = Kind::t;
+      } else if (name == "tab") {
+        html_ += ' ';
+      } else if (name == "br" || name == "cr") {
+        html_ += "<br>";
+      } else if (name == "noBreakHyphen") {
+        html_ += '-';
+      } else if (name == "p") {
+        kind = table_depth_ > 0 ? Kind::cell_paragraph : Kind::paragraph;
+      } else if (name == "tbl") {
+        close_list();
+        html_ += "<table>";
+        ++table_depth_;
+        kind = Kind::table;
+      } else if (name == "tr") {
+        html_ += "<tr>";
+        kind = Kind::row;
+      } else if (name == "tc") {
+        html_ += "<td>";
+        kind = Kind::cell;
+      }
+    }
+    open_.push_back({kind});
+    // An empty element's end comes with its start.
+    if (empty) end();
+    return Step::read;
   }
 
-  static std::string own_text(const xmlNode* t) {
-    std::string text;
-    for (const xmlNode* c = t->children; c != nullptr; c = c->next)
-      if (c->type == XML_TEXT_NODE && c->content != nullptr)
-        text += reinterpret_cast<const char*>(c->content);
-    return text;
+  // A paragraph's properties say whether it is a list item; other properties
+  // hold no text.
+  Step properties(xmlTextReader* reader) {
+    if (!open_.empty() && open_.back().kind == Kind::paragraph && !open_.back().opened) {
+      const xmlNode* pPr = xmlTextReaderExpand(reader);
+      if (pPr == nullptr) return Step::fail;
+      start_paragraph(child_element(pPr, kW, "numPr") != nullptr);
+    }
+    return Step::skip;
   }
 
-  void paragraph(const xmlNode* p) {
-    if (table_depth_ > 0) {
-      // The paragraphs of a cell stay on the cell's line.
-      walk(p);
-      html_ += ' ';
-      return;
-    }
-    const xmlNode* properties = child_element(p, kW, "pPr");
-    if (child_element(properties, kW, "numPr") != nullptr) {
+  // The first content of a paragraph that named no properties starts it plain.
+  void start_paragraph_content() {
+    if (!open_.empty() && open_.back().kind == Kind::paragraph && !open_.back().opened) start_paragraph(false);
+  }
+
+  void start_paragraph(bool list_item) {
+    open_.back().opened = true;
+    if (list_item) {
       if (!in_list_) html_ += "<ul>";
       in_list_ = true;
       html_ += "<li>";
-      walk(p);
-      html_ += "</li>";
-      return;
+      list_items_.push_back(true);
+    } else {
+      close_list();
+      html_ += "<p>";
+      list_items_.push_back(false);
     }
-    close_list();
-    html_ += "<p>";
-    walk(p);
-    html_ += "</p>";
+  }
+
+  void end() {
+    if (open_.empty()) return;
+    if (open_.back().kind == Kind::paragraph && !open_.back().opened) start_paragraph(false);
+    const Open open = open_.back();
+    open_.pop_back();
+    switch (open.kind) {
+      case Kind::paragraph:
+        html_ += list_items_.back() ? "</li>" : "</p>";
+        list_items_.pop_back();
+        break;
+      case Kind::cell_paragraph:
+        // The paragraphs of a cell stay on the cell's line.
+        html_ += ' ';
+        break;
+      case Kind::table:
+        --table_depth_;
+        html_ += "</table>";
+        break;
+      case Kind::row:
+        html_ += "</tr>";
+        break;
+      case Kind::cell:
+        html_ += "</td>";
+        break;
+      default:
+        break;
+    }
   }
 
   void close_list() {
@@ -118,8 +229,12 @@ class BodyWriter {
   }
 
   std::string html_;
+  std::vector<Open> open_;
+  std::vector<bool> list_items_;  // of the open paragraphs, innermost last
   int table_depth_ = 0;
   bool in_list_ = false;
+  bool in_document_ = false;
+  bool body_seen_ = false;
 };
 
 }  // namespace
@@ -128,18 +243,23 @@ bool is_docx(const ZipArchive& archive) { return archive.has(main_part(archive))
 
 bool read_docx(const ZipArchive& archive, DocumentText* document, std::string* error) {
   const std::string part = main_part(archive);
-  std::string xml;
-  XmlDoc doc;
-  if (!archive.read(part, &xml, error) || !parse_xml(xml, part, &doc, error)) return false;
-  const xmlNode* root = xmlDocGetRootElement(doc.get());
-  const xmlNode* body = child_element(root, kW, "body");
-  if (!is_element(root, kW, "document") || body == nullptr) {
-    *error = part + ": no word-processing document body";
+  std::string xml, html;
+  if (!archive.read(part, &xml, error)) return false;
+  if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    *error = part + ": not well-formed XML";
+    return false;
+  }
+  std::unique_ptr<xmlTextReader, ReaderFree> reader(
+      xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kXmlOptions));
+  if (reader == nullptr) {
+    *error = part + ": not well-formed XML";
     return false;
   }
   BodyWriter writer;
-  writer.walk(body);
-  document->pages.push_back("<html><body>" + writer.html() + "</body></html>");
+  if (!writer.read(reader.get(), part, &html, error)) return false;
+  reader.reset();
+  xml = std::string();
+  add_page(document, "<html><body>" + html + "</body></html>");
 
   // A missing or damaged core-properties part only leaves the title empty.
   std::string core_name = package_target(archive, kCoreProperties), core, ignored;

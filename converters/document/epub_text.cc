@@ -101,6 +101,10 @@ bool read_epub(const ZipArchive& archive, DocumentText* document, std::string* e
   for (const xmlNode* i = manifest->children; i != nullptr; i = i->next)
     if (is_element(i, kOpf, "item"))
       items[attribute(i, "id")] = {attribute(i, "href"), attribute(i, "media-type")};
+  // Each chapter is inflated once, however often the spine names it; the text
+  // laid out counts each time.
+  std::map<std::string, std::size_t> page_of_member;
+  std::size_t spine_text = 0;
   for (const xmlNode* ref = spine->children; ref != nullptr; ref = ref->next) {
     if (!is_element(ref, kOpf, "itemref") || attribute(ref, "linear") == "no") continue;
     const std::string id = attribute(ref, "idref");
@@ -116,8 +120,18 @@ bool read_epub(const ZipArchive& archive, DocumentText* document, std::string* e
       *error = package + ": " + item->second.href + " lies outside the book";
       return false;
     }
-    if (!archive.read(member, &page, error)) return false;
-    document->pages.push_back(std::move(page));
+    auto known = page_of_member.find(member);
+    if (known == page_of_member.end()) {
+      if (!archive.read(member, &page, error)) return false;
+      known = page_of_member.emplace(member, document->pages.size()).first;
+      document->pages.push_back(std::move(page));
+    }
+    document->reading_order.push_back(known->second);
+    spine_text += document->pages[known->second].size();
+    if (spine_text > archive.max_inflated()) {
+      *error = package + ": the spine's chapters come to " + too_much_text(archive.max_inflated());
+      return false;
+    }
   }
   if (document->pages.empty()) {
     *error = package + ": the spine holds no chapter";

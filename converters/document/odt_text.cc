@@ -95,7 +95,7 @@ bool read_odt(const ZipArchive& archive, DocumentText* document, std::string* er
   }
   BodyWriter writer;
   writer.walk(text);
-  document->pages.push_back("<html><body>" + writer.html() + "</body></html>");
+  add_page(document, "<html><body>" + writer.html() + "</body></html>");
 
   // A missing or damaged meta.xml only leaves the title empty.
   std::string meta, ignored;

@@ -28,7 +28,7 @@ bool looks_like_pdf(std::string_view file) {
   return file.substr(0, 1024).find("%PDF-") != std::string_view::npos;
 }
 
-bool read_pdf(std::string_view file, DocumentText* document, std::string* error) {
+bool read_pdf(std::string_view file, DocumentText* document, std::string* error, std::size_t max_text) {
   if (!looks_like_pdf(file)) {
     *error = "not a PDF file";
     return false;
@@ -72,8 +72,12 @@ bool read_pdf(std::string_view file, DocumentText* document, std::string* error)
       start = end + 1;
     }
     html += "</p>";
+    if (html.size() > max_text) {
+      *error = too_much_text(max_text);
+      return false;
+    }
   }
-  document->pages.push_back(html + "</body></html>");
+  add_page(document, html + "</body></html>");
   return true;
 }
 

@@ -31,17 +31,13 @@ void start_element(void* context, const xmlChar* name, const xmlChar* prefix, co
 
 bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::string* error) {
   doc->reset();
-  // HUGE lifts libxml2's limits of 256 levels and 10 MB of text in one node,
-  // past which it stopped and the rest of the part was lost; the part's size is
-  // bounded by the archive's, its depth here.
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
   std::unique_ptr<xmlParserCtxt, ParserFree> parser(xmlNewParserCtxt());
   bool too_deep = false;
   if (parser != nullptr && bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())) {
     parser->sax->startElementNs = start_element;
     parser->_private = &too_deep;
     doc->reset(xmlCtxtReadMemory(parser.get(), bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                 options));
+                                 kXmlOptions));
   }
   if (too_deep) {
     *error = std::string(part) + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 namespace conv {
@@ -19,6 +20,12 @@ using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 // The deepest nesting of elements a part may have; the readers walk the tree
 // recursively.
 inline constexpr std::size_t kMaxXmlDepth = 10000;
+
+// How the parts are parsed: without the network, quietly, and without
+// libxml2's limits of 256 levels and 10 MB of text in one node, past which it
+// stopped and the rest of the part was lost (the part's size is bounded by the
+// archive's, its depth by kMaxXmlDepth).
+inline constexpr int kXmlOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_HUGE;
 
 // False with "<part>: not well-formed XML" when libxml2 cannot parse it, or
 // with why when it nests deeper than kMaxXmlDepth.

@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include "converters/document/document_text.h"
+
 namespace conv {
 
 bool looks_like_zip(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\3\4", 4); }
@@ -41,6 +43,10 @@ bool ZipArchive::read(std::string_view name, std::string* contents, std::string*
              std::to_string(kMaxZipMemberBytes);
     return false;
   }
+  if (stat.size > max_inflated_ - inflated_) {
+    *error = member + " inflates to " + too_much_text(max_inflated_) + " with the members before it";
+    return false;
+  }
   zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (file == nullptr) {
     *error = member + ": " + zip_strerror(archive_);
@@ -60,6 +66,7 @@ bool ZipArchive::read(std::string_view name, std::string* contents, std::string*
   if (!ok) *error = member + ": " + (done < contents->size() ? "cut short" : zip_file_strerror(file));
   zip_fclose(file);
   if (!ok) contents->clear();
+  if (ok) inflated_ += stat.size;
   return ok;
 }
 

@@ -19,7 +19,8 @@ bool looks_like_zip(std::string_view bytes);
 
 class ZipArchive {
  public:
-  ZipArchive() = default;
+  // max_inflated: the most all reads together may inflate.
+  explicit ZipArchive(std::size_t max_inflated) : max_inflated_(max_inflated) {}
   ZipArchive(const ZipArchive&) = delete;
   ZipArchive& operator=(const ZipArchive&) = delete;
   ~ZipArchive();
@@ -32,11 +33,17 @@ class ZipArchive {
   bool has(std::string_view name) const;
 
   // The whole member, checked against its CRC. False, with the reason, when it
-  // is missing, encrypted, damaged, or larger than kMaxZipMemberBytes.
+  // is missing, encrypted, damaged, larger than kMaxZipMemberBytes, or would
+  // take the archive's reads past max_inflated (checked before it is inflated).
   bool read(std::string_view name, std::string* contents, std::string* error) const;
+
+  std::size_t max_inflated() const { return max_inflated_; }
 
  private:
   zip* archive_ = nullptr;
+  std::size_t max_inflated_;
+  // What the reads have inflated: counting them changes nothing of the archive.
+  mutable std::size_t inflated_ = 0;
 };
 
 }  // namespace conv

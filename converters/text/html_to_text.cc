@@ -1,5 +1,6 @@
 #include "converters/text/html_to_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -161,41 +162,46 @@ bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error)
 
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const TextSink& out,
                        std::string* error) {
+  return pages_to_shift_jis(laid_out.title, {&laid_out}, columns, out, error);
+}
+
+bool pages_to_shift_jis(std::string_view title_utf8, const std::vector<const PageText*>& pages,
+                        std::size_t columns, const TextSink& out, std::string* error) {
   PieceWriter writer(out);
   std::string& text = writer.buffer();
   Cp932Writer cp932;
   std::string title;
-  if (!cp932.open(error) || !cp932.convert(laid_out.title, &title, error)) return false;
+  if (!cp932.open(error) || !cp932.convert(title_utf8, &title, error)) return false;
   text.assign(kTitlePrefix);
   text.append(shift_jis_prefix(title, kMaxTitleBytes));
   text.append("\r\n");
-  if (!laid_out.lines.empty()) text.append("\r\n");
 
-  // The lines are converted a batch at a time, each line with its line feed,
-  // which the conversion keeps.
-  const std::vector<PageLine>& lines = laid_out.lines;
-  std::string joined, body;
-  for (std::size_t first = 0; first < lines.size();) {
-    std::size_t last = first;
-    joined.clear();
-    while (last < lines.size() && joined.size() < kPagePieceSize) {
-      joined += lines[last++].text;
-      joined += '\n';
-    }
-    body.clear();
-    if (!cp932.convert(joined, &body, error)) return false;
-    std::size_t start = 0;
-    for (std::size_t i = first; i < last; ++i) {
-      const std::size_t end = body.find('\n', start);
-      for (const std::string& piece : wrap_shift_jis(std::string_view(body).substr(start, end - start),
-                                                     columns, lines[i].preformatted)) {
-        text.append(piece);
-        text.append("\r\n");
+  // The lines are converted a batch of about a piece at a time, each line with
+  // its line feed, which the conversion keeps. An empty line follows the title,
+  // and parts the pages that hold text.
+  std::string body;
+  for (const PageText* page : pages) {
+    const std::string_view lines = page->lines;
+    if (lines.empty()) continue;
+    text.append("\r\n");
+    std::size_t line = 0;
+    for (std::size_t first = 0; first < lines.size();) {
+      std::size_t last = lines.find('\n', std::min(first + kPagePieceSize, lines.size() - 1));
+      last = last == std::string_view::npos ? lines.size() : last + 1;
+      body.clear();
+      if (!cp932.convert(lines.substr(first, last - first), &body, error)) return false;
+      for (std::size_t start = 0; start < body.size(); ++line) {
+        const std::size_t end = body.find('\n', start);
+        for (const std::string& piece : wrap_shift_jis(std::string_view(body).substr(start, end - start),
+                                                       columns, page->preformatted[line])) {
+          text.append(piece);
+          text.append("\r\n");
+        }
+        start = end + 1;
       }
-      start = end + 1;
+      if (!writer.pass_on(error)) return false;
+      first = last;
     }
-    if (!writer.pass_on(error)) return false;
-    first = last;
   }
   return writer.flush(error);
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "converters/text/page_text.h"
 #include "converters/text/text_stream.h"
@@ -39,5 +40,9 @@ bool lay_out_page(std::string_view page, PageText* laid_out, std::string* error)
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const TextSink& out,
                        std::string* error);
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error);
+// Several laid-out pages under one title (UTF-8), one after another, an empty
+// line between those that hold text; a page may come more than once.
+bool pages_to_shift_jis(std::string_view title, const std::vector<const PageText*>& pages,
+                        std::size_t columns, const TextSink& out, std::string* error);
 
 }  // namespace conv

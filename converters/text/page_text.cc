@@ -108,10 +108,15 @@ class Layout {
   void set_indent(std::size_t indent) { indent_ = indent; }
   std::size_t indent() const { return indent_; }
 
-  std::vector<PageLine> finish() {
+  // The lines into *page, the empty ones at the end left out.
+  void finish(PageText* page) {
     block_break();
-    while (!lines_.empty() && lines_.back().text.empty()) lines_.pop_back();
-    return std::move(lines_);
+    while (!preformatted_.empty() && last_line_empty()) {
+      lines_.pop_back();
+      preformatted_.pop_back();
+    }
+    page->lines = std::move(lines_);
+    page->preformatted = std::move(preformatted_);
   }
 
  private:
@@ -123,15 +128,25 @@ class Layout {
     }
     const bool empty = line_.empty();
     if (!empty || keep_empty) {
-      if (blank_wanted_ && !lines_.empty() && !lines_.back().text.empty()) lines_.push_back({});
-      if (!empty || !lines_.empty()) lines_.push_back({std::move(line_), preformatted});
+      if (blank_wanted_ && !preformatted_.empty() && !last_line_empty()) add_line("", false);
+      if (!empty || !preformatted_.empty()) add_line(line_, preformatted);
       blank_wanted_ = false;
     }
     line_.clear();
     pending_space_ = false;
   }
 
-  std::vector<PageLine> lines_;
+  void add_line(std::string_view line, bool preformatted) {
+    lines_ += line;
+    lines_ += '\n';
+    preformatted_.push_back(preformatted);
+  }
+
+  // There is at least one line.
+  bool last_line_empty() const { return lines_.size() == 1 || lines_[lines_.size() - 2] == '\n'; }
+
+  std::string lines_;  // as PageText keeps them
+  std::vector<bool> preformatted_;
   std::string line_;
   std::string prefix_;
   std::size_t indent_ = 0;
@@ -252,11 +267,9 @@ class Builder {
 
   std::size_t depth() const { return open_.size(); }
 
-  PageText finish() {
-    PageText laid_out;
-    laid_out.title = collapsed(title_);
-    laid_out.lines = layout_.finish();
-    return laid_out;
+  void finish(PageText* laid_out) {
+    laid_out->title = collapsed(title_);
+    layout_.finish(laid_out);
   }
 
  private:
@@ -379,7 +392,7 @@ bool page_text(Utf8Pieces& page, PageText* laid_out, std::string* error) {
     *error = parse.error;
     return false;
   }
-  *laid_out = parse.builder.finish();
+  parse.builder.finish(laid_out);
   return true;
 }
 

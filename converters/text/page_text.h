@@ -8,14 +8,14 @@
 
 namespace conv {
 
-struct PageLine {
-  std::string text;           // UTF-8, without line end
-  bool preformatted = false;  // from <pre>: its spaces and line breaks are kept
-};
-
 struct PageText {
   std::string title;  // UTF-8, white space collapsed; empty when the page has none
-  std::vector<PageLine> lines;
+  // The lines in UTF-8, each ended by a line feed, in one string: a page may
+  // hold millions of short lines, which strings of their own would take ten
+  // times the memory of their text for.
+  std::string lines;
+  // One a line: whether it comes from <pre>, whose spaces and line breaks are kept.
+  std::vector<bool> preformatted;
 };
 
 // A page's text in UTF-8, given piece by piece as the parser reads on.

@@ -2,6 +2,7 @@
 // for DOCPAK /8 on standard output, the document's title on its first line.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,47 @@ TEST(Doctox, UntitledDocumentsTakeTheFilesName) {
     const RunResult run = doctox(dir, c.name, fx::make_pdf("", {{"x"}}));
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), c.title_line) << c.name;
+  }
+}
+
+// A small book whose spine names one large chapter many times, and a small
+// DOCX of many paragraphs: each member is inflated once and the text is laid
+// out in full within the limit; past it, one line and no text.
+TEST(Doctox, RepeatedSpineAndManyParagraphs) {
+  const std::string line = "12:00 one line of the server log\n";  // 32 bytes
+  const auto book = [&](std::size_t lines, int times) {
+    std::string log;
+    for (std::size_t i = 0; i < lines; ++i) log += line;
+    const std::vector<fx::Chapter> chapter = {
+        {"c1", "log.xhtml", "OEBPS/log.xhtml", "<html><body><pre>" + log + "</pre></body></html>"}};
+    return fx::make_epub("Log", chapter, std::vector<std::string>(times, "c1"));
+  };
+  std::string paragraphs;
+  for (int i = 0; i < 300000; ++i) paragraphs += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  const struct {
+    const char* name;
+    std::string file;
+    std::size_t lines;  // of text after the title and its empty line; 0: refused
+  } cases[] = {
+      // 256 KiB named 40 times; 8 MiB named 40 times, 320 MiB.
+      {"BOOK.EPUB", book(8192, 40), 40 * (8192 + 1) - 1},
+      {"HUGE.EPUB", book(262144, 40), 0},
+      {"MANY.DOCX", fx::make_docx("Many", paragraphs), 2 * 300000 - 1},
+  };
+  for (const auto& c : cases) {
+    dos::ScratchDirectory dir;
+    const RunResult run = doctox(dir, c.name, c.file);
+    if (c.lines == 0) {
+      EXPECT_EQ(run.status, 1) << c.name;
+      EXPECT_EQ(run.out, "") << c.name;
+      EXPECT_EQ(run.err, "DOCTOX: " + (dir / c.name) +
+                             ": OEBPS/content.opf: the spine's chapters come to more than 256 MiB of text, "
+                             "the most one document may hold\n")
+          << c.name;
+      continue;
+    }
+    ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), 2 + c.lines) << c.name;
   }
 }
 
