@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "src/common/document_title.h"
 #include "src/common/help_texts.h"
 #include "src/dos/file.h"
 #include "converters/io/file_source.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", conv::kMonocutUsage);
     return 1;
   }
+  // A recipe hands MONOCUT a copy under a short name; its messages name the
+  // document the copy stands for when the batch builder's record says so.
+  const std::string name = common::document_for(std::getenv(common::kDocumentTitleVariable), command.output)
+                               .value_or(command.input);
   std::string file, error;
   conv::GreyPicture picture;
   dos::File opened;
@@ -42,11 +47,11 @@ int main(int argc, char** argv) {
   usable = usable && conv::read_up_to(source, static_cast<std::size_t>(needed), &file) &&
            conv::read_bmp_grey(file, &picture, &error);
   if (source.failure() != 0) {
-    std::fprintf(stderr, "MONOCUT: %s: %s\n", command.input.c_str(), std::strerror(source.failure()));
+    std::fprintf(stderr, "MONOCUT: %s: %s\n", name.c_str(), std::strerror(source.failure()));
     return 1;
   }
   if (!usable) {
-    std::fprintf(stderr, "MONOCUT: %s: %s\n", command.input.c_str(), error.c_str());
+    std::fprintf(stderr, "MONOCUT: %s: %s\n", name.c_str(), error.c_str());
     return 1;
   }
   file = std::string();  // the bitmap's bytes are no longer needed
@@ -55,14 +60,14 @@ int main(int argc, char** argv) {
   const char* full = std::getenv(conv::kFullPicturesVariable);
   if (command.full_size || (full != nullptr && std::strcmp(full, conv::kFullPicturesValue) == 0)) {
     if (conv::shrink_to_fit(&picture, conv::kMaxMonoWidth, conv::kMaxMonoHeight)) {
-      std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit %ux%u\n", command.input.c_str(), width,
-                  height, picture.width, picture.height, conv::kMaxMonoWidth, conv::kMaxMonoHeight);
+      std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit %ux%u\n", name.c_str(), width, height,
+                  picture.width, picture.height, conv::kMaxMonoWidth, conv::kMaxMonoHeight);
     }
   } else if (const conv::PictureSize page = conv::fit_to_page(width, height);
              page.width != width || page.height != height) {
     picture = conv::resize_by_area(picture, page.width, page.height);
     std::printf("MONOCUT: %s: %ux%u scaled down to %ux%u to fit one page (/F keeps the full size)\n",
-                command.input.c_str(), width, height, picture.width, picture.height);
+                name.c_str(), width, height, picture.width, picture.height);
     // Shrunk, lines and letters turn grey: at a threshold most of them would
     // vanish, diffused they keep their weight.
     options.dither = true;

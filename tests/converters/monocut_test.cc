@@ -183,6 +183,29 @@ TEST(Monocut, FitsOnePageUnlessTheFullSizeIsAskedFor) {
   }
 }
 
+// The batch builder's record of the document a copy stands for: MONOCUT's
+// line names the user's picture when the record names its output, and its own
+// input otherwise.
+TEST(Monocut, SaysWhichDocumentItShrankWhenTheRecordNamesItsOutput) {
+  dos::ScratchDirectory dir;
+  write_file(dir / "IMG_~1.BMP", kit_test::bitmap_file(1200, 900, 24));
+  const struct {
+    std::string record, named;
+  } cases[] = {
+      {dir / "IMG_~1.MON" + "\n" + "Photos/IMG_20240501_101530.JPG", "Photos/IMG_20240501_101530.JPG"},
+      {dir / "OTHER.MON" + "\n" + "Photos/OTHER.JPG", dir / "IMG_~1.BMP"},
+  };
+  for (const auto& c : cases) {
+    kit_test::RunOptions options;
+    options.environment = kit_test::environment_with({"KIT_DOCUMENT_TITLE=" + c.record, "KIT_PICTURES="});
+    const RunResult run =
+        run_program({kit_program("MONOCUT"), dir / "IMG_~1.BMP", "/O", dir / "IMG_~1.MON", "/H"}, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "MONOCUT: " + c.named +
+                           ": 1200x900 scaled down to 533x400 to fit one page (/F keeps the full size)\n");
+  }
+}
+
 TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
   dos::ScratchDirectory dir;
   write_file(dir / "BAD.BMP", "BM this is no bitmap at all, it is far too short");
