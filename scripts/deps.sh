@@ -4,7 +4,7 @@
 set -eu
 packages=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libxml2-dev libgif-dev libjpeg-dev libpng-dev
-          libtiff-dev libwebp-dev libheif-dev libmagic-dev libpoppler-cpp-dev libzip-dev
+          libtiff-dev libwebp-dev libheif-dev libmagic-dev libpoppler-cpp-dev libzip-dev libcmark-dev
           libsqlite3-dev nettle-dev sqlite3
           nkf libjpeg-turbo-progs scdoc man-db dpkg-dev lintian chromium)
 missing=()

@@ -1,8 +1,10 @@
 #include "converters/document/document_layout.h"
 
+#include "converters/document/markdown_text.h"
 #include "converters/text/html_to_text.h"
 #include "converters/text/iconv_codec.h"
 #include "converters/text/nkf_folding.h"
+#include "converters/text/text_code.h"
 
 namespace conv {
 namespace {
@@ -43,6 +45,22 @@ bool document_to_text(const DocumentText& document, std::string_view fallback_ti
   if (title.empty() && !clean_title(fallback_title, &title, error)) return false;
   out->clear();
   return pages_to_shift_jis(title, pages, columns, append_to(out), error);
+}
+
+bool markdown_to_text(std::string_view file, std::string_view fallback_title, std::size_t columns,
+                      std::string* out, std::string* error) {
+  const DetectedCode code = detect_code(file);
+  std::u32string text;
+  if (!decode_text(file.substr(code.bom_length), iconv_name(code.code), &text, error)) return false;
+  fold_for_shift_jis(&text);
+  std::string utf8;
+  if (!encode_utf8(text, &utf8, error)) return false;
+  PageText page = markdown_text(utf8);
+  std::string title;
+  if (!clean_title(page.title, &title, error)) return false;
+  if (title.empty() && !clean_title(fallback_title, &title, error)) return false;
+  page.title = title;
+  return page_to_shift_jis(page, columns, out, error);
 }
 
 }  // namespace conv

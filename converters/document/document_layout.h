@@ -18,4 +18,9 @@ namespace conv {
 bool document_to_text(const DocumentText& document, std::string_view fallback_title, std::size_t columns,
                       std::string* out, std::string* error);
 
+// The same for a Markdown text in any code NKF reads (markdown_text): its
+// title is its first heading, else `fallback_title`.
+bool markdown_to_text(std::string_view file, std::string_view fallback_title, std::size_t columns,
+                      std::string* out, std::string* error);
+
 }  // namespace conv

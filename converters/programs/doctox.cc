@@ -1,6 +1,8 @@
-// DOCTOX: a PDF, DOCX, ODT or EPUB document as text for the text reader, on
-// standard output, under the document's own title; with /P, a PDF whose pages
-// hold no text (a scan) as a bitmap of its pages for MONOCUT and PICPAK.
+// DOCTOX: a PDF, DOCX, ODT or EPUB document, or with /M a Markdown text, as
+// text for the text reader, on standard output, under the document's own title;
+// with /P, a PDF whose pages hold no text (a scan) as a bitmap of its pages for
+// MONOCUT and PICPAK.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,7 +20,13 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: DOCTOX [/Cnn] [/P PAGES.BMP] FILE";
+constexpr const char* kUsage = "usage: DOCTOX [/Cnn] [/M] [/P PAGES.BMP] FILE";
+
+// Whether the word is the switch /M, in either case.
+bool is_markdown_switch(const std::string& word) {
+  std::string_view body;
+  return dos::switch_body(word, &body) && body.size() == 1 && dos::ascii_upper(body[0]) == 'M';
+}
 
 // Takes "/P FILE" out of the words (the letter in either case).
 bool take_pages_option(std::vector<std::string>* words, std::string* pages) {
@@ -71,6 +79,14 @@ int draw_pages(const std::string& input, const std::string& file, const std::str
   return 0;
 }
 
+int write_text(const std::string& text) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
+    std::perror("DOCTOX: cannot write standard output");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +99,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", kUsage);
     return 1;
   }
+  const auto markdown_switch = std::find_if(words.begin() + 1, words.end(), is_markdown_switch);
+  const bool markdown = markdown_switch != words.end();
+  if (markdown) words.erase(markdown_switch);
   std::vector<char*> rest;
   for (std::string& w : words) rest.push_back(w.data());
   if (!conv::parse_text_command_line(static_cast<int>(rest.size()), rest.data(), &columns, &input)) {
@@ -93,6 +112,15 @@ int main(int argc, char** argv) {
   if (!dos::read_file(input, &file, &error)) {
     std::fprintf(stderr, "DOCTOX: %s\n", error.c_str());
     return 1;
+  }
+  const std::string name = input.substr(dos::directory_part_length(input));
+  std::string text;
+  if (markdown) {
+    if (!conv::markdown_to_text(file, name, columns, &text, &error)) {
+      std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
+      return 1;
+    }
+    return write_text(text);
   }
   conv::DocumentText document;
   if (!conv::read_document(file, &document, &error)) {
@@ -106,15 +134,9 @@ int main(int argc, char** argv) {
                  input.c_str());
     return 1;
   }
-  std::string text;
-  if (!conv::document_to_text(document, input.substr(dos::directory_part_length(input)), columns, &text,
-                              &error)) {
+  if (!conv::document_to_text(document, name, columns, &text, &error)) {
     std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    std::perror("DOCTOX: cannot write standard output");
-    return 1;
-  }
-  return 0;
+  return write_text(text);
 }

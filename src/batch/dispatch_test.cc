@@ -64,6 +64,12 @@ TEST(PickRecipe, FirstTwoCharactersAfterTheDotDecide) {
       {".AVI", "fallback"},
       {".WEB", "fallback"},
       {".TI", "fallback"},
+      // Markdown by its two whole extensions; what only begins like one is not.
+      {".MD", "Markdown"},
+      {".md", "Markdown"},
+      {".markdown", "Markdown"},
+      {".MDB", "fallback"},
+      {".MD5", "fallback"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.extension);
@@ -88,7 +94,9 @@ TEST(Dispatch, ContentConfirmsOrOverrulesTheExtension) {
       {".JPG", "application/octet-stream", "JPEG", ""},  // the converter checks it
       {".BMP", "image/x-ms-bmp", "bitmap", ""},
       {".GIF", "image/gif", "GIF", ""},
-      {".MD", "text/plain", "fallback", ""},
+      {".MD", "text/plain", "Markdown", ""},
+      {".MD", "image/png", "", "picture (PNG), not a Markdown text"},
+      {".NOTES", "text/plain", "fallback", ""},
       {"", "text/x-shellscript", "fallback", ""},
       {"", "image/gif", "GIF", ""},
       {".PHOTO", "image/jpeg", "JPEG", ""},

@@ -275,6 +275,12 @@ void pdf(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines
   lines->stands_for(mono, input);
 }
 
+// Markdown: DOCTOX lays out the text as it reads rendered, under its first
+// heading, which DOCPAK reads from byte 8.
+void markdown(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
+  through_text_file(p, names, lines, "DOCTOX", " /C48 /M ", " /8 ");
+}
+
 // Every recipe of the kit. The first entry whose key matches the extension is
 // the document's recipe; an extension that matches none takes the fallback.
 const RecipeEntry kRecipes[] = {
@@ -319,6 +325,15 @@ const RecipeEntry kRecipes[] = {
      document,
      AddinNames::text,
      "application/zip"},
+    {"Markdown",
+     "a Markdown text",
+     {"MARKDOWN"},
+     {"text/", "inode/x-empty"},
+     false,
+     markdown,
+     AddinNames::text,
+     {},
+     {"MD"}},
 };
 
 const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empty"}, false, fallback};
@@ -346,6 +361,9 @@ const RecipeEntry& pick_recipe(std::string_view extension) {
   for (const RecipeEntry& recipe : kRecipes) {
     for (std::string_view k : recipe.extensions) {
       if (!k.empty() && k == (k.size() == 2 ? key : whole)) return recipe;
+    }
+    for (std::string_view k : recipe.whole_extensions) {
+      if (!k.empty() && k == whole) return recipe;
     }
   }
   return kFallback;

@@ -52,6 +52,9 @@ struct RecipeEntry {
   // member is not first: taken when the extension names this recipe, whose
   // converter checks what the container holds; never chosen by content alone.
   std::string_view container = {};
+  // Extensions of two characters matched whole, upper case (".MD" but not
+  // ".MDB"): a key of two characters above matches the first two of any.
+  std::array<std::string_view, 2> whole_extensions = {};
 
   bool takes(const Content& content) const;
   bool takes_container(const Content& content) const;

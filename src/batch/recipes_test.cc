@@ -144,6 +144,11 @@ TEST(Recipes, CommandLinesOfEveryRecipe) {
            {},
            {"C:\\KIT\\DOCTOX /C48 /P C:\\DOC\\TIMETA.BMP C:\\DOC\\TIMETABLE.PDF >C:\\DOC\\TIMETA.TMP",
             "C:\\KIT\\DOCPAK /8 C:\\DOC\\TIMETA.TMP >NUL", "DEL C:\\DOC\\TIMETA.TMP >NUL"}},
+          {"markdown: DOCTOX /M lays it out, titled by its first heading",
+           "C:\\DOC\\KYOTO.MD",
+           {},
+           {"C:\\KIT\\DOCTOX /C48 /M C:\\DOC\\KYOTO.MD >C:\\DOC\\KYOTO.TMP",
+            "C:\\KIT\\DOCPAK /8 C:\\DOC\\KYOTO.TMP >NUL", "DEL C:\\DOC\\KYOTO.TMP >NUL"}},
       });
 }
 

@@ -134,12 +134,14 @@ const ProgramHelp imglode{"IMGLODE", "IMGLODE FILE",
                           "content), turned upright, as a bitmap with the extension .BMP beside it.\n",
                           ""};
 
-const ProgramHelp doctox{"DOCTOX", "DOCTOX [/Cnn] [/P PAGES.BMP] FILE",
+const ProgramHelp doctox{"DOCTOX", "DOCTOX [/Cnn] [/M] [/P PAGES.BMP] FILE",
                          "Writes the PDF, DOCX, ODT or EPUB document FILE as Shift-JIS text for the text\n"
                          "reader on standard output: its title first (the file's name when it has\n"
                          "none), then its text. The kind is told by the file's contents.\n",
                          "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
                          "             wrapped\n"
+                         "  /M         FILE is a Markdown text (in any code NKF reads), laid out as\n"
+                         "             it reads rendered; its title is its first heading\n"
                          "  /P PAGES.BMP  a PDF whose pages hold no text (a scan): draw up to 20 pages\n"
                          "             into PAGES.BMP, one bitmap viewer page each, and write no text\n"};
 

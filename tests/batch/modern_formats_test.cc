@@ -137,6 +137,40 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
   }
 }
 
+// A Markdown note becomes text as it reads rendered: no mark of the markup
+// is left, its title is its heading without the "#", and what Shift-JIS lacks
+// is written as its reading.
+TEST(ModernFormatsEndToEnd, MarkdownIsRenderedWithoutItsMarks) {
+  REQUIRE_TREE(tree, kPrograms);
+  // # 京都旅行の計画 ... “Kinkaku-ji” ... café ... €30 ... ©
+  const std::string kyoto = "\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\x85\xE8\xA1\x8C\xE3\x81\xAE"
+                            "\xE8\xA8\x88\xE7\x94\xBB";
+  ASSERT_TRUE(tree.add_file("kyoto-plan.md", "# " + kyoto +
+                                                 "\n\n## Day 1\n\n- **Visit** \xE2\x80\x9CKinkaku-ji\xE2\x80\x9D"
+                                                 "\n- Lunch at a *caf\xC3\xA9*: \xE2\x82\xAC" "30\n\n"
+                                                 "See [the map](https://maps.example/kyoto).\n\n"
+                                                 "\xC2\xA9 2024 me\n"));
+  ASSERT_TRUE(tree.add_file("Notes.markdown", std::string("Plain *note*\n")));
+
+  const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("2 documents read, 2 add-ins made"));
+  const ReadBack r = read_back(tree, "KYOTO-00.adi");
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.viewer, "txtread");
+  EXPECT_EQ(r.title, "\x8B\x9E\x93\x73\x97\xB7\x8D\x73\x82\xCC\x8C\x76\x89\xE6 -00");
+  for (const char* mark : {"**", "#", "](", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE3\x80\x93"}) {
+    EXPECT_EQ(r.text.find(mark), std::string::npos) << mark << " in\n" << r.text;
+  }
+  for (const char* shown : {"- Visit \"Kinkaku-ji\"", "- Lunch at a cafe: EUR30",
+                            "See the map (https://maps.example/kyoto).", "(c) 2024 me"}) {
+    EXPECT_THAT(r.text, HasSubstr(shown));
+  }
+  const ReadBack note = read_back(tree, "NOTES00.adi");
+  ASSERT_TRUE(note.ok);
+  EXPECT_THAT(note.text, HasSubstr("Plain note"));
+}
+
 // A file of a new kind that its converter cannot read fails alone, with one
 // line, and leaves nothing; one whose content contradicts its extension is
 // skipped.

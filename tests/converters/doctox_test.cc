@@ -176,6 +176,39 @@ TEST(Doctox, APdfWithoutTextIsRefusedOrDrawn) {
   EXPECT_FALSE(exists(dir / "T.BMP"));
 }
 
+// With /M the file is a Markdown text, in any code NKF reads: laid out
+// without its marks, titled by its first heading, in Shift-JIS with the
+// readings of what Shift-JIS lacks.
+TEST(Doctox, MarkdownInAnyCode) {
+  dos::ScratchDirectory dir;
+  // # 京都旅行の計画 / **café** and [the map](https://m.example) / © 5 €
+  const std::string utf8 =
+      "# \xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\x85\xE8\xA1\x8C\n\n"
+      "**caf\xC3\xA9** and [the map](https://m.example)\n\n- \xC2\xA9 5 \xE2\x82\xAC\n";
+  const std::string sjis_text =
+      "Title:  \x8B\x9E\x93\x73\x97\xB7\x8D\x73\r\n\r\n\x8B\x9E\x93\x73\x97\xB7\x8D\x73\r\n\r\n"
+      "cafe and the map (https://m.example)\r\n\r\n- (c) 5 EUR\r\n";
+  // The same text in EUC-JP: é and € have no EUC-JP form and are left out of it.
+  const std::string euc =
+      "# \xB5\xFE\xC5\xD4\xCE\xB9\xB9\xD4\n\n**cafe** and [the map](https://m.example)\n\n- (c) 5 EUR\n";
+  const struct {
+    const char* name;
+    std::string markdown;
+  } cases[] = {{"UTF-8", utf8}, {"UTF-8 with its mark", "\xEF\xBB\xBF" + utf8}, {"EUC-JP", euc}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir / "PLAN.MD", c.markdown);
+    const RunResult run = run_program({kit_program("DOCTOX"), "/C48", "/M", dir / "PLAN.MD"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, sjis_text);
+  }
+  // Without a heading the file's name is the title.
+  write_file(dir / "NOTE.MD", std::string("just *a* note\n"));
+  const RunResult untitled = run_program({kit_program("DOCTOX"), "/m", dir / "NOTE.MD"});
+  ASSERT_EQ(untitled.status, 0) << untitled.err;
+  EXPECT_EQ(untitled.out, "Title:  NOTE.MD\r\n\r\njust a note\r\n");
+}
+
 TEST(Doctox, CommandLines) {
   dos::ScratchDirectory dir;
   write_file(dir / "A.PDF", fx::make_pdf("(A)", {{"x"}}));
@@ -189,7 +222,7 @@ TEST(Doctox, CommandLines) {
     argv.insert(argv.end(), words.begin(), words.end());
     const RunResult run = run_program(argv);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "usage: DOCTOX [/Cnn] [/P PAGES.BMP] FILE\n");
+    EXPECT_EQ(run.err, "usage: DOCTOX [/Cnn] [/M] [/P PAGES.BMP] FILE\n");
   }
   const RunResult unwrapped = run_program({kit_program("DOCTOX"), dir / "A.PDF"});
   EXPECT_EQ(unwrapped.status, 0) << unwrapped.err;
