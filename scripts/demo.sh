@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the kit and runs it on the documents of samples/: first FOLMA, which
-# leaves the add-ins beside the documents, and the preview page of them
-# (adi-inspect --html), which stays in build/demo/; then
-# the whole chain, FOLMA_TX, which sends each add-in to the organiser
-# simulator through TELSO, ADDDRV, TELSOP and DELDRV, as it would to a JW360
-# on /dev/ttyUSB0. Last it shows what the organiser received, each add-in as
-# the simulator verified it.
+# Builds the kit and runs it on the documents of samples/: first veskan sync,
+# which keeps the organiser simulator in step with the folder, twice, the
+# second time sending nothing, as nothing changed; then FOLMA, which leaves the
+# add-ins beside the documents, and the preview page of them (adi-inspect
+# --html), which stays in build/demo/; then the kit's older way, FOLMA_TX,
+# which sends each add-in through TELSO, ADDDRV, TELSOP and DELDRV, as it would
+# to a JW360 on /dev/ttyUSB0, whatever the organiser holds. Last it shows what
+# the organiser received, each add-in as the simulator verified it.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -30,9 +31,12 @@ trap cleanup EXIT
 # The programs make their add-ins beside the documents (and FOLMA_TX deletes
 # them once sent): each run works on a copy of samples/ of its own, under the
 # same name, so that every path reads as it would for the user.
-mkdir "$work/folma" "$work/chain"
+mkdir "$work/sync" "$work/folma" "$work/chain"
+cp -R samples "$work/sync/samples"
 cp -R samples "$work/folma/samples"
 cp -R samples "$work/chain/samples"
+# veskan's record of what the organiser holds, for the demo alone.
+export XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache"
 
 # The batch builders spell a path as DOS does, SAMPLES\TRIPS\ITINERARY.TXT;
 # the account shows it as the user gave it, samples/trips/itinerary.txt: each
@@ -75,18 +79,6 @@ account() {
   done
 }
 
-echo "\$ FOLMA samples"
-(cd "$work/folma" && "$kit/FOLMA" samples 2>&1) | account "$work/folma"
-echo
-echo "The add-ins it made beside them:"
-(cd "$work/folma" && find samples -iname '*.adi' | LC_ALL=C sort | sed 's/^/    /')
-mkdir -p "${preview%/*}"
-if (cd "$work/folma" && "$inspect" --html samples "$preview" >/dev/null); then
-  echo
-  echo "What the organiser will show of them, before anything is sent: $preview"
-fi
-echo
-
 # A device registry of the demo's own, so that a driver the user has loaded is
 # not touched.
 export KIT_DEVICE_REGISTRY="$work/devices"
@@ -109,6 +101,36 @@ fi
 
 echo "The organiser simulator waits on $port, where the cable would be."
 echo
+export KOMDRV_PORT="$port"
+
+# veskan sync: the add-ins of every document the organiser was not sent, made
+# outside the folder; the second run finds every document in the record.
+for run in first second; do
+  echo "\$ veskan sync samples"
+  set +e
+  (cd "$work/sync" && "$kit/veskan" sync samples 2>&1) | sed 's/^/    /'
+  sync_status=${PIPESTATUS[0]}
+  set -e
+  echo "    (ended with status $sync_status)"
+  echo
+done
+echo "The second run sent nothing: the organiser holds every document's add-ins."
+echo "veskan history lists them, veskan status says what a sync would do."
+echo
+
+echo "\$ FOLMA samples"
+(cd "$work/folma" && "$kit/FOLMA" samples 2>&1) | account "$work/folma"
+echo
+echo "The add-ins it made beside them:"
+(cd "$work/folma" && find samples -iname '*.adi' | LC_ALL=C sort | sed 's/^/    /')
+mkdir -p "${preview%/*}"
+if (cd "$work/folma" && "$inspect" --html samples "$preview" >/dev/null); then
+  echo
+  echo "What the organiser will show of them, before anything is sent: $preview"
+fi
+echo
+
+echo "The kit's older way, FOLMA_TX, sends everything it is given again:"
 echo "\$ KOMDRV_PORT=$port FOLMA_TX samples"
 set +e
 (cd "$work/chain" && KOMDRV_PORT="$port" "$kit/FOLMA_TX" samples 2>&1) | account "$work/chain"

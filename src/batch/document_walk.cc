@@ -2,6 +2,7 @@
 
 #include "src/batch/dispatch.h"
 #include "src/batch/path_pieces.h"
+#include "src/batch/skip_rules.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
@@ -13,14 +14,11 @@ struct Walk {
   ContentIdentifier* identifier;
   std::vector<WalkedFile>* files;
   std::vector<std::string>* notes;
-  std::vector<dos::FileIdentity> walking;  // the folders above, as FOLMA's walk chain
 };
 
 void take_file(Walk* walk, const std::string& path, const std::string& relative, const std::string& name) {
   const PathPieces p = split_argument("", dos::ascii_upper(name));
   const RecipeEntry& by_extension = pick_recipe(p.extension);
-  // An add-in has no recipe: FOLMA reads it and makes nothing of it.
-  if (by_extension.build == nullptr) return;
   WalkedFile file;
   file.path = path;
   file.relative = relative;
@@ -45,29 +43,37 @@ void take_file(Walk* walk, const std::string& path, const std::string& relative,
 }
 
 bool walk_folder(Walk* walk, const std::string& folder, const std::string& relative, std::string* error) {
-  dos::FileIdentity identity;
-  if (dos::file_identity(folder, &identity)) {
-    for (const dos::FileIdentity& above : walk->walking) {
-      if (above == identity) {
-        walk->notes->push_back(folder + ": leads back to a directory being walked; not walked again");
-        return true;
-      }
-    }
-  }
   std::vector<dos::DirectoryEntry> entries;
   if (!dos::list_directory(folder, &entries, error)) return false;
-  walk->walking.push_back(identity);
+  // The files of the folder as FOLMA's listing gives them, for the rules.
+  std::vector<std::string> files;
+  for (const dos::DirectoryEntry& entry : entries) {
+    if (!entry.is_directory && !entry.is_special && !entry.is_link) files.push_back(entry.name);
+  }
   for (const dos::DirectoryEntry& entry : entries) {
     const std::string path = folder + "/" + entry.name;
     const std::string below = relative + "/" + entry.name;
-    if (entry.is_directory) {
+    const EntryKind kind = entry.is_link        ? EntryKind::link
+                           : entry.is_directory ? EntryKind::folder
+                           : entry.is_special   ? EntryKind::other
+                                                : EntryKind::file;
+    const SkipVerdict verdict = skip_rule(entry.name, kind, files);
+    if (verdict.skip == Skip::quietly || verdict.skip == Skip::addin) continue;
+    if (verdict.skip == Skip::with_line) {
+      WalkedFile skipped;
+      skipped.path = path;
+      skipped.relative = below;
+      skipped.skipped = verdict.reason;
+      walk->files->push_back(std::move(skipped));
+      continue;
+    }
+    if (kind == EntryKind::folder) {
       std::string failure;
       if (!walk_folder(walk, path, below, &failure)) walk->notes->push_back(failure);
-    } else if (!entry.is_special) {
+    } else {
       take_file(walk, path, below, entry.name);
     }
   }
-  walk->walking.pop_back();
   return true;
 }
 
@@ -80,7 +86,7 @@ bool walk_documents(std::string_view folder, ContentIdentifier* identifier, std:
   const std::size_t slash = root.rfind('/');
   const std::string name = slash == std::string::npos ? root : root.substr(slash + 1);
   files->clear();
-  Walk walk{identifier, files, notes, {}};
+  Walk walk{identifier, files, notes};
   return walk_folder(&walk, root, name, error);
 }
 

@@ -23,12 +23,12 @@ struct WalkedFile {
   std::string failed;   // the reason FOLMA gives it a failed: line
 };
 
-// Walks the folder (a host path) as FOLMA does: every visible file and folder
-// in byte order, depth first; hidden entries, pipes, sockets and devices, and
-// add-ins (which no recipe makes anything of) are left out; a folder reached
-// again through a link is not walked again. Each file found is identified and
-// dispatched. False with *error when the folder itself cannot be listed; a
-// folder below it that cannot be listed is a line in *notes.
+// Walks the folder (a host path) as FOLMA does: every visible entry in byte
+// order, depth first, put to the walk's skip rules (skip_rules.h): junk and
+// add-ins are left out, links and what is neither file nor folder are
+// skipped with their reason. Each file taken is identified and dispatched.
+// False with *error when the folder itself cannot be listed; a folder below it
+// that cannot be listed is a line in *notes.
 bool walk_documents(std::string_view folder, ContentIdentifier* identifier, std::vector<WalkedFile>* files,
                     std::vector<std::string>* notes, std::string* error);
 

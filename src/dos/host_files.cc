@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,23 @@ bool remove_tree(std::string_view host_path, std::string* error) {
     return false;
   }
   return true;
+}
+
+bool make_unique_folder(const std::string& parent, std::string_view prefix, std::string* path,
+                        std::string* error) {
+  std::string pattern = parent + "/" + std::string(prefix) + "XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    *error = parent + ": " + std::strerror(errno);
+    return false;
+  }
+  *path = pattern;
+  return true;
+}
+
+bool hard_link(const std::string& from, const std::string& to, std::string* error) {
+  if (::link(from.c_str(), to.c_str()) == 0) return true;
+  *error = to + ": " + std::strerror(errno);
+  return false;
 }
 
 bool make_folders(std::string_view host_path, std::string* error) {

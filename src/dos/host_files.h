@@ -23,6 +23,16 @@ bool file_size_and_mtime(std::string_view host_path, std::int64_t* size, std::in
 // lead to). False with *error when something could not be removed.
 bool remove_tree(std::string_view host_path, std::string* error);
 
+// Makes a new folder of this user's alone (0700) in `parent`, named `prefix`
+// and six characters no other has; *path receives its host path. False with
+// *error when it cannot be made.
+bool make_unique_folder(const std::string& parent, std::string_view prefix, std::string* path,
+                        std::string* error);
+
+// A second name for the file, on the same file system (a hard link). False
+// with *error when the file system cannot give one.
+bool hard_link(const std::string& from, const std::string& to, std::string* error);
+
 // Makes the folder and those above it that are missing (0700). False with
 // *error when one cannot be made.
 bool make_folders(std::string_view host_path, std::string* error);

@@ -1,13 +1,16 @@
 #include "src/veskan/addin_maker.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/packer/addin_format.h"
+#include "src/batch/path_pieces.h"
 #include "src/common/line_builder.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
 #include "src/dos/host_files.h"
+#include "src/dos/user_folders.h"
 #include "src/link/line_time.h"
 #include "src/record/sha256.h"
 #include "tools/inspector/sjis_text.h"
@@ -61,33 +64,61 @@ double estimated_line_seconds(std::int64_t bytes) {
 }
 
 AddinMaker::~AddinMaker() {
-  for (int number : mirrors_) discard(number);
+  if (root_.empty()) return;
+  std::string ignored;
+  dos::remove_tree(root_, &ignored);
 }
 
-bool AddinMaker::create(std::string* error) { return run_.create(error); }
+bool AddinMaker::create(std::string* error) {
+  std::string cache;
+  return dos::user_folder(dos::UserFolder::cache, "veskan-kit", &cache, error) &&
+         dos::make_unique_folder(cache, "sync-", &root_, error);
+}
 
-std::string AddinMaker::mirror(int number) const { return run_.path() + "mirror-" + std::to_string(number); }
+std::string AddinMaker::mirror(int number) const { return root_ + "/" + std::to_string(number); }
 
 MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
   MadeDocument made;
-  mirrors_.push_back(number);
   const std::string root = mirror(number);
   const std::string copy = root + "/" + document.relative;
-  // FOLMA is given the folder as the user would name it from its parent.
-  const std::string folder = document.relative.substr(0, document.relative.find('/'));
+  const std::string copy_folder = copy.substr(0, copy.rfind('/'));
   std::string error;
   std::vector<std::uint8_t> bytes;
-  if (!dos::make_folders(copy.substr(0, copy.rfind('/')), &error) ||
-      !dos::read_file(document.path, &bytes, &error) || !dos::write_file(copy, bytes, &error)) {
+  if (!dos::make_folders(copy_folder, &error) || !dos::read_file(document.path, &bytes, &error) ||
+      !dos::write_file(copy, bytes, &error)) {
     made.failed = error;
     return made;
   }
+  // The files beside it that share its short name: FOLMA numbers the short
+  // names of such documents, in the order of the folder, and the numbers
+  // reach the add-ins' names and titles. A second name for each is enough.
+  const std::string name = document.path.substr(document.path.rfind('/') + 1);
+  const std::string folder = document.path.substr(0, document.path.rfind('/'));
+  const std::string short_name = batch::split_argument("", dos::ascii_upper(name)).short_name;
+  std::set<std::string> beside;
+  std::vector<dos::DirectoryEntry> entries;
+  if (dos::list_directory(folder, &entries, &error)) {
+    for (const dos::DirectoryEntry& entry : entries) {
+      if (entry.name == name || entry.is_directory || entry.is_special || entry.is_link) continue;
+      if (batch::split_argument("", dos::ascii_upper(entry.name)).short_name != short_name) continue;
+      const std::string from = folder + "/" + entry.name, to = copy_folder + "/" + entry.name;
+      std::vector<std::uint8_t> sibling;
+      if (dos::hard_link(from, to, &error) ||
+          (dos::read_file(from, &sibling, &error) && dos::write_file(to, sibling, &error))) {
+        beside.insert(to);
+      }
+    }
+  }
+  // FOLMA is given the document as its walk of the folder names it, from the
+  // folder's parent.
+  std::string argument = document.relative;
+  std::replace(argument.begin(), argument.end(), '/', '\\');
   std::string line;
-  if (!common::LineBuilder().name(kit_dir_ + "FOLMA").text(" ").name(folder).finish(&line, &error)) {
+  if (!common::LineBuilder().name(kit_dir_ + "FOLMA").text(" ").name(argument).finish(&line, &error)) {
     made.failed = error;
     return made;
   }
-  const std::string messages_file = run_.file("folma-" + std::to_string(number) + ".txt");
+  const std::string messages_file = root + "/folma.txt";
   int status = 0;
   {
     const dos::CurrentFolder in_mirror(root);
@@ -103,6 +134,7 @@ MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
   dos::delete_file(messages_file, &error);
   std::vector<std::string> files;
   find_addins(root, &files);
+  std::erase_if(files, [&](const std::string& path) { return beside.count(path) > 0; });
   made.skipped = reason_after(messages, "skipped: ");
   made.failed = reason_after(messages, "failed: ");
   if (!made.failed.empty() || !made.skipped.empty()) return made;

@@ -1,8 +1,10 @@
 // Making a document's add-ins outside the user's folder: the document is
-// copied into a private mirror, under the same path below its folder's parent,
-// and the kit's FOLMA is run on the mirror, so that the add-ins (bytes and
-// titles) are those `FOLMA DIR` makes. The mirror is this run's alone, so the
-// add-ins in it after FOLMA are exactly the document's.
+// copied into a private mirror under $XDG_CACHE_HOME/veskan-kit/, at the same
+// path below its folder's parent, beside the files of its folder that share
+// its short name (which decide its add-ins' names and titles), and the kit's
+// FOLMA is run on it there as the walk of `FOLMA DIR` reaches it, so that the
+// add-ins (bytes and titles) are those `FOLMA DIR` makes. The mirror is this
+// run's alone, so the add-ins in it after FOLMA are exactly the document's.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,6 @@
 
 #include "src/batch/document_walk.h"
 #include "src/common/command_runner.h"
-#include "src/dos/run_folder.h"
 
 namespace veskan {
 
@@ -42,6 +43,7 @@ class AddinMaker {
 
   // The run's private folder. False with *error when it cannot be made.
   bool create(std::string* error);
+  const std::string& folder() const { return root_; }
 
   // The add-ins of the document, made in the mirror's folder `number`.
   MadeDocument make(const batch::WalkedFile& document, int number);
@@ -52,9 +54,8 @@ class AddinMaker {
   std::string mirror(int number) const;
 
   std::string kit_dir_;
-  dos::RunFolder run_;
+  std::string root_;  // the run's folder; empty before create()
   common::SystemRunner runner_;
-  std::vector<int> mirrors_;
 };
 
 // The seconds an add-in of these bytes takes on the line at 38400 bit/s.

@@ -246,33 +246,39 @@ TEST_F(SyncTest, DryRunAndStatusSendNothing) {
 }
 
 // The same document gives the same add-in bytes whenever it is made, so its
-// checksum identifies it: FOLMA twice, a second apart, and what sync sent.
+// checksum identifies it: FOLMA twice, a second apart, and what sync sent,
+// also for pictures whose names share their first six characters (which
+// FOLMA numbers) and for a document in a folder below.
 TEST_F(SyncTest, TheSameDocumentGivesTheSameAddinBytes) {
   add("memo.txt", "a memo\r\n");
   add("page.htm", "<html><body><p>ページ</p></body></html>");
-  add("logo.bmp", kit_test::bitmap_file(40, 20, 8));
+  add("photo-1.bmp", kit_test::bitmap_file(40, 20, 8));
+  add("photo-2.bmp", kit_test::bitmap_file(24, 24, 1));
+  ASSERT_TRUE(tree_.add_directory("trip"));
+  add("trip/plan.txt", "the plan\r\n");
   const auto made = [this] {
-    std::map<std::string, std::string> sums;
+    std::set<std::string> sums;
     const kit_test::KitRunResult r = tree_.run("FOLMA", {"docs"}, tree_.root());
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const fs::directory_entry& e : fs::directory_iterator(tree_.docs())) {
-      if (e.path().extension() != ".adi") continue;
-      sums[e.path().filename()] = record::sha256_hex(kit_test::read_file(e.path()));
-      fs::remove(e.path());
+    std::vector<fs::path> addins;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(tree_.docs())) {
+      if (e.path().extension() == ".adi") addins.push_back(e.path());
+    }
+    for (const fs::path& path : addins) {
+      sums.insert(record::sha256_hex(kit_test::read_file(path)));
+      fs::remove(path);
     }
     return sums;
   };
-  const std::map<std::string, std::string> once = made();
-  ASSERT_EQ(once.size(), 3u);
+  const std::set<std::string> once = made();
+  ASSERT_EQ(once.size(), 5u);
   const std::int64_t start = dos::monotonic_microseconds();
   while (dos::monotonic_microseconds() - start < 1100000) usleep(50000);
   EXPECT_EQ(made(), once);
   Simulator sim(tree_.root() + "/sim");
   ASSERT_EQ(sync(sim).status, 0);
-  std::set<std::string> sent, folma;
-  for (const std::string& sum : sim.received()) sent.insert(sum);
-  for (const auto& [name, sum] : once) folma.insert(sum);
-  EXPECT_EQ(sent, folma);
+  const std::vector<std::string> received = sim.received();
+  EXPECT_EQ(std::set<std::string>(received.begin(), received.end()), once);
 }
 
 // A sync killed (SIGKILL) after the organiser stored two of five add-ins:
