@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>
@@ -16,8 +20,8 @@ struct ParserFree {
 
 // Hands the parser the page as it asks for more. libxml2's HTML parser judges
 // some things by where its input ends for the moment, and reads of a few bytes
-// (a character or an end tag cut there) would give another tree than the whole
-// page in memory gives; reads of the length it asks for give the same tree. So
+// (a character or an end tag cut there) would give another reading than the
+// whole page in memory gives; reads of the length it asks for give the same. So
 // every read but the last is as long as asked, whatever the pieces' lengths.
 struct ParserInput {
   static int read(void* context, char* buffer, int length) {

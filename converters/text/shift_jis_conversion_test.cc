@@ -234,6 +234,8 @@ TEST(ConvertStreamToShiftJis, SameResultHoweverTheTextIsCut) {
       {"UTF-16LE cut in a unit", "\xFF\xFE\x42\x30\x44"s},
       {"UTF-16LE kana ending in its line end", "\x42\x30\x44\x30\n\0"s},
       {"UTF-8 with zero bytes inside and at its end", "ab\xE3\x81\x82\0\0cd\xE3\x81\x84\0\0\0"s},
+      {"UTF-8 with a run of zero bytes inside", "ab\xE3\x81\x82\0\0\0\0cd\xE3\x81\x84"s},
+      {"UTF-16LE of ASCII beside U+3000", "A\0\0\x30" "B\0\0\x30" "\n\0"s},
       {"ISO-2022-JP with kana and JIS X 0212", "\x1B$B$\"$$\x1B(Bab\x1B(I6^\x1B(B\x1B$(D0!\x1B(B\r\n"},
       {"ASCII", "plain\r\ntext\x1B[1m"},
   };

@@ -190,29 +190,37 @@ constexpr double kUtf16Share = 0.9;
 
 bool CodeDetector::utf16_settled() const { return sampled_ >= kUtf16SampleBytes || ended_; }
 
-// Zero bytes with text after them, or the one zero byte that ends a UTF-16LE
-// line end. Two or more zero bytes that end the text are padding, as saved
-// pages and files cut to a block size carry them: UTF-16 ends in U+0000 only
-// when padded, and text in any other code may be padded as well.
+// The zero bytes UTF-16 holds: one in every ASCII character, two in a row where
+// a character with a zero low byte (U+3000, 一) meets one with a zero high byte.
+// Three or more in a row make a U+0000, which text holds only as padding (saved
+// pages and files cut to a block size carry runs of them, also where pages were
+// joined), and so do two or more that end the text; a text in any other code
+// may carry such padding as well. One zero byte at the end is UTF-16LE's line end.
 void CodeDetector::look_for_zero_bytes(std::string_view piece) {
   const auto* p = reinterpret_cast<const Byte*>(piece.data());
+  const std::size_t n = piece.size();
   std::size_t i = 0;
-  if (zero_run_ == 0) {
-    const void* zero = std::memchr(p, 0, piece.size());
-    if (zero == nullptr) return;
-    i = static_cast<std::size_t>(static_cast<const Byte*>(zero) - p);
+  while (i < n) {
+    if (zero_run_ == 0) {
+      const void* zero = std::memchr(p + i, 0, n - i);
+      if (zero == nullptr) return;
+      i = static_cast<std::size_t>(static_cast<const Byte*>(zero) - p);
+    }
+    for (; i < n && p[i] == 0; ++i) ++zero_run_;
+    if (i == n) return;  // the run may go on in the next piece
+    if (zero_run_ <= 2) {
+      utf16_zeros_ = true;
+      return;
+    }
+    zero_run_ = 0;
   }
-  const std::size_t run_start = i;
-  while (i < piece.size() && p[i] == 0) ++i;
-  zero_run_ += i - run_start;
-  if (i < piece.size()) zero_inside_ = true;
 }
 
-bool CodeDetector::zero_bytes_of_utf16() const { return zero_inside_ || (ended_ && zero_run_ == 1); }
+bool CodeDetector::zero_bytes_of_utf16() const { return utf16_zeros_ || (ended_ && zero_run_ == 1); }
 
 bool CodeDetector::decided() const {
   if (head_done_ && bom_.bom_length != 0) return true;
-  return zero_inside_ && utf16_settled() && std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
+  return utf16_zeros_ && utf16_settled() && std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
 }
 
 void CodeDetector::start_weighing() {
@@ -227,7 +235,7 @@ void CodeDetector::look_at(std::string_view piece) {
   if (!utf16_settled()) sample_utf16(piece);
   const bool utf16_possible =
       !utf16_settled() || std::max(utf16_share(true), utf16_share(false)) >= kUtf16Share;
-  if (utf16_possible && !zero_inside_) look_for_zero_bytes(piece);
+  if (utf16_possible && !utf16_zeros_) look_for_zero_bytes(piece);
   const bool first_high = !high_byte_ && has_high_byte(piece);
   if (first_high) high_byte_ = true;
   if (!high_byte_) {

@@ -53,6 +53,14 @@ TEST(DetectCode, SmallTexts) {
       {"ascii page padded at its end", repeated("<p>plain text</p>\n", 400) + zeros, TextCode::ascii, 0},
       {"utf-16le padded at its end", repeated("a\0b\0"s, 2000) + zeros, TextCode::utf16le, 0},
       {"utf-16le kana ending in its line end", "\x42\x30\x44\x30\n\0"s, TextCode::utf16le, 0},
+      {"utf-8 pages joined, one padded", repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros +
+       repeated("<p>\xE3\x81\x84 more</p>\n", 400), TextCode::utf8, 0},
+      // A, U+3000 and A, 一: two zero bytes in a row.
+      {"utf-16le ascii beside characters with a zero low byte", repeated("A\0\0\x30" "A\0\0\x4E"s, 100),
+       TextCode::utf16le, 0},
+      // ー, U+3000 and A.
+      {"utf-16be characters with a zero low byte beside ascii", repeated("\x30\xFC\x30\0\0A"s, 100),
+       TextCode::utf16be, 0},
       {"iso-2022-jp", "\x1B$B$\"\x1B(B\n", TextCode::iso2022jp, 0},
       {"iso-2022-jp x0212", "\x1B$(D+!\x1B(B", TextCode::iso2022jp, 0},
       {"escape that is no JIS shift", "\x1B[1m", TextCode::ascii, 0},

@@ -213,11 +213,13 @@ TEST(Htox, GoldenOutputOfEveryCorpusFile) {
 }
 
 // Pages joined from others to `size` bytes, as one saved page is made of
-// several, each also with the last 260 bytes zero, as saved pages are padded.
+// several: with the last 260 bytes zero, as saved pages are padded, and with
+// 260 zero bytes before a tag halfway, as where a padded page was joined.
 // HTOX on the page reads it as NKF reads it: its text equals HTOX's on NKF's
 // Shift-JIS (the HTML recipe's two steps), and the padding changes nothing.
 void expect_read_as_nkf_reads(const std::vector<std::string>& parts, const std::vector<std::size_t>& sizes) {
   dos::ScratchDirectory dir;
+  const std::string zeros(260, '\0');
   for (const std::size_t size : sizes) {
     std::string joined;
     for (std::size_t i = 0; joined.size() < size; ++i) joined += parts[i % parts.size()];
@@ -225,20 +227,24 @@ void expect_read_as_nkf_reads(const std::vector<std::string>& parts, const std::
     // Cut where a character starts, so that the page is valid UTF-8 throughout.
     while ((static_cast<unsigned char>(joined.back()) & 0xC0) == 0x80) joined.pop_back();
     joined.pop_back();
-    std::string padded = joined;
-    padded.replace(padded.size() - 260, 260, std::string(260, '\0'));
+    const std::string unpadded = joined.substr(0, joined.size() - zeros.size());
+    std::string padded_inside = unpadded;
+    padded_inside.insert(unpadded.find('<', unpadded.size() / 2), zeros);
     const auto htox = [&](const std::string& page) {
       write_file(dir / "PAGE.HTM", page);
       return run_program({kit_program("HTOX"), "/C48", dir / "PAGE.HTM"});
     };
-    const RunResult unpadded = htox(joined.substr(0, joined.size() - 260));
-    const RunResult direct = htox(padded);
-    const RunResult after_nkf = htox_after_nkf(dir / "PAGE.HTM", dir, "/C48");
-    ASSERT_EQ(direct.status, 0) << size << ": " << direct.err;
-    ASSERT_EQ(after_nkf.status, 0) << size << ": " << after_nkf.err;
-    EXPECT_TRUE(direct.out == after_nkf.out) << size << " bytes: HTOX and NKF read the page differently";
-    EXPECT_TRUE(direct.out == unpadded.out) << size << " bytes: the padding changed the text";
-    EXPECT_EQ(direct.out.find("\x81\xAC\x81\xAC\x81\xAC"), std::string::npos) << size << " bytes: geta";
+    const RunResult plain = htox(unpadded);
+    for (const std::string& page : {unpadded + zeros, padded_inside}) {
+      const std::string name = std::to_string(size) + " bytes, padded " + (page == padded_inside ? "inside" : "at the end");
+      const RunResult direct = htox(page);
+      const RunResult after_nkf = htox_after_nkf(dir / "PAGE.HTM", dir, "/C48");
+      ASSERT_EQ(direct.status, 0) << name << ": " << direct.err;
+      ASSERT_EQ(after_nkf.status, 0) << name << ": " << after_nkf.err;
+      EXPECT_TRUE(direct.out == after_nkf.out) << name << ": HTOX and NKF read the page differently";
+      EXPECT_TRUE(direct.out == plain.out) << name << ": the padding changed the text";
+      EXPECT_EQ(direct.out.find("\x81\xAC\x81\xAC\x81\xAC"), std::string::npos) << name << ": geta";
+    }
   }
 }
 
