@@ -50,22 +50,27 @@ MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options
   mono.row_bytes = mono.width / 8;
   mono.bits.assign(std::size_t{mono.row_bytes} * mono.height, 0);
   const std::uint32_t w = picture.width;
-  // Error rows in sixteenths, with one spare entry on each side.
+  // Error rows in sixteenths, with one spare entry on each side. The rows
+  // are diffused in turn left to right and right to left (serpentine), so
+  // that the error does not pile up along one side into streaks.
   std::vector<int> error_here(w + 2, 0), error_next(w + 2, 0);
   for (std::uint32_t y = 0; y < picture.height; ++y) {
     const std::uint8_t* grey = picture.pixels.data() + std::size_t{y} * w;
     std::uint8_t* out = mono.bits.data() + std::size_t{y} * mono.row_bytes;
-    for (std::uint32_t x = 0; x < w; ++x) {
+    const bool back = options.dither && y % 2 == 1;
+    for (std::uint32_t n = 0; n < w; ++n) {
+      const std::uint32_t x = back ? w - 1 - n : n;
+      const std::size_t at = x + 1, ahead = back ? at - 1 : at + 1, behind = back ? at + 1 : at - 1;
       int value = grey[x];
-      if (options.dither) value += error_here[x + 1] / 16;
+      if (options.dither) value += error_here[at] / 16;
       const bool black = value < options.threshold;
       if (black) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
       if (options.dither) {
         const int e = value - (black ? 0 : 255);
-        error_here[x + 2] += 7 * e;
-        error_next[x] += 3 * e;
-        error_next[x + 1] += 5 * e;
-        error_next[x + 2] += 1 * e;
+        error_here[ahead] += 7 * e;
+        error_next[behind] += 3 * e;
+        error_next[at] += 5 * e;
+        error_next[ahead] += 1 * e;
       }
     }
     if (options.dither) {

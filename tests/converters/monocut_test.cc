@@ -72,7 +72,7 @@ TEST(Monocut, GoldenOutputOfACorpusBitmap) {
   } cases[] = {
       {{}, "973e85de50e34fec"},
       {{"/150"}, "ad750d7656f3378e"},
-      {{"/H"}, "591e7428ed5c794f"},
+      {{"/H"}, "84ebbf7c22e07698"},
   };
   dos::ScratchDirectory dir;
   for (const auto& c : cases) {
