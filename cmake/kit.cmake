@@ -21,13 +21,15 @@ function(kit_test target)
   target_compile_definitions(${target} PRIVATE
     KIT_DIR="${KIT_DIR}" KIT_CORPUS_DIR="${KIT_CORPUS_DIR}"
     KIT_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # Every test keeps the kit's state (journals, records) in the build tree,
+  # never in the home folder of whoever runs it.
   # Tests with "Corpus" in their names read the corpus: they are labelled so
   # that `ctest -L corpus` (or -LE corpus) picks them out.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*Corpus*"
     PROPERTIES LABELS corpus
-               ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR}")
+               ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*Corpus*"
-    PROPERTIES ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR}")
+    PROPERTIES ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 
 # kit_corpus_test(<name> <command>...): a test that is not a GoogleTest binary

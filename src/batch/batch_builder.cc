@@ -287,7 +287,8 @@ void fail(Run* run, const PathPieces& p, std::string_view why) {
 }
 
 // Runs the plan's steps up to the first that fails; then its temporaries go.
-bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan, const std::string& made_list) {
+bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan,
+               const std::vector<std::string>& temporaries, const std::string& made_list) {
   std::vector<std::string> environment = {std::string(dos::kMadeFilesVariable) + "=" + made_list};
   if (!plan.titled_file.empty()) {
     environment.push_back(std::string(common::kDocumentTitleVariable) + "=" +
@@ -296,7 +297,10 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan, const std:
   const auto run_all = [&](std::span<const std::string> steps) {
     for (const std::string& step : steps) {
       const int status = run_line(run, step, environment);
-      if (status == 0) continue;
+      if (status == 0) {
+        run->host->journal_made(temporaries);
+        continue;
+      }
       for (const std::string& cleanup : plan.cleanup) run_line(run, cleanup);
       fail(
           run, p,
@@ -365,7 +369,10 @@ void handle_file(Run* run, const PathPieces& p) {
   }
   std::string made_list;
   if (!run->host->made_list(&made_list, &error)) return fail(run, p, error);
-  const bool ran = run_steps(run, p, plan, made_list);
+  // Recorded before any is made: what a kill leaves of them, a later run removes.
+  run->host->journal_temporaries(names.temporaries());
+  const bool ran = run_steps(run, p, plan, names.temporaries(), made_list);
+  run->host->journal_gone();
   const std::vector<MadeAddin> made = run->host->take_made(made_list, spelt_dir);
   // A document that failed gives no add-ins: those made before the failure
   // (the first blocks of a text when the disk filled) go.
@@ -535,6 +542,11 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
                       common::CommandRunner* runner, ContentIdentifier* identifier, std::ostream* err,
                       Tally* tally) {
   *err << "\nMulti Add-In creator for VESKAN\n";
+  if (!setup.removed_leftovers.empty()) {
+    *err << "removed what an interrupted run had left:";
+    for (const std::string& path : setup.removed_leftovers) *err << " " << path;
+    *err << "\n";
+  }
   if (arguments.empty()) {
     *err << "usage: " << setup.program_path << " filename\n";
     return common::kStatusFailed;

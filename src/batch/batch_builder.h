@@ -61,6 +61,12 @@ class BatchHost : public FileQueries {
   // Waits for the folder that lock_folder found busy; true once it is held.
   virtual bool wait_for_folder() = 0;
   virtual void release_folder() = 0;
+  // The journal of the temporaries beside the documents (dos/run_journal.h):
+  // the recipe is about to make these; these now lie there as they are; all
+  // of them are gone.
+  virtual void journal_temporaries(const std::vector<std::string>& dos_paths) = 0;
+  virtual void journal_made(const std::vector<std::string>& dos_paths) = 0;
+  virtual void journal_gone() = 0;
 };
 
 // Set (to anything), a run does not wait for another that writes in its folder.
@@ -78,6 +84,9 @@ struct BuilderSetup {
   // Another run making add-ins in a folder this one is to write in ends this
   // level (status 2) instead of being waited for.
   bool no_wait = false;
+  // What the first level removed before it began, as an interrupted run had
+  // left it (host paths): said in one line after the banner.
+  std::vector<std::string> removed_leftovers;
 };
 
 // Prints the banner, handles every argument (already expanded) in turn and

@@ -385,6 +385,27 @@ TEST(BatchBuilder, AFolderAnotherRunWritesInIsWaitedForOrTheLevelEnds) {
   }
 }
 
+// A recipe's temporaries are in the journal before its first line runs, with
+// their versions after each line that succeeded, and out of it once the
+// recipe is over, whether it succeeded or not.
+TEST(BatchBuilder, TemporariesAreJournalledBeforeTheyAreMade) {
+  for (const int docpak_status : {0, 1}) {
+    SCOPED_TRACE(docpak_status);
+    FakeHost host;
+    if (docpak_status == 0) host.makes["C:\\KIT\\DOCPAK LETTER.TXT >NUL"] = {"LETTER00.ADI"};
+    host.status_of["C:\\KIT\\DOCPAK LETTER.TXT >NUL"] = docpak_status;
+    build(&host, Variant::folma, {"letters1.txt"});
+    EXPECT_THAT(host.lines, ElementsAre("COPY LETTERS1.TXT LETTER.TXT >NUL", "C:\\KIT\\DOCPAK LETTER.TXT >NUL",
+                                        "DEL LETTER.TXT >NUL"));
+    if (docpak_status == 0) {
+      EXPECT_THAT(host.journal, ElementsAre("about 0 LETTER.TXT", "made 1 LETTER.TXT", "made 2 LETTER.TXT",
+                                            "made 3 LETTER.TXT", "gone 3"));
+    } else {
+      EXPECT_THAT(host.journal, ElementsAre("about 0 LETTER.TXT", "made 1 LETTER.TXT", "gone 3"));
+    }
+  }
+}
+
 TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   FakeHost host;
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};

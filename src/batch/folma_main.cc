@@ -11,6 +11,7 @@
 #include "src/common/command_runner.h"
 #include "src/common/help_texts.h"
 #include "src/dos/program_path.h"
+#include "src/dos/run_journal.h"
 #include "src/dos/spelling_record.h"
 #include "src/dos/terminal.h"
 
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
   if (const char* spelling = std::getenv(dos::kSpellingVariable)) setup.spelling = spelling;
   setup.count_documents = dos::standard_error_is_terminal();
   if (const char* no_wait = std::getenv(batch::kNoWaitVariable)) setup.no_wait = *no_wait != '\0';
+  // Before any folder is listed: what runs killed outright left beside the
+  // documents would otherwise be taken for documents.
+  if (setup.top_level) {
+    std::string error;
+    dos::clear_gone_runs(&setup.removed_leftovers, &error);
+  }
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   batch::SystemHost host;
   common::SystemRunner runner;

@@ -62,6 +62,13 @@ dos::FolderLock::State SystemHost::lock_folder(std::string_view dir) {
   return folder_lock_.try_lock(dir, &error);
 }
 
+// A journal that cannot be written (a state folder on a full or read-only
+// disk) leaves the run without that safety net, not without its add-ins.
+void SystemHost::journal_temporaries(const std::vector<std::string>& dos_paths) {
+  std::string error;
+  journal_.about_to_make(dos_paths, &error);
+}
+
 bool SystemHost::wait_for_folder() {
   std::string error;
   return folder_lock_.wait(&error);

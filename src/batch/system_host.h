@@ -3,6 +3,7 @@
 
 #include "src/batch/batch_builder.h"
 #include "src/dos/run_folder.h"
+#include "src/dos/run_journal.h"
 
 namespace batch {
 
@@ -17,6 +18,9 @@ class SystemHost : public BatchHost {
   dos::FolderLock::State lock_folder(std::string_view dir) override;
   bool wait_for_folder() override;
   void release_folder() override { folder_lock_.release(); }
+  void journal_temporaries(const std::vector<std::string>& dos_paths) override;
+  void journal_made(const std::vector<std::string>& dos_paths) override { journal_.now_made(dos_paths); }
+  void journal_gone() override { journal_.all_gone(); }
   bool in_use(std::string_view dos_path) override;
   bool same_directory(std::string_view a, std::string_view b) override;
   bool is_directory(std::string_view dos_path) override;
@@ -29,6 +33,7 @@ class SystemHost : public BatchHost {
   // of what the recipes made; made when first needed.
   dos::RunFolder run_folder_;
   dos::FolderLock folder_lock_;
+  dos::RunJournal journal_;
 };
 
 // Hands a descent level's counts to the level that started it, when one did.

@@ -190,11 +190,20 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::st
   // The template copy is the run's own from here on: it goes when the run stops,
   // on an error as on a signal.
   const dos::RemoveOnSignal copy_entry(dos::creation_path(intermediate), dos::RemoveOnSignal::Kind::file);
+  // Recorded before they are made, so that a later run removes what a kill
+  // leaves of them (the packer's add-in too, while it bears the copy's name).
+  std::vector<std::string> temporaries = {intermediate};
+  if (!lines.rename_addin.empty()) temporaries.push_back(intermediate + ".adi");
+  std::string unrecorded;
+  if (env.journal != nullptr) env.journal->about_to_make(temporaries, &unrecorded);
   env.runner->run(lines.copy_template);
+  if (env.journal != nullptr) env.journal->now_made({intermediate});
   if (!patch_regions(intermediate, regions, err) || !write_answers(s.answers, title_line, kind.viewer, err)) {
     env.runner->run(lines.delete_intermediate);
+    if (env.journal != nullptr) env.journal->all_gone();
     return AddinOutcome::fatal;
   }
+  if (env.journal != nullptr) env.journal->now_made({intermediate});
   env.runner->run(lines.copy_packer);
   // Without its packer copy the run line would find no program (or, named along
   // PATH, some other one).
@@ -216,6 +225,7 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::st
     }
   }
 
+  if (env.journal != nullptr) env.journal->all_gone();
   // The packer's status says nothing reliable; the add-in itself does.
   if (!dos::file_exists(output)) {
     err << output << ":add-in not made.\n";

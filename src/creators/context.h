@@ -7,6 +7,7 @@
 
 #include "src/common/command_runner.h"
 #include "src/dos/run_folder.h"
+#include "src/dos/run_journal.h"
 
 namespace creators {
 
@@ -17,6 +18,9 @@ struct Context {
   common::CommandRunner* runner = nullptr;
   std::ostream* out = nullptr;  // progress and echo lines
   std::ostream* err = nullptr;  // banner and failures
+  // Where the template copy beside the input is recorded before it is made;
+  // none, nothing is recorded.
+  dos::RunJournal* journal = nullptr;
 };
 
 }  // namespace creators

@@ -23,8 +23,9 @@ int creator_main(int argc, char** argv, const common::ProgramHelp& help, Creator
     return common::kStatusFailed;
   }
   common::SystemRunner runner;
-  const Context context{dos::program_path(), common::program_directory(), &scratch, &runner, &std::cout,
-                        &std::cerr};
+  dos::RunJournal journal;
+  const Context context{
+      dos::program_path(), common::program_directory(), &scratch, &runner, &std::cout, &std::cerr, &journal};
   return run(args, context);
 }
 

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -546,6 +547,53 @@ TEST(Safety, ARunWaitsForAnotherInItsFolderAndOnlyThere) {
   const int status = waiting.wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << read_file(err);
   EXPECT_EQ(names(tree.docs() + "/busy"), (std::vector<std::string>{"MEMO.TXT", "MEMO00.adi"}));
+}
+
+// The names in a folder that are not hidden, with their bytes.
+std::vector<std::pair<std::string, std::string>> visible_in(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const std::string& name : names(dir)) {
+    if (name.front() != '.') found.emplace_back(name, read_file(dir + "/" + name));
+  }
+  return found;
+}
+
+// A run killed outright (SIGKILL to it and every program it started) at a
+// random moment, twenty times over, leaves nothing that changes the next run:
+// a clean run then leaves the folder as a run on a fresh copy does. Killed
+// programs leave their hidden temporaries, which no run takes for documents.
+TEST(Safety, RunsKilledAtAnyMomentLeaveNothingThatChangesTheNextRun) {
+  const auto documents = [](const std::string& dir) {
+    write_mixed_documents(dir);
+    write_file(dir + "/SUNSET.GIF", read_file(std::string(KIT_SOURCE_DIR) + "/samples/sunset.gif"));
+    write_file(dir + "/HOLIDAYS.JPG", read_file(std::string(KIT_SOURCE_DIR) + "/samples/harbour.jpg"));
+  };
+  KitCopy clean(CommandLines::in_process);
+  documents(clean.docs());
+  const auto started = std::chrono::steady_clock::now();
+  const kit_test::RunResult fresh = clean.run("FOLMA", {"docs"}, clean.root());
+  const auto took = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(fresh.status, 0) << fresh.err;
+  const auto expected = visible_in(clean.docs());
+
+  KitCopy tree(CommandLines::in_process);
+  documents(tree.docs());
+  const unsigned seed = static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count());
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<long> moment(
+      0, std::chrono::duration_cast<std::chrono::microseconds>(took).count());
+  for (int kill_number = 0; kill_number < 20; ++kill_number) {
+    Group run({tree.program("FOLMA"), "docs"}, tree.environment(), tree.root());
+    ASSERT_GT(run.pid(), 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    kill(-run.pid(), SIGKILL);
+    // Killed, the programs hold nothing more; their remains need no waiting for.
+    waitpid(run.pid(), nullptr, 0);
+  }
+  const kit_test::RunResult again = tree.run("FOLMA", {"docs"}, tree.root());
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(visible_in(tree.docs()), expected) << again.err;
 }
 
 }  // namespace

@@ -111,6 +111,16 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     return true;
   }
   void release_folder() override { locks.push_back("release"); }
+  // "about N: PATH...", "made N: PATH...", "gone N", N the lines run so far.
+  std::vector<std::string> journal;
+  void journal_temporaries(const std::vector<std::string>& dos_paths) override { note("about", dos_paths); }
+  void journal_made(const std::vector<std::string>& dos_paths) override { note("made", dos_paths); }
+  void journal_gone() override { note("gone", {}); }
+  void note(const std::string& what, const std::vector<std::string>& paths) {
+    std::string entry = what + " " + std::to_string(lines.size());
+    for (const std::string& p : paths) entry += " " + p;
+    journal.push_back(entry);
+  }
   std::set<std::string> rewritten;  // add-ins (upper case) written again by someone else
   bool no_made_list = false;        // no list can be made
   bool in_use(std::string_view dos_path) override {

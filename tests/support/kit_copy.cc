@@ -112,6 +112,7 @@ std::vector<std::string> KitCopy::environment(const std::vector<std::string>& mo
     if (const char* value = std::getenv(keep)) env.push_back(std::string(keep) + "=" + value);
   }
   env.push_back("TMPDIR=" + runs());
+  env.push_back("XDG_STATE_HOME=" + (root_ / "state"));
   if (lines_ == CommandLines::logged) {
     const std::string log = root_ / kLog;
     env.insert(env.end(), {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log,

@@ -3,7 +3,8 @@
 //          the programs write their scratch files (TELSO.SYS, R.---, NAME.COM)
 //          beside themselves, so tests that run side by side must not share one;
 //   docs/  the test's documents;
-//   runs/  TMPDIR of every run, where the programs make their scratch folders.
+//   runs/  TMPDIR of every run, where the programs make their scratch folders;
+//   state/ XDG_STATE_HOME of every run.
 // A run gets a small environment of the test's own, never the caller's
 // COMSPEC, registry or port.
 #pragma once
@@ -69,8 +70,9 @@ class KitCopy {
   std::vector<std::string> list() const;
 
   // The environment of a run: PATH, HOME and the sanitizers' options of this
-  // process, TMPDIR=runs(), the COMSPEC of the CommandLines given, and `more`
-  // ("NAME=value") in place of any entry of the same name.
+  // process, TMPDIR=runs(), XDG_STATE_HOME=root()/state (the runs' journals
+  // and records stay the test's), the COMSPEC of the CommandLines given, and
+  // `more` ("NAME=value") in place of any entry of the same name.
   std::vector<std::string> environment(const std::vector<std::string>& more = {}) const;
   // Runs the kit's PROGRAM with `args` in the folder `cwd` (empty: root()).
   KitRunResult run(const std::string& program, const std::vector<std::string>& args,
