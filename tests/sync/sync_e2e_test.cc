@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "src/dos/monotonic.h"
+#include "src/dos/pseudo_terminal.h"
 #include "src/record/record.h"
 #include "src/record/sha256.h"
 #include "tests/support/bitmap_file.h"
@@ -335,6 +336,68 @@ TEST_F(SyncTest, ALostLineStopsTheSendingAndTheNextSyncSendsTheRest) {
   const kit_test::KitRunResult r = sync(sim);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(sim.received().size(), 3u);
+}
+
+// Ctrl-C while the sending waits for the organiser ends it at once with one
+// line, status 3; the next sync sends what was not confirmed.
+TEST_F(SyncTest, CtrlCStopsTheSendingWithOneLine) {
+  for (int i = 1; i <= 3; ++i) add("memo" + std::to_string(i) + ".txt", "memo " + std::to_string(i) + "\r\n");
+  {
+    Simulator sim(tree_.root() + "/sim1", {"--call-delay=1500"});
+    const std::string out = tree_.root() + "/stopped.out";
+    kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out,
+                          tree_.root() + "/stopped.err", tree_.environment(settings()));
+    const std::int64_t start = dos::monotonic_microseconds();
+    while (history().empty() && run.running() && dos::monotonic_microseconds() - start < 60000000)
+      usleep(20000);
+    ASSERT_EQ(history().size(), 1u) << kit_test::read_file(out);
+    kill(run.pid(), SIGINT);
+    const kit_test::Finished end = run.wait(20);
+    EXPECT_TRUE(end.exited && end.status == 3) << end.status << kit_test::read_file(out);
+    EXPECT_NE(
+        kit_test::read_file(out).find(
+            "sending stopped: 1 add-in sent and recorded, 2 wait for the next sync; stopped by Ctrl-C\n"),
+        std::string::npos)
+        << kit_test::read_file(out);
+  }
+  EXPECT_EQ(history().size(), 1u);
+  Simulator sim(tree_.root() + "/sim2");
+  const kit_test::KitRunResult r = sync(sim);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(sim.received().size(), 2u);
+}
+
+// On a terminal the sending shows which add-in of how many is on the line,
+// its bytes and the time left.
+TEST_F(SyncTest, OnATerminalTheBatchShowsItsProgress) {
+  add("one.txt", "the first memo\r\n");
+  add("two.txt", "the second memo\r\n");
+  Simulator sim(tree_.root() + "/sim");
+  dos::PseudoTerminal terminal;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&terminal, &error)) << error;
+  kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()},
+                        terminal.peer_path(), tree_.root() + "/run.err", tree_.environment(settings()));
+  std::string shown;
+  char buffer[4096];
+  const std::int64_t start = dos::monotonic_microseconds();
+  while (dos::monotonic_microseconds() - start < 60000000) {
+    const bool running = run.running();
+    if (terminal.wait_readable(100)) {
+      const std::ptrdiff_t n = terminal.read_some(buffer, sizeof buffer);
+      if (n > 0) {
+        shown.append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+    }
+    if (!running) break;
+  }
+  const kit_test::Finished end = run.wait(10);
+  EXPECT_TRUE(end.exited && end.status == 0) << shown << kit_test::read_file(tree_.root() + "/run.err");
+  EXPECT_NE(shown.find("\radd-in 1 of 2: sent: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\radd-in 2 of 2: sent: "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" bytes (100%)"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("2 sent, 0 already on the organiser, 0 failed"), std::string::npos) << shown;
 }
 
 // Two syncs at once, to two organisers under two names on two lines, both
