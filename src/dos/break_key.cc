@@ -1,5 +1,7 @@
 #include "src/dos/break_key.h"
 
+#include "src/dos/signal_cleanup.h"
+
 #include <csignal>
 #include <cstdlib>
 
@@ -16,7 +18,12 @@ constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
 volatile std::sig_atomic_t g_break_signal = 0;
 struct sigaction g_previous[kSignalCount];
 
-extern "C" void record_break(int signal) { g_break_signal = signal; }
+// The signal goes on to a child being waited for (which the wait then sees
+// end), so that a program that starts others never leaves them behind.
+extern "C" void record_break(int signal) {
+  g_break_signal = signal;
+  forward_signal_to_child(signal);
+}
 
 }  // namespace
 

@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
+
+#include "src/dos/signal_cleanup.h"
 
 extern char** environ;
 
@@ -52,15 +55,29 @@ bool run_process(const std::string& host_path, const std::vector<std::string>& a
   std::vector<char*> argv = pointers(arguments);
   std::vector<char*> envp;
   if (environment != nullptr) envp = pointers(*environment);
-  pid_t pid;
-  const int rc = posix_spawn(&pid, host_path.c_str(), actions.get(), nullptr, argv.data(),
-                             environment != nullptr ? envp.data() : environ);
-  if (rc != 0) {
-    *error = host_path + ": " + std::strerror(rc);
-    return false;
+  pid_t child = 0;
+  // Started with the signals held, and registered before they are let go:
+  // a signal that ends this program then always reaches the child too.
+  std::optional<ForwardToChild> forward;
+  {
+    SignalsHeld held;
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &held.previous());
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    pid_t pid;
+    const int rc = posix_spawn(&pid, host_path.c_str(), actions.get(), &attributes, argv.data(),
+                               environment != nullptr ? envp.data() : environ);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0) {
+      *error = host_path + ": " + std::strerror(rc);
+      return false;
+    }
+    forward.emplace(pid);
+    child = pid;
   }
   int wait_status = 0;
-  while (waitpid(pid, &wait_status, 0) < 0) {
+  while (waitpid(child, &wait_status, 0) < 0) {
     if (errno != EINTR) {
       *error = host_path + ": " + std::strerror(errno);
       return false;

@@ -2,7 +2,10 @@
 
 #include <limits.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstring>
 #include <utility>
@@ -21,11 +24,20 @@ struct Slot {
 
 // The one piece of process-wide state of the kit: a signal handler can reach
 // nothing else. It is changed only with the signals blocked, and the handler
-// does nothing but unlink, rmdir and raise, which are async-signal-safe.
+// does nothing but kill, waitpid, unlink, rmdir and raise, which are
+// async-signal-safe.
 Slot g_slots[kSlots];
 bool g_installed = false;
+// The child being waited for (ForwardToChild); 0 when none.
+volatile sig_atomic_t g_child = 0;
 
 extern "C" void remove_and_end(int signal) {
+  if (const pid_t child = g_child; child > 0) {
+    kill(child, signal);
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = kSlots - 1; i >= 0; --i) {
       Slot& slot = g_slots[i];
@@ -70,6 +82,21 @@ SignalsHeld::SignalsHeld() {
 }
 
 SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+ForwardToChild::ForwardToChild(pid_t child) {
+  SignalsHeld held;
+  install_handlers();
+  g_child = child;
+}
+
+ForwardToChild::~ForwardToChild() {
+  SignalsHeld held;
+  g_child = 0;
+}
+
+void forward_signal_to_child(int signal) {
+  if (const pid_t child = g_child; child > 0) kill(child, signal);
+}
 
 RemoveOnSignal::RemoveOnSignal(std::string_view host_path, Kind kind) {
   if (host_path.empty() || host_path.size() >= PATH_MAX) return;

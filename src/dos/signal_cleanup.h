@@ -44,8 +44,31 @@ class SignalsHeld {
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
 
+  // The mask from before, which a child started meanwhile is to have.
+  const sigset_t& previous() const { return previous_; }
+
  private:
   sigset_t previous_;
 };
+
+// While it lives, a signal that ends this program (SIGINT, SIGTERM, SIGHUP, and
+// those a program catches itself with dos::BreakKeyWatch) goes on to the child
+// it names first: a kill of a batch builder or TELSO alone ends what they
+// started too, instead of leaving an uploader waiting on the port for ever.
+// Where the signal ends the program at once (the handler of RemoveOnSignal),
+// the program first waits for the child to end, so that the child has put
+// back what it holds (the port, the driver) before its caller sees it go. Made
+// with the signals held, right after the child is started.
+class ForwardToChild {
+ public:
+  explicit ForwardToChild(pid_t child);
+  ~ForwardToChild();
+  ForwardToChild(const ForwardToChild&) = delete;
+  ForwardToChild& operator=(const ForwardToChild&) = delete;
+};
+
+// Hands the signal to the child that ForwardToChild names, if any; safe in a
+// signal handler.
+void forward_signal_to_child(int signal);
 
 }  // namespace dos

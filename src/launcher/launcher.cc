@@ -100,6 +100,7 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
   }
   std::vector<std::string> environment;
   if (!host.run.empty()) environment.push_back(std::string(dos::kDriverRunVariable) + "=" + host.run);
+  const auto interrupted = [&] { return host.interrupted && host.interrupted(); };
   int status = common::kStatusDone;
   std::size_t sent = 0;
   // The first failure of the link ends the sending: the files after it would
@@ -117,12 +118,18 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
       status = common::kStatusUploadFailed;
       continue;
     }
-    if (host.runner->run(cycle.load, environment) != 0) {
+    const int loaded = host.runner->run(cycle.load, environment);
+    if (interrupted()) {
+      host.runner->run(cycle.unload, environment);
+      return common::kStatusUploadFailed;
+    }
+    if (loaded != 0) {
       return stop("the serial link driver KOMDRV.EXE did not load (the line above says why)",
                   "KOMDRV_PORT and that the cable's adapter is plugged in");
     }
     const int uploaded = host.runner->run(cycle.upload, environment);
     host.runner->run(cycle.unload, environment);
+    if (interrupted()) return common::kStatusUploadFailed;
     if (uploaded != 0) {
       return stop(file + " did not reach the organiser (the lines above say why)",
                   "that the organiser is on and set to receive an add-in, and the cable");

@@ -27,6 +27,9 @@ struct Host {
   // (dos::kDriverRunVariable), so that the uploads use only the driver this
   // run loaded; empty: none is handed on.
   std::string run;
+  // True once a signal asked the run to end (the break key); may be empty.
+  // The cycle under way unloads its driver, and no further one starts.
+  std::function<bool()> interrupted;
 };
 
 // TELSO ends with the statuses of common/exit_status.h: kStatusUploadFailed

@@ -9,6 +9,7 @@
 #include "src/common/exit_status.h"
 #include "src/common/help_texts.h"
 #include "src/common/program_directory.h"
+#include "src/dos/break_key.h"
 #include "src/launcher/batch_progress.h"
 #include "src/dos/file.h"
 #include "src/dos/program_path.h"
@@ -16,9 +17,11 @@
 #include "src/dos/terminal.h"
 #include "src/launcher/launcher.h"
 
-int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso)) return *status;
+namespace {
+
+int run_telso(int argc, char** argv) {
   launcher::Host host;
+  host.interrupted = dos::break_pressed;
   host.program_path = dos::program_path();
   host.program_directory = common::program_directory();
   dos::RunFolder scratch;
@@ -48,4 +51,16 @@ int main(int argc, char** argv) {
   }
   host.run = scratch.path();
   return launcher::run_launcher(files, host);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso)) return *status;
+  // A signal ends the command under way (it goes on to it), then the driver
+  // is unloaded and the run's folder removed before TELSO ends by it.
+  dos::BreakKeyWatch watch;
+  const int status = run_telso(argc, argv);
+  if (dos::break_pressed()) dos::end_by_break();
+  return status;
 }

@@ -1,6 +1,7 @@
 // The chain from TELSOP to FOLMA&TX against the organiser simulator, over a
 // pseudo-terminal. Every test runs on a kit of its own, with a device registry
 // of its own (KIT_DEVICE_REGISTRY).
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -547,6 +548,52 @@ TEST_F(FolmaTxTest, AnOrganiserThatVanishesAfterTheFirstOfFiveEndsTheRun) {
   EXPECT_NE(r.err.find("sending stopped"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("memo2.txt"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(", 1 sent, 1 not sent"), std::string::npos) << r.err;
+}
+
+// The processes (zombies aside) whose environment holds the entry.
+std::vector<std::string> processes_with(const std::string& entry) {
+  std::vector<std::string> found;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename().string();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string environ;
+    try {
+      environ = kit_test::read_file(e.path().string() + "/environ");
+    } catch (...) {
+      continue;
+    }
+    if (environ.find(entry + '\0') != std::string::npos) found.push_back(pid);
+  }
+  return found;
+}
+
+// SIGTERM to FOLMA&TX while TELSOP waits on the port: every program of the
+// chain ends, the port gets its settings back, and the driver is unloaded.
+// (TELSO and TELSOP used to stay, waiting on the port for ever.)
+TEST_F(FolmaTxTest, ASignalEndsEveryProgramOfTheChainAndPutsThePortBack) {
+  dos::PseudoTerminal line;
+  std::string error;
+  ASSERT_TRUE(dos::open_pseudo_terminal(&line, &error)) << error;
+  const std::string mark = "CHAIN_SIGNAL_TEST=" + std::to_string(::getpid());
+  const std::vector<std::string> env = tree_.environment(
+      {"KIT_DEVICE_REGISTRY=" + registry_path(), "COMSPEC=" + program("COMMAND"),
+       "KOMDRV_PORT=" + line.peer_path(), mark});
+  kit_test::Process folma({program("FOLMA&TX"), scratch_ / "docs"}, scratch_ / "run.out", scratch_ / "run.err",
+                          env);
+  bool held = false;
+  for (int i = 0; i < 2000 && !held; ++i) {
+    held = !line.peer_settings_unchanged();
+    if (!held) ::usleep(10000);
+  }
+  ASSERT_TRUE(held) << kit_test::read_file(scratch_ / "run.err");
+  EXPECT_GE(processes_with(mark).size(), 3u);  // FOLMA&TX, TELSO, TELSOP at least
+  ::kill(folma.pid(), SIGTERM);
+  const kit_test::Finished f = folma.wait(20);
+  EXPECT_FALSE(f.exited);
+  EXPECT_EQ(f.status, SIGTERM);
+  EXPECT_EQ(processes_with(mark), std::vector<std::string>{});
+  EXPECT_TRUE(line.peer_settings_unchanged());
+  EXPECT_FALSE(aux());
 }
 
 }  // namespace
