@@ -136,8 +136,10 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
       shown.find("add-in 1 of 2: " + (dir / "A00.adi") + ", 7680 bytes; about 0:03 left at 38400 bit/s");
   const std::size_t second =
       shown.find("add-in 2 of 2: " + (dir / "A01.adi") + ", 3000 bytes; about 0:01 left at 38400 bit/s");
+  const std::size_t total = shown.find("2 add-ins to send, 10680 bytes; about 0:03 at 38400 bit/s");
   EXPECT_NE(first, std::string::npos) << shown;
   EXPECT_NE(second, std::string::npos) << shown;
+  EXPECT_LT(total, first) << shown;
   EXPECT_LT(first, second);
   EXPECT_NE(shown.find("\rsent: 7680 of 7680 bytes (100%)"), std::string::npos) << shown;
 
