@@ -76,6 +76,12 @@ bool run_process(const std::string& host_path, const std::vector<std::string>& a
     forward.emplace(pid);
     child = pid;
   }
+  // The child is let go of before it is reaped: once reaped, its number may
+  // be another process's, which no signal may then reach.
+  siginfo_t info;
+  while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  forward.reset();
   int wait_status = 0;
   while (waitpid(child, &wait_status, 0) < 0) {
     if (errno != EINTR) {

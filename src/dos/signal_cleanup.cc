@@ -32,12 +32,11 @@ bool g_installed = false;
 volatile sig_atomic_t g_child = 0;
 
 extern "C" void remove_and_end(int signal) {
-  if (const pid_t child = g_child; child > 0) {
-    kill(child, signal);
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  // The child is told first and waited for last: its ending does not hold up
+  // this program's own cleaning, and the caller sees the program go only once
+  // the child has put back what it holds.
+  const pid_t child = g_child;
+  if (child > 0) kill(child, signal);
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = kSlots - 1; i >= 0; --i) {
       Slot& slot = g_slots[i];
@@ -47,6 +46,11 @@ extern "C" void remove_and_end(int signal) {
       } else {
         unlink(slot.path);
       }
+    }
+  }
+  if (child > 0) {
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
   }
   // The handler was installed with SA_RESETHAND: the signal, blocked while it
