@@ -291,8 +291,12 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan,
                const std::vector<std::string>& temporaries, const std::string& made_list) {
   std::vector<std::string> environment = {std::string(dos::kMadeFilesVariable) + "=" + made_list};
   if (!plan.titled_file.empty()) {
+    // The add-ins' titles name the document as the user spells it
+    // (Documents\memo.txt, not DOCUMENTS\MEMO.TXT), with DOS separators.
+    std::string document = dos::restore_spelling(plan.document, run->spelling);
+    std::replace(document.begin(), document.end(), '/', '\\');
     environment.push_back(std::string(common::kDocumentTitleVariable) + "=" +
-                          common::encode_document_title(plan.titled_file, plan.document));
+                          common::encode_document_title(plan.titled_file, document));
   }
   const auto run_all = [&](std::span<const std::string> steps) {
     for (const std::string& step : steps) {

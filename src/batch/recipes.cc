@@ -101,6 +101,7 @@ void through_text_file(const PathPieces& p, TemporaryNames* names, RecipeLines* 
   lines->add(program(p, converter).text(before_input).name(input).text(" >").name(tmp));
   lines->add(program(p, "DOCPAK").text(docpak_option).name(tmp).text(" >NUL"));
   lines->add(del(tmp));
+  lines->stands_for(tmp, input);
 }
 
 void fallback(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {
@@ -115,6 +116,7 @@ void text(const PathPieces& p, const Content& content, TemporaryNames* names, Re
   const std::string input = cat(p.dir, p.base, p.extension);
   if (content.shift_jis && p.base == p.short_name) {
     lines->add(program(p, "DOCPAK").text(" ").name(input).text(" >NUL"));
+    lines->stands_for(input, input);  // under the name as the user spells it
     return;
   }
   names->reserve(p.dir, p.base + p.extension);
@@ -159,6 +161,7 @@ void bitmap(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLi
   lines->add(program(p, "MONOCUT").text(" ").name(input).text(" /O ").name(mono));
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
+  lines->stands_for(mono, input);
 }
 
 // The picture converters leave their bitmap beside the input under its name
@@ -203,6 +206,7 @@ void gif(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines
   lines->add(program(p, "PICPAK").text(" ").name(mono).text(" >NUL"));
   lines->add(del(mono));
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
+  lines->stands_for(mono, cat(p.dir, p.base, p.extension));
 }
 
 // A converter that leaves its bitmap beside the input (PHOLODE, IMGLODE): the
@@ -226,6 +230,7 @@ void through_bitmap(const PathPieces& p, TemporaryNames* names, RecipeLines* lin
   lines->add(del(bitmap));
   lines->add(del(mono));
   if (in.copied) lines->add(del(cat(p.dir, in.base, p.extension)));
+  lines->stands_for(mono, cat(p.dir, p.base, p.extension));
 }
 
 void jpeg(const PathPieces& p, const Content&, TemporaryNames* names, RecipeLines* lines) {

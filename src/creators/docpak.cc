@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <optional>
 #include <vector>
 
-#include "src/common/document_title.h"
 #include "src/common/exit_status.h"
 #include "src/common/shift_jis.h"
 #include "src/creators/assembly.h"
@@ -17,17 +14,10 @@
 namespace creators::docpak {
 namespace {
 
-// The title line of the answer file: from the input name or from the file's text.
-bool read_title(dos::File& input, const Arguments& args, const std::string& input_name, std::string* title) {
-  if (args.title_offset == kNoTitleOffset) {
-    // A copy that a batch builder made stands for its document.
-    const std::optional<std::string> document =
-        common::document_for(std::getenv(common::kDocumentTitleVariable), args.file);
-    *title = title_from_name(document ? *document : input_name);
-    return true;
-  }
+// The first line of the text from byte `offset` on.
+bool read_title_line(dos::File& input, std::uint8_t offset, std::string* title) {
   title->clear();
-  if (!input.seek(args.title_offset)) return false;
+  if (!input.seek(offset)) return false;
   std::array<char, 512> chunk;
   for (;;) {
     std::ptrdiff_t got = input.read(chunk.data(), chunk.size());
@@ -35,6 +25,26 @@ bool read_title(dos::File& input, const Arguments& args, const std::string& inpu
     if (got == 0) return true;
     if (take_title_text({chunk.data(), static_cast<std::size_t>(got)}, title)) return true;
   }
+}
+
+// The title line of the answer file: from the input name (the document's, when
+// a batch builder made the input from one) or from the file's text. The first
+// line of a text that makes several add-ins (a log's, for each of its 108) says
+// nothing of where they came from: the document's own name goes before it.
+bool read_title(dos::File& input, const Arguments& args, const std::string& input_name, bool several,
+                std::string* title) {
+  const std::string name = document_name(args.file, input_name);
+  if (args.title_offset == kNoTitleOffset) {
+    *title = title_from_name(name);
+    return true;
+  }
+  if (!read_title_line(input, args.title_offset, title)) return false;
+  if (args.title_offset != 0 || !several) return true;
+  const std::string base = title_from_name(name.substr(name.find_last_of("\\/") + 1));
+  // Room for the title line's " -" and a suffix of up to three digits.
+  const std::size_t room = kTitleLineMax - 5;
+  *title = base + ": " + title_start(*title, room > base.size() + 2 ? room - base.size() - 2 : 0);
+  return true;
 }
 
 }  // namespace
@@ -71,10 +81,13 @@ int run(std::span<const std::string> args, const Context& env) {
   dos::File input;
   if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return common::kStatusFailed;
 
+  // Messages name the user's document, not a copy a batch builder made of it.
+  const std::string shown = document_name(arguments.file, input_name);
   std::string title;
   std::int64_t remaining = input.length();
-  if (!read_title(input, arguments, input_name, &title) || remaining < 0) {
-    *env.err << input_name << ":Can't read.\n";
+  if (remaining < 0 ||
+      !read_title(input, arguments, input_name, remaining > static_cast<std::int64_t>(kBlockSize), &title)) {
+    *env.err << shown << ":Can't read.\n";
     return common::kStatusFailed;
   }
 
@@ -89,7 +102,7 @@ int run(std::span<const std::string> args, const Context& env) {
     // A file that shrank while it was read gives fewer bytes than its length
     // promised: a block made of them would repeat an earlier one.
     if (!input.seek(position) || input.read_full(block.data(), want) != static_cast<std::ptrdiff_t>(want)) {
-      *env.err << input_name << ":Can't read.\n";
+      *env.err << shown << ":Can't read.\n";
       return common::kStatusFailed;
     }
     std::int64_t advance = kBlockSize;

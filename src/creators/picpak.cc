@@ -8,6 +8,7 @@
 #include "src/creators/bitmap.h"
 #include "src/creators/cached_reader.h"
 #include "src/creators/frame.h"
+#include "src/creators/title.h"
 
 namespace creators::picpak {
 namespace {
@@ -43,17 +44,19 @@ int run(std::span<const std::string> args, const Context& env) {
   dos::File input;
   if (!open_input(env, kPicpak, args[0], &input_name, &input)) return common::kStatusFailed;
 
+  // Messages name the user's picture, not the one-bit copy made of it.
+  const std::string shown = document_name(args[0], args[0]);
   std::array<std::uint8_t, kHeaderSize> header{};
   const std::int64_t length = input.length();
   const std::ptrdiff_t got = input.read_full(header.data(), header.size());
   if (got < 0 || length < 0) {
-    *env.err << input_name << ":Can't read.\n";
+    *env.err << shown << ":Can't read.\n";
     return common::kStatusFailed;
   }
   Bitmap bitmap;
   if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)},
                                    static_cast<std::uint64_t>(length), &bitmap),
-                       args[0], *env.err)) {
+                       shown, *env.err)) {
     return common::kStatusFailed;
   }
 
@@ -67,12 +70,15 @@ int run(std::span<const std::string> args, const Context& env) {
     short_read = short_read || got != n;
     return got;
   };
+  // The user's name for the picture (a one-bit copy stands for it), in
+  // Shift-JIS, as the organiser shows it.
+  const std::string title = title_from_name(document_name(args[0], input_name));
   auto block = std::make_unique<PageBlock>();
   bool all_made = true, any_black = false;
   for (std::uint64_t p = 0; p < g.pages; ++p) {
     build_page(bitmap, g, p, read_at, block.get());
     if (reader.failed() || short_read) {
-      *env.err << input_name << ":Can't read.\n";
+      *env.err << shown << ":Can't read.\n";
       return common::kStatusFailed;
     }
     // A blank page would cost a transfer and show nothing; the others keep
@@ -81,13 +87,13 @@ int run(std::span<const std::string> args, const Context& env) {
     any_black = true;
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
-    AddinOutcome outcome =
-        assemble_addin(env, kPicpak, input_name, suffix, input_name + " page:" + suffix, {&region, 1});
+    const std::string title_line = fit_title(title, kTitleLineMax - 6 - suffix.size()) + " page:" + suffix;
+    AddinOutcome outcome = assemble_addin(env, kPicpak, input_name, suffix, title_line, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
   }
   if (!any_black) {
-    *env.err << args[0] << ":has no black pixel.\n";
+    *env.err << shown << ":has no black pixel.\n";
     return common::kStatusFailed;
   }
   return all_made ? common::kStatusDone : common::kStatusNotMade;

@@ -1,7 +1,9 @@
 #include "src/creators/title.h"
 
+#include <cstdlib>
 #include <vector>
 
+#include "src/common/document_title.h"
 #include "src/common/shift_jis.h"
 #include "converters/text/cp932_table.h"
 #include "converters/text/utf8_char.h"
@@ -43,6 +45,23 @@ std::string title_from_name(std::string_view name) {
   for (const char32_t c : characters) at = cp932.encode(c, at);
   sjis.resize(static_cast<std::size_t>(at - sjis.data()));
   return sjis;
+}
+
+std::string document_name(std::string_view file, std::string_view input_name) {
+  const std::optional<std::string> document =
+      common::document_for(std::getenv(common::kDocumentTitleVariable), file);
+  return document ? *document : std::string(input_name);
+}
+
+std::string title_start(std::string_view title, std::size_t limit) {
+  std::size_t end = 0;
+  while (end < title.size()) {
+    const std::size_t n =
+        common::is_shift_jis_lead(static_cast<std::uint8_t>(title[end])) && end + 1 < title.size() ? 2 : 1;
+    if (end + n > limit) break;
+    end += n;
+  }
+  return std::string(title.substr(0, end));
 }
 
 std::string fit_title(std::string_view title, std::size_t limit) {

@@ -23,4 +23,13 @@ std::string title_from_name(std::string_view name);
 // document's own name stays and no two-byte character is cut.
 std::string fit_title(std::string_view title, std::size_t limit);
 
+// The name `file` goes by for the user: the document a batch builder says it
+// stands for (KIT_DOCUMENT_TITLE: a copy under the short name, a converted
+// text, a one-bit picture), else `input_name`.
+std::string document_name(std::string_view file, std::string_view input_name);
+
+// The longest start of a Shift-JIS title of at most `limit` bytes that ends on
+// a character boundary.
+std::string title_start(std::string_view title, std::size_t limit);
+
 }  // namespace creators

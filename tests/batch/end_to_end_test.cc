@@ -356,8 +356,9 @@ std::string addin_title(const std::string& addin) {
   return addin.substr(18, length);
 }
 
-// Titles the organiser can show: a document's own name, in Shift-JIS, at most
-// 128 bytes with the suffix, a deep path cut from the front at a separator.
+// Titles the organiser can show: a document's own name as the user spells it,
+// in Shift-JIS, at most 128 bytes with the suffix, a deep path cut from the
+// front at a separator.
 TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
   REQUIRE_TREE(tree, all_programs());
   std::string deep = "trips";
@@ -383,9 +384,9 @@ TEST(FolmaEndToEnd, TitlesAreTheDocumentsNameInShiftJis) {
   const std::string long_title = addin_title(itinerary);
   EXPECT_LE(long_title.size(), 128u);
   EXPECT_EQ(long_title.substr(0, 2), "\x81\x63");  // …
-  EXPECT_THAT(long_title, ::testing::EndsWith("\\TRIPS\\ITINERARY.TXT -00"));
+  EXPECT_THAT(long_title, ::testing::EndsWith("\\trips\\itinerary.txt -00"));
   EXPECT_THAT(addin_title(memo),
-              ::testing::EndsWith("\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x81\x83\x82.TXT -00"));
+              ::testing::EndsWith("\\docs\\\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x81\x83\x82.txt -00"));
 }
 
 // The batch builders upper-case paths, and lookups take an exact match first:

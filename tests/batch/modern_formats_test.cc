@@ -171,6 +171,48 @@ TEST(ModernFormatsEndToEnd, MarkdownIsRenderedWithoutItsMarks) {
   EXPECT_THAT(note.text, HasSubstr("Plain note"));
 }
 
+// Every add-in's title names the user's own file as they spell it, in
+// Shift-JIS: a picture's names the picture, not its one-bit copy; a text's
+// keeps its case; a log's 108 add-ins, titled by its first line, say whose
+// line it is.
+TEST(ModernFormatsEndToEnd, TitlesNameTheUsersFilesAsTheySpellThem) {
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "NKF", "PHOLODE", "PICLODE", "IMGLODE", "MONOCUT", "PICPAK", "DOCPAK",
+                      "BASE.DAT", "PICTT030.DAT", "DOCTT040.DAT"});
+  const std::string photos = "\xE5\x86\x99\xE7\x9C\x9F 2024";  // 写真 2024
+  const std::string photos_sjis = "\x8E\xCA\x90\x5E 2024";
+  ASSERT_TRUE(tree.add_directory(photos));
+  ASSERT_TRUE(tree.add_directory("Documents"));
+  const fx::Rgba picture = fx::blocks(64, 32);
+  ASSERT_TRUE(tree.add_file(photos + "/IMG_20240501_101530.JPG", fx::make_jpeg(picture)));
+  ASSERT_TRUE(tree.add_file(photos + "/Holiday.gif", fx::make_gif(picture)));
+  ASSERT_TRUE(tree.add_file(photos + "/Screen shot.png", fx::make_png(picture, {2, 8})));
+  ASSERT_TRUE(tree.add_file("Documents/memo.txt", "memo\r\n"));
+  ASSERT_TRUE(tree.add_file("Documents/Meeting notes.txt", "notes\r\n"));
+  std::string log = "2024-05-01 10:15:30 server started\n";
+  while (log.size() < 60000) log += "2024-05-01 10:15:31 request served\n";
+  ASSERT_TRUE(tree.add_file("Documents/server.log", log));
+
+  const kit_test::KitRunResult run = tree.run("FOLMA", {"Documents", photos}, tree.docs());
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> titles;
+  for (const std::string& name : tree.list()) {
+    if (!name.ends_with(".adi")) continue;
+    const ReadBack r = read_back(tree, name);
+    ASSERT_TRUE(r.ok) << name;
+    titles.push_back(r.title);
+  }
+  EXPECT_THAT(titles, ::testing::UnorderedElementsAreArray(std::vector<std::string>{
+                          photos_sjis + "\\IMG_20240501_101530.JPG page:0",
+                          photos_sjis + "\\Holiday.gif page:0",
+                          photos_sjis + "\\Screen shot.png page:0",
+                          "Documents\\memo.txt -00",
+                          "Documents\\Meeting notes.txt -00",
+                          "server.log: 2024-05-01 10:15:30 server started -00",
+                          "server.log: 2024-05-01 10:15:30 server started -01",
+                          "server.log: 2024-05-01 10:15:30 server started -02",
+                      }));
+}
+
 // A file of a new kind that its converter cannot read fails alone, with one
 // line, and leaves nothing; one whose content contradicts its extension is
 // skipped.

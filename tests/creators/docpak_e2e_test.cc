@@ -59,7 +59,8 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
   const std::size_t starts[] = {0, 27999, 55999};
   for (int n = 0; n < 3; ++n) {
     MadeAddin made = read_addin(docs / ("NOVEL0" + std::to_string(n) + ".adi"));
-    EXPECT_EQ(made.title, "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw -0" + std::to_string(n));
+    // The first line is every add-in's title: the name says which document they are of.
+    EXPECT_EQ(made.title, "NOVEL.TXT: abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw -0" + std::to_string(n));
     const std::size_t end = std::min<std::size_t>(starts[n] + 28000, text.size());
     expect_patched(made, kDocpak, {padded(Bytes(text.begin() + starts[n], text.begin() + end))});
   }
@@ -176,7 +177,8 @@ std::uint32_t run_checksum(const std::string& dir, const std::string& base, int*
 }
 
 // Block 1 of this text ends on the second byte of 0x83 0x91, which lies in the
-// lead range: block 2 begins after it, not with it.
+// lead range: block 2 begins after it, not with it. With /0 the nine add-ins'
+// titles begin with the file's name before the text's first line.
 TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
   KIT_TEST_NEEDS_CORPUS();
   KitCopy kit;
@@ -184,7 +186,7 @@ TEST(DocpakEndToEnd, GoldenChecksumsOfACorpusText) {
     std::vector<std::string> option;
     int count;
     std::uint32_t crc;
-  } cases[] = {{{}, 9, 0xa4b4ef7a}, {{"/0"}, 9, 0x8595fb58}, {{"/8"}, 9, 0x3317d209}};
+  } cases[] = {{{}, 9, 0xa4b4ef7a}, {{"/0"}, 9, 0xc41fbce3}, {{"/8"}, 9, 0x3317d209}};
   for (const auto& c : cases) {
     dos::ScratchDirectory docs;
     write_file(docs / "KOJIKI.TXT", read_bytes(kit_test::corpus_path("text/sjis-aozora-kojiki-51732.txt")));

@@ -174,7 +174,7 @@ TEST_F(SyncTest, ChangedAndNewDocumentsSendTheirAddinsAlone) {
   const kit_test::KitRunResult r = sync(sim);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("changed: docs/memo.txt (1 add-in)\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("  its earlier add-ins are still on the organiser: \"DOCS\\MEMO.TXT -00\" (sent "),
+  EXPECT_NE(r.out.find("  its earlier add-ins are still on the organiser: \"docs\\memo.txt -00\" (sent "),
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("veskan forget '" + tree_.docs() + "/memo.txt'"), std::string::npos) << r.out;
@@ -193,7 +193,7 @@ TEST_F(SyncTest, ChangedAndNewDocumentsSendTheirAddinsAlone) {
   kit_test::KitRunResult status = veskan({"status", "docs"});
   EXPECT_EQ(status.status, 0) << status.err;
   EXPECT_NE(
-      status.out.find("gone: " + tree_.docs() + "/old.txt: 1 add-in still on the organiser: \"DOCS\\OLD.TXT"),
+      status.out.find("gone: " + tree_.docs() + "/old.txt: 1 add-in still on the organiser: \"docs\\old.txt"),
       std::string::npos)
       << status.out;
   EXPECT_NE(status.out.find("changed: docs/memo.txt"), std::string::npos) << status.out;
@@ -214,7 +214,7 @@ TEST_F(SyncTest, ChangedAndNewDocumentsSendTheirAddinsAlone) {
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(count_of(listed.out, "\n"), 5u) << listed.out;
   EXPECT_EQ(count_of(listed.out, "(forgotten "), 2u) << listed.out;
-  EXPECT_EQ(listed.out.find("\"DOCS\\NEW.TXT -00\""), 22u) << listed.out;
+  EXPECT_EQ(listed.out.find("\"docs\\new.txt -00\""), 22u) << listed.out;
 }
 
 // status and --dry-run make nothing in the folder and send nothing (no port
