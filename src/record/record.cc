@@ -10,7 +10,7 @@ namespace {
 
 // The schema's version, kept in PRAGMA user_version: a record of a later
 // version is left alone, one of an earlier version is brought up to this one.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE addins (
@@ -24,6 +24,7 @@ CREATE TABLE addins (
   document_size INTEGER,
   document_mtime_ns INTEGER,
   document_sha256 TEXT,
+  document_addins INTEGER,
   port TEXT NOT NULL,
   program TEXT NOT NULL,
   sent_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),
@@ -32,12 +33,19 @@ CREATE TABLE addins (
 CREATE INDEX addins_by_addin ON addins (organiser, addin_sha256);
 CREATE INDEX addins_by_document ON addins (organiser, document_sha256);
 CREATE INDEX addins_by_path ON addins (organiser, document_path);
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 )";
+
+// From each version to the next.
+constexpr const char* kUpgrades[] = {
+    // 1 to 2: how many add-ins the document made, so that a document the
+    // organiser got only some of is told from one it holds whole.
+    "ALTER TABLE addins ADD COLUMN document_addins INTEGER; PRAGMA user_version = 2;",
+};
 
 constexpr const char* kColumns =
     "id, organiser, addin_sha256, title, viewer, addin_size, document_path, document_size, "
-    "document_mtime_ns, document_sha256, port, program, sent_at, forgotten_at";
+    "document_mtime_ns, document_sha256, port, program, sent_at, forgotten_at, document_addins";
 
 // How long a run waits for another's write, and how often it looks again.
 constexpr int kBusyWaitMs = 10000;
@@ -143,6 +151,7 @@ Row read_row(const Statement& s) {
   row.program = s.text(11);
   row.sent_at = s.text(12);
   row.forgotten_at = s.text(13);
+  row.document.addins = static_cast<int>(s.integer(14));
   return row;
 }
 
@@ -230,8 +239,9 @@ bool Record::open(const std::string& path, std::string* error) {
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
-    if (version == 0) {
-      if (const int made = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr); made != SQLITE_OK) {
+    for (int from = version; from < kSchemaVersion; ++from) {
+      const char* sql = from == 0 ? kSchema : kUpgrades[from - 1];
+      if (const int made = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); made != SQLITE_OK) {
         const int code = sqlite3_extended_errcode(db);
         const std::string detail = sqlite3_errmsg(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -239,6 +249,7 @@ bool Record::open(const std::string& path, std::string* error) {
         *error = failure(path, code != SQLITE_OK ? code : made, detail);
         return false;
       }
+      if (from == 0) break;
     }
     // Committing writes the header even of a record that is already there: a
     // record that can be read but not written is found here, before anything
@@ -353,8 +364,8 @@ bool Record::rows_of_gone_documents(std::string_view organiser, std::string_view
 bool Record::add_row(Row* row, std::string* error) {
   Statement s(db_.get(),
               "INSERT INTO addins (organiser, addin_sha256, title, viewer, addin_size, document_path, "
-              "document_size, document_mtime_ns, document_sha256, port, program) "
-              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11) RETURNING id, sent_at");
+              "document_size, document_mtime_ns, document_sha256, port, program, document_addins) "
+              "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) RETURNING id, sent_at");
   if (!s.prepared()) return (*error = failure(path_, s.code(), sqlite3_errmsg(db_.get())), false);
   s.bind(1, row->organiser);
   s.bind(2, row->addin_sha256);
@@ -363,7 +374,13 @@ bool Record::add_row(Row* row, std::string* error) {
   s.bind(5, row->addin_size);
   if (row->document.path.empty()) {
     for (int i = 6; i <= 9; ++i) s.bind_null(i);
+    s.bind_null(12);
   } else {
+    if (row->document.addins > 0) {
+      s.bind(12, std::int64_t{row->document.addins});
+    } else {
+      s.bind_null(12);
+    }
     s.bind(6, row->document.path);
     s.bind(7, row->document.size);
     s.bind(8, row->document.mtime_ns);

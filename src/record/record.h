@@ -36,6 +36,9 @@ struct Document {
   std::int64_t size = 0;      // bytes
   std::int64_t mtime_ns = 0;  // time of last modification, ns since 1970
   std::string sha256;         // of its bytes, hexadecimal
+  // How many add-ins it made, of which this row is one; 0: not known (the
+  // sender was not told).
+  int addins = 0;
 };
 
 // One add-in the organiser confirmed stored.

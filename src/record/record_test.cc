@@ -241,6 +241,37 @@ void make_foreign(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
+// A record of the first version is brought up to this one in place: its
+// rows stay, and say nothing of how many add-ins their documents made.
+TEST(RecordOpen, FirstVersionIsBroughtUpToDate) {
+  dos::ScratchDirectory dir;
+  const std::string path = dir / "record.sqlite";
+  make_foreign(
+      path,
+      "CREATE TABLE addins (id INTEGER PRIMARY KEY, organiser TEXT NOT NULL, addin_sha256 TEXT NOT NULL,"
+      " title TEXT NOT NULL, viewer TEXT NOT NULL, addin_size INTEGER NOT NULL, document_path TEXT,"
+      " document_size INTEGER, document_mtime_ns INTEGER, document_sha256 TEXT, port TEXT NOT NULL,"
+      " program TEXT NOT NULL, sent_at TEXT NOT NULL DEFAULT (strftime('%Y-%m-%dT%H:%M:%SZ', 'now')),"
+      " forgotten_at TEXT);"
+      "INSERT INTO addins VALUES (1, 'default', 'aa', 'memo', 'txtread', 100, '/docs/memo.txt', 5, 7,"
+      " 'd1', '/dev/ttyUSB0', 'TELSO', '2027-01-01T10:00:00Z', NULL);"
+      "PRAGMA user_version = 1;");
+  Record record;
+  std::string error;
+  ASSERT_TRUE(record.open(path, &error)) << error;
+  Row row = row_of("default", "bb", "/docs/memo.txt", "d1");
+  row.document.addins = 2;
+  ASSERT_TRUE(record.add_row(&row, &error)) << error;
+  std::vector<Row> rows;
+  ASSERT_TRUE(record.rows_of_document_sha("default", "d1", &rows, &error)) << error;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].title, "memo");
+  EXPECT_EQ(rows[0].document.addins, 0);
+  EXPECT_EQ(rows[1].document.addins, 2);
+  Record again;
+  ASSERT_TRUE(again.open(path, &error)) << error;
+}
+
 // A file that is not this record is reported, named, and left as it was: it
 // is never taken for an empty record nor written over.
 TEST(RecordOpen, DamagedOrForeignRecordIsReportedAndKept) {

@@ -1,5 +1,6 @@
 #include "src/veskan/sync.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -102,7 +103,17 @@ bool make_plan(const CommandLine& line, record::Record& record, Plan* plan, std:
       for (record::Row& row : by_path) {
         if (row.document.sha256 != p.document.sha256) p.earlier.push_back(std::move(row));
       }
-      p.state = !p.held.empty() ? State::unchanged : !p.earlier.empty() ? State::changed : State::fresh;
+      // Unchanged only when the organiser holds every add-in the document
+      // made: a run stopped between two of a document's add-ins leaves it
+      // new, and the next sync sends the rest.
+      std::set<std::string> held_addins;
+      int made = 0;
+      for (const record::Row& row : p.held) {
+        held_addins.insert(row.addin_sha256);
+        made = std::max(made, row.document.addins);
+      }
+      const bool whole = !p.held.empty() && static_cast<int>(held_addins.size()) >= made;
+      p.state = whole ? State::unchanged : !p.earlier.empty() ? State::changed : State::fresh;
       plan->documents.push_back(std::move(p));
     }
     std::vector<record::Row> gone;
@@ -378,6 +389,7 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
         row.viewer = a.viewer;
         row.addin_size = a.size;
         row.document = p.document;
+        row.document.addins = static_cast<int>(outcomes[jobs[j].document].made.addins.size());
         row.port = port;
         row.program = kProgram;
         bool recorded = false;

@@ -316,6 +316,41 @@ TEST_F(SyncTest, AKilledSyncIsCompletedByTheNext) {
   EXPECT_EQ(history().size(), 5u);
 }
 
+// A document of several add-ins whose sync was killed after the first was
+// stored is not taken for sent: the next sync sends its other add-ins alone.
+TEST_F(SyncTest, ADocumentSentInPartIsCompletedByTheNext) {
+  std::string big;
+  for (int i = 0; big.size() < 45000; ++i) big += "line " + std::to_string(i) + " of a long log\r\n";
+  add("big.txt", big);
+  std::vector<std::string> received;
+  {
+    Simulator sim(tree_.root() + "/sim1", {"--call-delay=1500"});
+    const std::string out = tree_.root() + "/killed.out";
+    kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out,
+                          tree_.root() + "/killed.err", tree_.environment(settings()));
+    const std::int64_t start = dos::monotonic_microseconds();
+    while (history().empty() && run.running() && dos::monotonic_microseconds() - start < 60000000)
+      usleep(20000);
+    ASSERT_EQ(history().size(), 1u) << kit_test::read_file(out);
+    kill(run.pid(), SIGKILL);
+    run.wait(10);
+    received = sim.received();
+  }
+  const std::size_t made = static_cast<std::size_t>(history()[0].document.addins);
+  ASSERT_GE(made, 2u);
+  Simulator sim(tree_.root() + "/sim2");
+  const kit_test::KitRunResult r = sync(sim);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(
+      r.out.find("new: docs/big.txt (" + std::to_string(made) + " add-ins, 1 already on the organiser)\n"),
+      std::string::npos)
+      << r.out;
+  for (const std::string& sum : sim.received()) received.push_back(sum);
+  EXPECT_EQ(received.size(), made);
+  EXPECT_EQ(std::set<std::string>(received.begin(), received.end()).size(), made);
+  EXPECT_NE(sync(sim).out.find("unchanged: docs/big.txt\n"), std::string::npos);
+}
+
 // A line that hangs up stops the sending at once with one line, status 3;
 // what was confirmed is recorded and the next sync sends the rest.
 TEST_F(SyncTest, ALostLineStopsTheSendingAndTheNextSyncSendsTheRest) {
