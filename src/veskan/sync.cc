@@ -11,6 +11,7 @@
 #include "src/dos/file.h"
 #include "src/dos/host_files.h"
 #include "src/dos/monotonic.h"
+#include "src/dos/path.h"
 #include "src/link/packet_link.h"
 #include "src/link/progress_console.h"
 #include "src/link/upload.h"
@@ -64,7 +65,9 @@ bool make_plan(const CommandLine& line, record::Record& record, Plan* plan, std:
   }
   std::set<std::string> seen;
   for (const std::string& given : line.paths) {
-    const std::string folder = dos::absolute_host_path(given);
+    // The folder as it is spelt on disk, whatever the case it was given in:
+    // the record knows each document by that path.
+    const std::string folder = dos::absolute_host_path(dos::resolve(given));
     if (!dos::is_directory(folder)) {
       err << "veskan: " << given << ": not a folder\n";
       return false;

@@ -171,6 +171,9 @@ TEST_F(SyncTest, ChangedAndNewDocumentsSendTheirAddinsAlone) {
 
   kit_test::write_file(tree_.docs() + "/memo.txt", "second memo\r\n");
   add("new.txt", "a new memo\r\n");
+  const kit_test::KitRunResult page = veskan({"preview", "docs", "-o", "page.html"});
+  EXPECT_EQ(page.status, 0) << page.out << page.err;
+  EXPECT_NE(page.out.find("2 add-ins shown in page.html\n"), std::string::npos) << page.out;
   const kit_test::KitRunResult r = sync(sim);
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("changed: docs/memo.txt (1 add-in)\n"), std::string::npos) << r.out;
@@ -242,6 +245,13 @@ TEST_F(SyncTest, DryRunAndStatusSendNothing) {
       dry.out.find("1 would be sent, 0 already on the organiser, 0 failed, 1 not sent (too many add-ins)"),
       std::string::npos)
       << dry.out;
+  // preview: the page of what would be sent.
+  const kit_test::KitRunResult page = veskan({"preview", "docs", "-o", "page.html"}, no_port);
+  EXPECT_EQ(page.status, 0) << page.out << page.err;
+  EXPECT_NE(page.out.find(" add-ins shown in page.html\n"), std::string::npos) << page.out;
+  const std::string html = kit_test::read_file(tree_.root() + "/page.html");
+  EXPECT_NE(html.find("MEMO00.adi"), std::string::npos);
+  EXPECT_NE(html.find("BIG00.adi"), std::string::npos);
   EXPECT_EQ(tree_.list(), before);
   EXPECT_TRUE(history().empty());
 }
