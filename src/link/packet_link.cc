@@ -9,33 +9,31 @@ PacketLink::PacketLink(std::unique_ptr<LinkDevice> device, Console& console)
 
 void PacketLink::send_packet() {
   const std::ptrdiff_t sent = device_->write_bytes(packet_.data(), packet_.size());
-  if (sent != static_cast<std::ptrdiff_t>(packet_.size())) {
+  const std::size_t size = packet_.size();
+  packet_.clear();
+  if (sent != static_cast<std::ptrdiff_t>(size)) {
     console_.err("tarvo: sent unexpected size packet\n");
     throw SendFailed{};
   }
 }
 
 void PacketLink::send_com(std::string_view code, std::span<const std::uint8_t> data) {
-  packet_.clear();
   append_com_packet(&packet_, send_sequence_++, code, data);
   last_code_ = code;
   send_packet();
 }
 
 void PacketLink::send_data(std::string_view code, std::span<const std::uint8_t> coded_data) {
-  packet_.clear();
   append_data_packet(&packet_, send_sequence_++, code, coded_data);
-  send_packet();
+  if (packet_.size() >= kGatheredBytes) send_packet();
 }
 
 void PacketLink::send_ack() {
-  packet_.clear();
   append_ack_packet(&packet_, receive_sequence_);
   send_packet();
 }
 
 void PacketLink::send_can(std::string_view code) {
-  packet_.clear();
   append_can_packet(&packet_, send_sequence_++, code);
   last_code_ = code;
   send_packet();
@@ -43,7 +41,10 @@ void PacketLink::send_can(std::string_view code) {
 
 // Read bytes of the link device gives all n bytes, or throws: one call
 // settles each read.
-void PacketLink::read_exactly(std::uint8_t* buffer, std::size_t n) { device_->read_bytes(buffer, n); }
+void PacketLink::read_exactly(std::uint8_t* buffer, std::size_t n) {
+  flush();
+  device_->read_bytes(buffer, n);
+}
 
 bool PacketLink::read_sequence() {
   std::uint8_t field[kSequenceWidth];

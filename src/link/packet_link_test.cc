@@ -58,12 +58,39 @@ TEST_F(PacketLinkTest, SendsTheThreeExamplesByteForByte) {
   l.send_can("0000");
   log_.written.clear();
   l.send_data("101000", bytes_of("AB"));
+  l.flush();
   EXPECT_EQ(log_.written, concat({{0x02}, bytes_of("050008101000AB93")}));
+}
+
+// DATA packets wait for the packet after them, or for a read, and go out with
+// it in order; past kGatheredBytes they go out on their own.
+TEST_F(PacketLinkTest, DataPacketsGoOutWithThePacketAfterThem) {
+  PacketLink& l = link(ack_packet(0x03));
+  l.send_data("101001", bytes_of("A"));
+  l.send_data("101000", bytes_of("B"));
+  EXPECT_TRUE(log_.written.empty());
+  l.send_com("8201");
+  EXPECT_EQ(log_.written, concat({data_packet(0x00, "101001", bytes_of("A")),
+                                  data_packet(0x01, "101000", bytes_of("B")), com_packet(0x02, "8201")}));
+  log_.written.clear();
+  l.send_data("101000", bytes_of("C"));
+  EXPECT_TRUE(l.wait_ack());  // the read hands the gathered packet on first
+  EXPECT_EQ(log_.written, data_packet(0x03, "101000", bytes_of("C")));
+  log_.written.clear();
+  const std::vector<std::uint8_t> block(1024, 'x');
+  std::size_t sent = 0;
+  while (log_.written.empty()) {
+    l.send_data("101001", block);
+    sent += data_packet(0, "101001", block).size();
+  }
+  EXPECT_GE(sent, PacketLink::kGatheredBytes);
+  EXPECT_EQ(log_.written.size(), sent);
 }
 
 TEST_F(PacketLinkTest, LengthFieldsCountTheCodeAndTheData) {
   PacketLink& l = link();
   l.send_data("101001", std::vector<std::uint8_t>(1000, 'x'));
+  l.flush();
   EXPECT_EQ(std::string(log_.written.begin() + 3, log_.written.begin() + 7), "03EE");
   log_.written.clear();
   l.send_com("0202");
@@ -234,7 +261,8 @@ TEST_F(PacketLinkTest, ReceivingAComDropsOtherTypesSilently) {
   EXPECT_EQ(console_.errors, "");
 }
 
-// Each packet reaches the line in one write, whatever its type.
+// Each packet reaches the line in one write, a DATA packet with the packet
+// after it.
 TEST_F(PacketLinkTest, EachPacketGoesOutInOneWrite) {
   PacketLink& l = link();
   const std::vector<std::uint8_t> coded(1024, 'x');
@@ -242,7 +270,7 @@ TEST_F(PacketLinkTest, EachPacketGoesOutInOneWrite) {
   l.send_data("101001", coded);
   l.send_ack();
   l.send_can("0100");
-  EXPECT_EQ(log_.write_calls, 4);
+  EXPECT_EQ(log_.write_calls, 3);
   EXPECT_EQ(log_.written, concat({com_packet(0, "8910", bytes_of("10002015")),
                                   data_packet(1, "101001", coded), ack_packet(0xFF), can_packet(2, "0100")}));
 }
