@@ -14,6 +14,7 @@
 
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory_stream.h"
+#include "src/dos/folder_names.h"
 #include "src/dos/path.h"
 
 namespace dos {
@@ -189,6 +190,7 @@ bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string
     fd = ::open(host.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(dos_path, error);
+  if (flags & O_CREAT) note_entry_made(host);
   File opened(fd);
   if ((flags & O_NONBLOCK) && !check_readable(dos_path, fd, error)) return false;
   *file = std::move(opened);
@@ -196,7 +198,9 @@ bool open_file(std::string_view dos_path, OpenMode mode, File* file, std::string
 }
 
 bool delete_file(std::string_view dos_path, std::string* error) {
-  if (unlink(resolve(dos_path).c_str()) != 0) return fail(dos_path, error);
+  const std::string host = resolve(dos_path);
+  if (unlink(host.c_str()) != 0) return fail(dos_path, error);
+  note_entry_removed(host);
   return true;
 }
 
@@ -212,6 +216,8 @@ bool rename_file(std::string_view from, std::string_view to, std::string* error)
   // disk: the rename then just changes the case of its name.
   if (to_there && same_file(from, to)) {
     if (rename(host_from.c_str(), host_to.c_str()) != 0) return fail(from, error);
+    note_entry_removed(host_from);
+    note_entry_made(host_to);
     return true;
   }
   if (to_there && (file_exists(to) || is_directory(to))) {
@@ -221,6 +227,8 @@ bool rename_file(std::string_view from, std::string_view to, std::string* error)
   if (rename_no_replace(host_from.c_str(), host_to.c_str()) != 0) {
     return fail(errno == EEXIST ? to : from, error);
   }
+  note_entry_removed(host_from);
+  note_entry_made(host_to);
   return true;
 }
 
@@ -365,6 +373,7 @@ ReplacementFile::~ReplacementFile() {
   if (!host_temp_.empty()) {
     file_.close();
     unlink(host_temp_.c_str());
+    note_entry_removed(host_temp_);
   }
 }
 
@@ -399,6 +408,7 @@ bool ReplacementFile::open(std::string_view dos_target, std::string* error) {
       fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
+      note_entry_made(candidate);
       file_ = File(fd);
       host_temp_ = std::move(candidate);
       temp_entry_ = RemoveOnSignal(host_temp_, RemoveOnSignal::Kind::file);
@@ -414,6 +424,8 @@ bool ReplacementFile::commit(std::string* error) {
   if (!file_.close()) return fail(target_, error);
   if (host_temp_.empty()) return true;  // the null device
   if (rename(host_temp_.c_str(), host_target_.c_str()) != 0) return fail(target_, error);
+  note_entry_removed(host_temp_);
+  note_entry_made(host_target_);
   host_temp_.clear();
   temp_entry_ = RemoveOnSignal();
   return true;

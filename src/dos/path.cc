@@ -8,6 +8,7 @@
 
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory_stream.h"
+#include "src/dos/folder_names.h"
 #include "src/dos/spelling_record.h"
 
 namespace dos {
@@ -22,20 +23,6 @@ bool has_drive_prefix(std::string_view path) {
 bool entry_exists(const std::string& host_path) {
   struct stat st;
   return lstat(host_path.c_str(), &st) == 0;
-}
-
-// The first name of the directory, in byte order, that equals `name` when case is
-// folded; nothing when the directory holds none or cannot be read.
-std::optional<std::string> case_blind_match(const std::string& host_dir, std::string_view name) {
-  DirectoryStream dir(host_dir.c_str());
-  if (!dir.is_open()) return std::nullopt;
-  std::optional<std::string> best;
-  while (const dirent* entry = dir.next()) {
-    const std::string_view candidate(entry->d_name);
-    if (candidate == "." || candidate == "..") continue;
-    if (same_ignoring_case(candidate, name) && (!best || candidate < *best)) best = std::string(candidate);
-  }
-  return best;
 }
 
 // The setting that maps a drive letter to a host directory: KIT_DRIVE_C for C:.
@@ -100,7 +87,7 @@ std::string resolve(std::string_view dos_path) {
     const std::size_t parent_length = resolved.size();
     resolved += component;
     if (entry_exists(resolved)) continue;
-    const std::optional<std::string> match = case_blind_match(resolved.substr(0, parent_length), component);
+    const std::optional<std::string> match = case_blind_entry(resolved.substr(0, parent_length), component);
     if (match) {
       resolved.replace(parent_length, std::string::npos, *match);
     } else {

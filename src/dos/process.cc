@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "src/dos/folder_names.h"
 #include "src/dos/signal_cleanup.h"
 
 extern char** environ;
@@ -76,6 +77,8 @@ bool run_process(const std::string& host_path, const std::vector<std::string>& a
     forward.emplace(pid);
     child = pid;
   }
+  // What the program makes or removes is in no folder listing of this process.
+  forget_folder_names();
   // The child is let go of before it is reaped: once reaped, its number may
   // be another process's, which no signal may then reach.
   siginfo_t info;
