@@ -17,7 +17,9 @@ corpus=${KIT_CORPUS_DIR:-../shared/corpus}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for page in "$corpus"/html/*.html; do "$a/NKF" <"$page"; done >"$work/pages.html"
+# Without the zero bytes of the corpus's padded page, which builds before the
+# code detection took runs of them for padding read as UTF-16.
+for page in "$corpus"/html/*.html; do "$a/NKF" <"$page"; done | tr -d '\000' >"$work/pages.html"
 for _ in $(seq 40); do cat "$work/pages.html"; done >"$work/big.html"
 printf '\xa4\xa2\xa4\xa4\xa4\xa6 EUC-JP\n' >"$work/euc.txt"
 printf '\x82\xa0\x82\xa2 Shift-JIS\n' >"$work/sjis.txt"
