@@ -178,6 +178,7 @@ class SendingConsole : public uplink::Console {
     size_ = size;
     seconds_after_ = seconds_after;
     first_time_ = -1;
+    reason_.clear();
   }
   void out(std::string_view text) override {
     if (!progress_ || text.size() < 4 || text.front() != '\r' || text.back() != ' ') return;
@@ -209,6 +210,15 @@ class SendingConsole : public uplink::Console {
     std::string line(text);
     while (!line.empty() && line.back() == '\n') line.pop_back();
     if (line.rfind("tarvo: ", 0) == 0) line = line.substr(7);
+    // The wait for the organiser's call is told once, before the first add-in.
+    if (line.rfind("waiting for the organiser to call", 0) == 0) {
+      if (!told_waiting_) {
+        end_line();
+        out_ << line << "\n" << std::flush;
+      }
+      told_waiting_ = true;
+      return;
+    }
     // The first failure says what went wrong; the uploader's closing
     // "upload failed" adds nothing to it.
     if (!line.empty() && reason_.empty()) reason_ = line;
@@ -226,6 +236,7 @@ class SendingConsole : public uplink::Console {
   std::int64_t size_ = 0, first_time_ = -1, first_count_ = 0;
   double seconds_after_ = 0;
   std::string reason_;
+  bool told_waiting_ = false;
 };
 
 struct Job {

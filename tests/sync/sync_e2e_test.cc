@@ -369,8 +369,10 @@ TEST_F(SyncTest, ALostLineStopsTheSendingAndTheNextSyncSendsTheRest) {
     Simulator sim(tree_.root() + "/sim1", {"--hang-up-after=2000"});
     const kit_test::KitRunResult r = sync(sim);
     EXPECT_EQ(r.status, 3) << r.out << r.err;
-    EXPECT_NE(r.out.find("sending stopped: 0 add-ins sent and recorded, 3 wait for the next sync; "),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "sending stopped: 0 add-ins sent and recorded, 3 wait for the next sync; the line was hung up"),
+        std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("0 sent, 0 already on the organiser, 0 failed, 3 wait for the next sync\n"),
               std::string::npos)
