@@ -9,6 +9,7 @@
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
+#include "src/dos/folder_lock.h"
 #include "src/dos/host_files.h"
 #include "src/dos/user_folders.h"
 #include "src/link/line_time.h"
@@ -71,8 +72,32 @@ AddinMaker::~AddinMaker() {
 
 bool AddinMaker::create(std::string* error) {
   std::string cache;
-  return dos::user_folder(dos::UserFolder::cache, "veskan-kit", &cache, error) &&
-         dos::make_unique_folder(cache, "sync-", &root_, error);
+  if (!dos::user_folder(dos::UserFolder::cache, "veskan-kit", &cache, error)) return false;
+  // Each run holds a lock on its own folder for as long as it lives; a folder
+  // that nothing holds is a killed run's, and goes. The cache folder's own
+  // lock keeps a new run's folder from being taken for such a one before
+  // its run holds it.
+  dos::FolderLock cache_lock;
+  if (cache_lock.try_lock(cache, error) == dos::FolderLock::State::busy && !cache_lock.wait(error))
+    return false;
+  std::vector<dos::DirectoryEntry> entries;
+  std::string ignored;
+  if (dos::list_directory(cache, &entries, &ignored)) {
+    for (const dos::DirectoryEntry& entry : entries) {
+      if (!entry.is_directory || entry.is_link || entry.name.rfind("sync-", 0) != 0) continue;
+      dos::FolderLock left;
+      if (left.try_lock(cache + "/" + entry.name, &ignored) != dos::FolderLock::State::held) continue;
+      left.release();
+      dos::remove_tree(cache + "/" + entry.name, &ignored);
+    }
+  }
+  if (!dos::make_unique_folder(cache, "sync-", &root_, error)) return false;
+  if (lock_.try_lock(root_, error) != dos::FolderLock::State::held) {
+    dos::remove_tree(root_, &ignored);
+    root_.clear();
+    return false;
+  }
+  return true;
 }
 
 std::string AddinMaker::mirror(int number) const { return root_ + "/" + std::to_string(number); }

@@ -13,6 +13,7 @@
 
 #include "src/batch/document_walk.h"
 #include "src/common/command_runner.h"
+#include "src/dos/folder_lock.h"
 
 namespace veskan {
 
@@ -55,6 +56,7 @@ class AddinMaker {
 
   std::string kit_dir_;
   std::string root_;  // the run's folder; empty before create()
+  dos::FolderLock lock_;  // held while the run lives: its folder is in use
   common::SystemRunner runner_;
 };
 

@@ -324,6 +324,8 @@ TEST_F(SyncTest, AKilledSyncIsCompletedByTheNext) {
   EXPECT_EQ(received.size(), 5u);
   EXPECT_EQ(std::set<std::string>(received.begin(), received.end()).size(), 5u) << "an add-in was sent twice";
   EXPECT_EQ(history().size(), 5u);
+  // The killed run's mirror is gone with the next run's.
+  EXPECT_TRUE(fs::is_empty(tree_.root() + "/cache/veskan-kit"));
 }
 
 // A document of several add-ins whose sync was killed after the first was
