@@ -21,6 +21,7 @@
 #include "src/dos/path.h"
 #include "src/dos/signal_cleanup.h"
 #include "src/dos/spelling_record.h"
+#include "src/record/sent_document.h"
 
 namespace batch {
 namespace {
@@ -234,7 +235,8 @@ std::string step_name(std::string_view line) {
 // FOLMA&TX's upload step: TELSO is given the add-ins this document gave (or
 // the add-in that was given), by name. True when TELSO confirmed that all of
 // them were sent.
-bool upload(Run* run, const PathPieces& p, const std::vector<std::string>& names) {
+bool upload(Run* run, const PathPieces& p, const std::vector<std::string>& names,
+            const std::string& document = "") {
   if (names.empty()) return false;
   common::LineBuilder send;
   send.name(p.program_dir + "TELSO");
@@ -245,7 +247,8 @@ bool upload(Run* run, const PathPieces& p, const std::vector<std::string>& names
     run->tally.not_sent += static_cast<long>(names.size());
     return false;
   }
-  if (const int status = run_line(run, line); status != 0) {
+  if (const int status = run_line(run, line, {std::string(record::kSentDocumentVariable) + "=" + document});
+      status != 0) {
     run->link_lost = status == common::kStatusUploadFailed;
     *run->err << "upload failed: add-ins kept in " << (p.dir.empty() ? "the current directory" : p.dir)
               << "\n";
@@ -386,7 +389,7 @@ void handle_file(Run* run, const PathPieces& p) {
   if (made.empty()) return fail(run, p, "no add-in was made");
   std::vector<std::string> made_names;
   for (const MadeAddin& addin : made) made_names.push_back(addin.name);
-  if (uploads && upload(run, p, made_names)) delete_made(run, p, made);
+  if (uploads && upload(run, p, made_names, run->host->sent_document(spelt))) delete_made(run, p, made);
 }
 
 // Inside a descent every argument is the walked directory, a separator and a

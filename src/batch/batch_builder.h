@@ -61,6 +61,10 @@ class BatchHost : public FileQueries {
   // Waits for the folder that lock_folder found busy; true once it is held.
   virtual bool wait_for_folder() = 0;
   virtual void release_folder() = 0;
+  // The document at dos_path as FOLMA&TX tells TELSO of it, for the record
+  // of what the organiser holds (record/sent_document.h); empty when it
+  // cannot be read.
+  virtual std::string sent_document(std::string_view dos_path) = 0;
   // The journal of the temporaries beside the documents (dos/run_journal.h):
   // the recipe is about to make these; these now lie there as they are; all
   // of them are gone.

@@ -15,6 +15,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 
 constexpr char kBanner[] = "\nMulti Add-In creator for VESKAN\n";
 
@@ -404,6 +405,19 @@ TEST(BatchBuilder, TemporariesAreJournalledBeforeTheyAreMade) {
       EXPECT_THAT(host.journal, ElementsAre("about 0 LETTER.TXT", "made 1 LETTER.TXT", "gone 3"));
     }
   }
+}
+
+// TELSO is told which document the add-ins it is given came from (for the
+// record of what the organiser holds); of an add-in given as such, none.
+TEST(BatchBuilder, TelsoIsToldTheDocumentTheAddInsCameFrom) {
+  FakeHost host;
+  host.files = {"C:\\DOC\\GAME.ADI"};
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\PIC.TXT >NUL"] = {"C:\\DOC\\PIC00.ADI"};
+  const BuilderResult r = build(&host, Variant::folma_tx, {"c:\\doc\\game.adi", "c:\\doc\\pic.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(host.documents_sent,
+              ElementsAre(Pair("C:\\KIT\\TELSO C:\\DOC\\GAME.ADI", ""),
+                          Pair("C:\\KIT\\TELSO C:\\DOC\\PIC00.ADI", "DOCUMENT c:/doc/pic.txt")));
 }
 
 TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {

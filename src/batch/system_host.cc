@@ -5,6 +5,8 @@
 
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
+#include "src/dos/path.h"
+#include "src/record/sent_document.h"
 #include "src/dos/spelling_record.h"
 
 namespace batch {
@@ -67,6 +69,13 @@ dos::FolderLock::State SystemHost::lock_folder(std::string_view dir) {
 void SystemHost::journal_temporaries(const std::vector<std::string>& dos_paths) {
   std::string error;
   journal_.about_to_make(dos_paths, &error);
+}
+
+std::string SystemHost::sent_document(std::string_view dos_path) {
+  record::Document document;
+  std::string error;
+  if (!record::describe_document(dos::resolve(dos_path), &document, &error)) return "";
+  return record::encode_document(document);
 }
 
 bool SystemHost::wait_for_folder() {

@@ -18,6 +18,7 @@ class SystemHost : public BatchHost {
   dos::FolderLock::State lock_folder(std::string_view dir) override;
   bool wait_for_folder() override;
   void release_folder() override { folder_lock_.release(); }
+  std::string sent_document(std::string_view dos_path) override;
   void journal_temporaries(const std::vector<std::string>& dos_paths) override;
   void journal_made(const std::vector<std::string>& dos_paths) override { journal_.now_made(dos_paths); }
   void journal_gone() override { journal_.all_gone(); }

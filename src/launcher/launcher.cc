@@ -135,6 +135,7 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
                   "that the organiser is on and set to receive an add-in, and the cable");
     }
     ++sent;
+    if (host.confirmed) host.confirmed(file);
   }
   return status;
 }

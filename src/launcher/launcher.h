@@ -23,6 +23,8 @@ struct Host {
   Report report;
   // Called with each file's index before its cycle; may be empty.
   std::function<void(std::size_t index)> before_cycle;
+  // Called with each file whose upload the organiser confirmed; may be empty.
+  std::function<void(const std::string& file)> confirmed;
   // The name no other run has, handed to every command as the driver run
   // (dos::kDriverRunVariable), so that the uploads use only the driver this
   // run loaded; empty: none is handed on.

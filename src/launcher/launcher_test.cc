@@ -124,27 +124,32 @@ TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
     int expected;
     std::size_t commands;
     std::string message;
+    std::vector<std::string> confirmed;  // the files recorded as on the organiser
   };
   const Case cases[] = {
-      {"all succeed", {}, common::kStatusDone, 9, ""},
+      {"all succeed", {}, common::kStatusDone, 9, "", {"a.adi", "b.adi", "c.adi"}},
       {"the first upload fails", {{"@TELSOP a.adi", 3}}, common::kStatusUploadFailed, 3,
        "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
-       "kept for the next run; " + organiser_check},
+       "kept for the next run; " + organiser_check, {}},
       {"a short write in the second upload", {{"@TELSOP b.adi", 2}}, common::kStatusUploadFailed, 6,
        "sending stopped: b.adi did not reach the organiser (the lines above say why); 1 sent, 2 not sent, "
-       "kept for the next run; " + organiser_check},
+       "kept for the next run; " + organiser_check, {"a.adi"}},
       {"no command processor", {{"@TELSOP", 127}}, common::kStatusUploadFailed, 3,
        "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
-       "kept for the next run; " + organiser_check},
+       "kept for the next run; " + organiser_check, {}},
       {"the driver does not load", {{"ADDDRV", 1}}, common::kStatusUploadFailed, 1,
-       driver_line + "0 sent, 3 not sent, kept for the next run; " + driver_check},
-      {"the unload fails, the uploads succeed", {{"DELDRV", 1}}, common::kStatusDone, 9, ""},
+       driver_line + "0 sent, 3 not sent, kept for the next run; " + driver_check, {}},
+      {"the unload fails, the uploads succeed", {{"DELDRV", 1}}, common::kStatusDone, 9, "",
+       {"a.adi", "b.adi", "c.adi"}},
   };
+  std::vector<std::string> confirmed;
+  host_.confirmed = [&](const std::string& file) { confirmed.push_back(file); };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     commands_.clear();
     statuses_.clear();
     messages_.clear();
+    confirmed.clear();
     for (const auto& [prefix, status] : c.statuses) {
       statuses_[prefix[0] == '@' ? p() + (prefix.c_str() + 1) : prefix] = status;
     }
@@ -154,6 +159,7 @@ TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
       EXPECT_EQ(commands_.back(), "DELDRV >NUL");
     }
     EXPECT_EQ(messages_, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(confirmed, c.confirmed);
   }
 }
 

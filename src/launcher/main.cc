@@ -16,6 +16,7 @@
 #include "src/dos/run_folder.h"
 #include "src/dos/terminal.h"
 #include "src/launcher/launcher.h"
+#include "src/launcher/sent_record.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ int run_telso(int argc, char** argv) {
     host.before_cycle = [&progress](std::size_t i) { std::printf("%s\n", progress.lines[i].c_str()); };
   }
   host.run = scratch.path();
+  // Everything given is sent, recorded or not: a record that cannot be used
+  // is said once, and then the sending goes on without it.
+  launcher::SentRecord record;
+  if (!files.empty()) {
+    if (!record.open(&error)) {
+      host.report("TELSO: " + error + "; what is sent now is not recorded");
+    } else {
+      host.confirmed = [&](const std::string& file) {
+        std::string why;
+        if (!record.add(file, &why))
+          host.report("TELSO: " + why + "; " + file + " was sent but is not recorded");
+      };
+    }
+  }
   return launcher::run_launcher(files, host);
 }
 

@@ -14,6 +14,7 @@
 #include "src/batch/walk_chain.h"
 #include "src/common/command_runner.h"
 #include "src/dos/ascii_case.h"
+#include "src/record/sent_document.h"
 
 namespace batch {
 
@@ -42,6 +43,11 @@ class FakeHost : public BatchHost, public common::CommandRunner {
         chains.push_back(parse_walk_chain(entry.substr(walk.size())));
         last_descent_ = std::string(line);
       }
+    }
+    const std::string document_entry = std::string(record::kSentDocumentVariable) + "=";
+    for (const std::string& entry : environment) {
+      if (entry.rfind(document_entry, 0) == 0)
+        documents_sent[std::string(line)] = entry.substr(document_entry.size());
     }
     const std::string list_entry = std::string(dos::kMadeFilesVariable) + "=";
     std::vector<std::string>* list = nullptr;
@@ -111,6 +117,11 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     return true;
   }
   void release_folder() override { locks.push_back("release"); }
+  // The document as the upload step hands it to TELSO: its path, as given.
+  std::string sent_document(std::string_view dos_path) override {
+    return "DOCUMENT " + std::string(dos_path);
+  }
+  std::map<std::string, std::string> documents_sent;  // TELSO line -> the document it was handed
   // "about N: PATH...", "made N: PATH...", "gone N", N the lines run so far.
   std::vector<std::string> journal;
   void journal_temporaries(const std::vector<std::string>& dos_paths) override { note("about", dos_paths); }

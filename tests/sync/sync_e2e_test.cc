@@ -527,5 +527,76 @@ TEST_F(SyncTest, ARecordThatCannotBeUsedStopsBeforeSending) {
   EXPECT_TRUE(sim.received().empty());
 }
 
+// FOLMA&TX and TELSO still send all they are given, and record what the
+// organiser confirmed, with the document each add-in came from: a later sync
+// of the folder sends nothing of it. TELSO alone records the add-ins it was
+// given under the organiser VESKAN_ORGANISER names, of no known document.
+TEST_F(SyncTest, WhatFolmaTxAndTelsoSentASyncDoesNotSendAgain) {
+  ASSERT_EQ(tree_.missing_programs({"FOLMA&TX", "TELSO", "TELSOP", "ADDDRV", "DELDRV", "KOMDRV.EXE"}), "");
+  add("memo.txt", "a memo\r\n");
+  add("page.html", "<html><head><title>Page</title></head><body><p>a page</p></body></html>");
+  {
+    // KOMDRV.EXE opens the port once as it loads: the simulator serves on.
+    Simulator line(tree_.root() + "/line", {"--raw"});
+    const kit_test::KitRunResult sent =
+        tree_.run("FOLMA&TX", {"docs"}, tree_.root(), settings({"KOMDRV_PORT=" + line.line()}));
+    ASSERT_EQ(sent.status, 0) << sent.err;
+    ASSERT_EQ(line.received().size(), 2u) << sent.err;
+  }
+  const std::vector<record::Row> rows = history();
+  ASSERT_EQ(rows.size(), 2u);
+  std::set<std::string> documents;
+  for (const record::Row& row : rows) {
+    EXPECT_EQ(row.program, "FOLMA&TX");
+    EXPECT_EQ(row.viewer, "txtread");
+    EXPECT_EQ(row.document.sha256, record::sha256_hex(kit_test::read_file(row.document.path)))
+        << row.document.path;
+    documents.insert(row.document.path);
+  }
+  EXPECT_EQ(documents, (std::set<std::string>{tree_.docs() + "/memo.txt", tree_.docs() + "/page.html"}));
+
+  Simulator sim(tree_.root() + "/sim");
+  const kit_test::KitRunResult again = sync(sim);
+  EXPECT_EQ(again.status, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("unchanged: docs/memo.txt\n"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("unchanged: docs/page.html\n"), std::string::npos) << again.out;
+  EXPECT_TRUE(sim.received().empty());
+
+  add("game.adi", kit_test::read_file(tree_.root() + "/line/received-1.adi"));
+  {
+    Simulator line(tree_.root() + "/line2", {"--raw"});
+    const kit_test::KitRunResult telso =
+        tree_.run("TELSO", {"docs/game.adi"}, tree_.root(),
+                  settings({"KOMDRV_PORT=" + line.line(), "VESKAN_ORGANISER=work"}));
+    ASSERT_EQ(telso.status, 0) << telso.err;
+  }
+  const std::vector<record::Row> work = history("work");
+  ASSERT_EQ(work.size(), 1u);
+  EXPECT_EQ(work[0].program, "TELSO");
+  EXPECT_EQ(work[0].document.path, "");
+  EXPECT_EQ(work[0].addin_sha256, record::sha256_hex(kit_test::read_file(tree_.docs() + "/game.adi")));
+  EXPECT_EQ(history().size(), 2u);
+}
+
+// TELSO keeps its letter with a record it cannot use: it says so in one line
+// and sends all the same; the damaged record is left as it was.
+TEST_F(SyncTest, TelsoSendsWithARecordItCannotUseAndSaysSo) {
+  ASSERT_EQ(tree_.missing_programs({"TELSO", "TELSOP", "ADDDRV", "DELDRV", "KOMDRV.EXE"}), "");
+  add("game.adi", "an add-in of the user's");
+  fs::create_directories(state_ + "/veskan-kit");
+  const std::string garbage(3000, '\xa5');
+  kit_test::write_file(record_path(), garbage);
+  Simulator line(tree_.root() + "/line", {"--raw"});
+  const kit_test::KitRunResult telso =
+      tree_.run("TELSO", {"docs/game.adi"}, tree_.root(), settings({"KOMDRV_PORT=" + line.line()}));
+  EXPECT_EQ(telso.status, 0) << telso.err;
+  EXPECT_NE(telso.err.find("TELSO: " + record_path() + ": the record is damaged"), std::string::npos)
+      << telso.err;
+  EXPECT_NE(telso.err.find("; what is sent now is not recorded\n"), std::string::npos) << telso.err;
+  EXPECT_EQ(line.received(),
+            std::vector<std::string>{record::sha256_hex(std::string("an add-in of the user's"))});
+  EXPECT_EQ(kit_test::read_file(record_path()), garbage);
+}
+
 }  // namespace
 }  // namespace sync_e2e
