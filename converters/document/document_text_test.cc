@@ -191,14 +191,16 @@ TEST(ReadDocument, DeepAndLongPartsReadWhole) {
     std::string file;
     std::string ending;  // of the text; a refusal starts with "refused: "
   } cases[] = {
-      {"11 MB in one run of a paragraph", fx::make_docx("T", w_p(long_run) + w_p("after")), "aaaa\n\nafter\n"},
+      {"11 MB in one run of a paragraph", fx::make_docx("T", w_p(long_run) + w_p("after")),
+       "aaaa\n\nafter\n"},
       {"300 levels of a paragraph", fx::make_docx("T", nested(w, end_w, 300, w_p("deep")) + w_p("after")),
        "deep\n\nafter\n"},
-      {"nested to the bound", fx::make_docx("T", nested(w, end_w, kMaxXmlDepth - 5, w_p("deep")) + w_p("after")),
-       "deep\n\nafter\n"},
+      {"nested to the bound",
+       fx::make_docx("T", nested(w, end_w, kMaxXmlDepth - 5, w_p("deep")) + w_p("after")), "deep\n\nafter\n"},
       {"an EPUB of a long and a deep chapter", fx::make_epub("B", chapters, {"c1", "c2", "c3"}),
        "deep\n\nThree\n\nafter\n"},
-      {"nested past the bound", fx::make_docx("T", nested(w, end_w, kMaxXmlDepth, w_p("deep")) + w_p("after")),
+      {"nested past the bound",
+       fx::make_docx("T", nested(w, end_w, kMaxXmlDepth, w_p("deep")) + w_p("after")),
        "refused: word/document.xml: nests its elements deeper than 10000 levels"},
   };
   for (const auto& c : cases) {
@@ -225,7 +227,8 @@ TEST(ReadDocument, RepeatedChapterIsReadOnce) {
   ASSERT_TRUE(read_document(book, &document, &error)) << error;
   EXPECT_EQ(document.pages.size(), 2u);
   EXPECT_EQ(document.reading_order, (std::vector<std::size_t>{0, 1, 0, 0}));
-  EXPECT_EQ(text_of(book), "Title:  B\n\nOne\n\nAgain.\n\nTwo\n\nBetween.\n\nOne\n\nAgain.\n\nOne\n\nAgain.\n");
+  EXPECT_EQ(text_of(book),
+            "Title:  B\n\nOne\n\nAgain.\n\nTwo\n\nBetween.\n\nOne\n\nAgain.\n\nOne\n\nAgain.\n");
 }
 
 // The text a document gives is bounded, whatever its file's size: what its
@@ -262,7 +265,8 @@ TEST(ReadDocument, TextPastTheLimitIsRefused) {
       EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
     }
   }
-  EXPECT_EQ(too_much_text(kMaxDocumentTextBytes), "more than 256 MiB of text, the most one document may hold");
+  EXPECT_EQ(too_much_text(kMaxDocumentTextBytes),
+            "more than 256 MiB of text, the most one document may hold");
 }
 
 TEST(EpubMemberName, ResolvesAgainstThePackageFolder) {

@@ -177,7 +177,8 @@ class BodyWriter {
 
   // The first content of a paragraph that named no properties starts it plain.
   void start_paragraph_content() {
-    if (!open_.empty() && open_.back().kind == Kind::paragraph && !open_.back().opened) start_paragraph(false);
+    if (!open_.empty() && open_.back().kind == Kind::paragraph && !open_.back().opened)
+      start_paragraph(false);
   }
 
   void start_paragraph(bool list_item) {

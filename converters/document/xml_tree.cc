@@ -40,7 +40,8 @@ bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::
                                  kXmlOptions));
   }
   if (too_deep) {
-    *error = std::string(part) + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+    *error =
+        std::string(part) + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
   } else if (*doc == nullptr || parser->disableSAX != 0 || xmlDocGetRootElement(doc->get()) == nullptr) {
     *error = std::string(part) + ": not well-formed XML";
   } else {

@@ -76,7 +76,8 @@ Seeds document_seeds() {
       "<mc:AlternateContent><mc:Choice><w:r><w:t>once</w:t></w:r></mc:Choice>"
       "<mc:Fallback><w:r><w:t>twice</w:t></w:r></mc:Fallback></mc:AlternateContent></w:p>";
   const std::string odt_body =
-      "<text:h>Plan</text:h><text:p>Day <text:s text:c=\"3\"/>one<text:tab/>at 9<text:line-break/>sharp</text:p>"
+      "<text:h>Plan</text:h><text:p>Day <text:s text:c=\"3\"/>one<text:tab/>at "
+      "9<text:line-break/>sharp</text:p>"
       "<text:list><text:list-item><text:p>socks</text:p></text:list-item></text:list>"
       "<table:table><table:table-row><table:table-cell><text:p>Tokyo</text:p></table:table-cell>"
       "<table:table-cell><text:p>9:00</text:p></table:table-cell></table:table-row></table:table>";

@@ -218,13 +218,13 @@ class Builder {
     } else if (is_name(name, {"td", "th"})) {
       layout_.cell_break();
     } else {
-      open.paragraph = is_name(name, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table", "address",
-                                      "figure", "fieldset"});
-      open.block = open.paragraph ||
-                   is_name(name, {"div",    "tr",   "dt",     "dd",     "center",  "section", "article",
-                                  "header", "footer", "nav",  "aside",  "main",    "form",    "caption",
-                                  "figcaption", "noscript", "body", "html", "legend", "option", "details",
-                                  "summary"});
+      open.paragraph = is_name(name, {"p", "h1", "h2", "h3", "h4", "h5", "h6", "blockquote", "table",
+                                      "address", "figure", "fieldset"});
+      open.block =
+          open.paragraph ||
+          is_name(name, {"div",    "tr",   "dt",     "dd",     "center",  "section", "article",    "header",
+                         "footer", "nav",  "aside",  "main",   "form",    "caption", "figcaption", "noscript",
+                         "body",   "html", "legend", "option", "details", "summary"});
       end_block(open.paragraph, open.block);
       if (is_name(name, {"dd", "blockquote"})) layout_.set_indent(open.indent + 2);
     }
@@ -347,11 +347,13 @@ void on_start(void* context, const xmlChar* name, const xmlChar** attributes) {
 void on_end(void* context, const xmlChar*) { parse_of(context).builder.end(); }
 
 void on_characters(void* context, const xmlChar* text, int length) {
-  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, true);
+  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)},
+                                 true);
 }
 
 void on_cdata(void* context, const xmlChar* text, int length) {
-  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)}, false);
+  parse_of(context).builder.text({reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)},
+                                 false);
 }
 
 }  // namespace
@@ -381,8 +383,8 @@ bool page_text(Utf8Pieces& page, PageText* laid_out, std::string* error) {
   ParserInput input;
   input.page = &page;
   // No tree is built, so the parser returns no document.
-  xmlFreeDoc(htmlCtxtReadIO(parser.get(), ParserInput::read, ParserInput::close, &input, nullptr, "UTF-8",
-                            options));
+  xmlFreeDoc(
+      htmlCtxtReadIO(parser.get(), ParserInput::read, ParserInput::close, &input, nullptr, "UTF-8", options));
   if (parse.error.empty() && (parser->disableSAX != 0 || !input.read_whole())) {
     const xmlError* why = xmlCtxtGetLastError(parser.get());
     parse.error = "the HTML parser stopped before the page's end";

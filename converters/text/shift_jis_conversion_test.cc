@@ -96,7 +96,10 @@ TEST(ConvertToShiftJis, Cases) {
       {"Shift-JIS half-width kana join", "\x82\xA0\xB6\xDE", "\x82\xA0\x83\x4B"},
       {"EUC-JP", "\xA4\xA2\xA4\xA4\r\n\xA4\xA6", "\x82\xA0\x82\xA2\r\n\x82\xA4"},
       {"UTF-8 with its mark", "\xEF\xBB\xBF\xE3\x81\x82\n", "\x82\xA0\n"},
-      {"UTF-8 character outside CP932 with a reading", "\xE3\x81\x82\xC3\xA9\xE3\x81\x84", "\x82\xA0" "e" "\x82\xA2"},
+      {"UTF-8 character outside CP932 with a reading", "\xE3\x81\x82\xC3\xA9\xE3\x81\x84",
+       "\x82\xA0"
+       "e"
+       "\x82\xA2"},
       {"UTF-8 character outside CP932 without one", "\xE3\x81\x82\xE1\x83\x90\xE3\x81\x84",
        "\x82\xA0\x81\xAC\x82\xA2"},
       {"UTF-16LE with its mark", std::string("\xFF\xFE\x42\x30\r\0\n\0", 8), "\x82\xA0\r\n"},
@@ -235,7 +238,10 @@ TEST(ConvertStreamToShiftJis, SameResultHoweverTheTextIsCut) {
       {"UTF-16LE kana ending in its line end", "\x42\x30\x44\x30\n\0"s},
       {"UTF-8 with zero bytes inside and at its end", "ab\xE3\x81\x82\0\0cd\xE3\x81\x84\0\0\0"s},
       {"UTF-8 with a run of zero bytes inside", "ab\xE3\x81\x82\0\0\0\0cd\xE3\x81\x84"s},
-      {"UTF-16LE of ASCII beside U+3000", "A\0\0\x30" "B\0\0\x30" "\n\0"s},
+      {"UTF-16LE of ASCII beside U+3000",
+       "A\0\0\x30"
+       "B\0\0\x30"
+       "\n\0"s},
       {"ISO-2022-JP with kana and JIS X 0212", "\x1B$B$\"$$\x1B(Bab\x1B(I6^\x1B(B\x1B$(D0!\x1B(B\r\n"},
       {"ASCII", "plain\r\ntext\x1B[1m"},
   };

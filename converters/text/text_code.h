@@ -56,7 +56,7 @@ class CodeDetector {
   std::size_t sampled_ = 0;  // bytes of the UTF-16 sample seen (its first 64 KiB)
   int odd_byte_ = -1;        // a sample byte waiting for its partner
   std::size_t ordinary_le_ = 0, ordinary_be_ = 0;
-  std::size_t zero_run_ = 0;   // zero bytes since the last other byte
+  std::size_t zero_run_ = 0;  // zero bytes since the last other byte
   bool utf16_zeros_ = false;  // one or two zero bytes in a row, with another byte after them
   bool high_byte_ = false;
   bool jis_escape_ = false;

@@ -47,16 +47,21 @@ TEST(DetectCode, SmallTexts) {
       {"zero-padded ascii is not utf-16", "abc"s + std::string(40, '\0') + "def", TextCode::ascii, 0},
       // Two ASCII characters read as one UTF-16 unit make a CJK character:
       // only the zero bytes tell UTF-16, and padding at the end is none of them.
-      {"utf-8 page padded at its end", repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros, TextCode::utf8, 0},
+      {"utf-8 page padded at its end", repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros, TextCode::utf8,
+       0},
       {"shift-jis page padded at its end", repeated("<p>\x82\xA0 text</p>\n", 400) + zeros,
        TextCode::shift_jis, 0},
       {"ascii page padded at its end", repeated("<p>plain text</p>\n", 400) + zeros, TextCode::ascii, 0},
       {"utf-16le padded at its end", repeated("a\0b\0"s, 2000) + zeros, TextCode::utf16le, 0},
       {"utf-16le kana ending in its line end", "\x42\x30\x44\x30\n\0"s, TextCode::utf16le, 0},
-      {"utf-8 pages joined, one padded", repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros +
-       repeated("<p>\xE3\x81\x84 more</p>\n", 400), TextCode::utf8, 0},
+      {"utf-8 pages joined, one padded",
+       repeated("<p>\xE3\x81\x82 text</p>\n", 400) + zeros + repeated("<p>\xE3\x81\x84 more</p>\n", 400),
+       TextCode::utf8, 0},
       // A, U+3000 and A, 一: two zero bytes in a row.
-      {"utf-16le ascii beside characters with a zero low byte", repeated("A\0\0\x30" "A\0\0\x4E"s, 100),
+      {"utf-16le ascii beside characters with a zero low byte",
+       repeated("A\0\0\x30"
+                "A\0\0\x4E"s,
+                100),
        TextCode::utf16le, 0},
       // ー, U+3000 and A.
       {"utf-16be characters with a zero low byte beside ascii", repeated("\x30\xFC\x30\0\0A"s, 100),

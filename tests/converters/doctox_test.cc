@@ -115,7 +115,8 @@ TEST(Doctox, RepeatedSpineAndManyParagraphs) {
       continue;
     }
     ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
-    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), 2 + c.lines) << c.name;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.out.begin(), run.out.end(), '\n')), 2 + c.lines)
+        << c.name;
   }
 }
 

@@ -236,7 +236,8 @@ void expect_read_as_nkf_reads(const std::vector<std::string>& parts, const std::
     };
     const RunResult plain = htox(unpadded);
     for (const std::string& page : {unpadded + zeros, padded_inside}) {
-      const std::string name = std::to_string(size) + " bytes, padded " + (page == padded_inside ? "inside" : "at the end");
+      const std::string name =
+          std::to_string(size) + " bytes, padded " + (page == padded_inside ? "inside" : "at the end");
       const RunResult direct = htox(page);
       const RunResult after_nkf = htox_after_nkf(dir / "PAGE.HTM", dir, "/C48");
       ASSERT_EQ(direct.status, 0) << name << ": " << direct.err;
@@ -261,7 +262,8 @@ TEST(Htox, SplicedCorpusPagesPaddedWithZerosReadAsNkfReadsThem) {
 // CJK character), Japanese text further on.
 TEST(Htox, MadePagesPaddedWithZerosReadAsNkfReadsThem) {
   std::string markup = "<html><head><title>\xE6\x99\x82\xE5\x88\xBB\xE8\xA1\xA8</title></head><body>\n";
-  for (int i = 0; i < 2000; ++i) markup += "<div class=\"row\"><a href=\"/line/" + std::to_string(i) + "\">x</a></div>\n";
+  for (int i = 0; i < 2000; ++i)
+    markup += "<div class=\"row\"><a href=\"/line/" + std::to_string(i) + "\">x</a></div>\n";
   const std::string text =
       "<p>\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85\xE3\x81\x8B\xE3\x82\x89 9:00 "
       "\xE3\x81\xAE\xE3\x81\x9E\xE3\x81\xBF</p>\n";
