@@ -74,7 +74,8 @@ const ProgramHelp telso{"TELSO", "TELSO FILE...",
                         "Sends every FILE to the organiser with TELSOP, each while the serial driver\n"
                         "KOMDRV.EXE is loaded for it (ADDDRV before, DELDRV after). The port is the\n"
                         "one KOMDRV_PORT names, or the one serial adapter plugged in. It ends with\n"
-                        "status 0 when every file arrived, 3 when any did not.\n",
+                        "status 0 when every file arrived, 3 when any did not: the first failure of\n"
+                        "the link stops the sending, with one line saying how many were sent.\n",
                         ""};
 
 const ProgramHelp command{
