@@ -24,6 +24,9 @@ void fold_for_shift_jis(std::u32string* text);
 // like a kana), a closing one by the character before it.
 class ShiftJisFolder {
  public:
+  // `kana_only`: only the kana are folded, as nkf folds them for UTF-8.
+  explicit ShiftJisFolder(bool kana_only = false) : kana_only_(kana_only) {}
+
   template <typename Emit>
   void put(char32_t c, Emit&& emit) {
     if (holding_) {
@@ -41,7 +44,9 @@ class ShiftJisFolder {
         give(held_, emit);
       }
     }
-    if ((c >= kFirstHalfWidth && c <= kSemiVoicedMark) || is_opening_quote(c)) {
+    if (kana_only_ && !(c >= kFirstHalfWidth && c <= kSemiVoicedMark)) {
+      give(c, emit);
+    } else if ((c >= kFirstHalfWidth && c <= kSemiVoicedMark) || is_opening_quote(c)) {
       held_ = c <= kSemiVoicedMark && c >= kFirstHalfWidth ? full_width(c) : c;
       holding_ = true;
     } else if (is_closing_quote(c)) {
@@ -103,6 +108,7 @@ class ShiftJisFolder {
 
   char32_t held_ = 0;
   bool holding_ = false;
+  bool kana_only_ = false;
   bool after_wide_ = false;  // the last character given was Japanese
 };
 

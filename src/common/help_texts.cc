@@ -100,10 +100,13 @@ const ProgramHelp komdrv{"KOMDRV.EXE", "KOMDRV.EXE [--list]",
                          "whether aux is loaded and on which port; with --list, which ports there are.\n",
                          kListOption};
 
-const ProgramHelp nkf{"NKF", "NKF <INPUT >OUTPUT",
+const ProgramHelp nkf{"NKF", "NKF [-s | -w | -g] [FILE...]\nNKF <INPUT >OUTPUT",
                       "Converts Japanese text in any common code (UTF-8, UTF-16, EUC-JP, ISO-2022-JP,\n"
-                      "Shift-JIS) from standard input to Shift-JIS on standard output.\n",
-                      ""};
+                      "Shift-JIS), from the files named or from standard input, to Shift-JIS on\n"
+                      "standard output.\n",
+                      "  -s         Shift-JIS out (without an option too)\n"
+                      "  -w         UTF-8 out\n"
+                      "  -g         only the code of each text (\"NAME: CODE\" for several files)\n"};
 
 const ProgramHelp htox{"HTOX", "HTOX [/Cnn] FILE",
                        "Writes the HTML page FILE as Shift-JIS text for the text reader on standard\n"

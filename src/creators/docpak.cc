@@ -10,6 +10,8 @@
 #include "src/creators/base36.h"
 #include "src/creators/frame.h"
 #include "src/creators/title.h"
+#include "converters/io/rereadable_input.h"
+#include "converters/text/shift_jis_conversion.h"
 
 namespace creators::docpak {
 namespace {
@@ -47,6 +49,37 @@ bool read_title(dos::File& input, const Arguments& args, const std::string& inpu
   return true;
 }
 
+// The text as the add-ins take it. A text in another code than Shift-JIS
+// (UTF-8, EUC-JP, UTF-16, ISO-2022-JP), as NKF judges it, would give garbled
+// add-ins: it is converted as NKF converts it into a scratch file of the run,
+// which is read in its place. A Shift-JIS or ASCII text is read as it is.
+bool open_as_shift_jis(const Context& env, const std::string& input_name, dos::File* input,
+                       std::string* error) {
+  constexpr std::size_t kPieceSize = 1 << 16;
+  dos::File probe;
+  if (!dos::open_file(input_name, dos::OpenMode::read, &probe, error)) return false;
+  conv::RereadableInput judged(std::move(probe), input_name);
+  std::string first;
+  bool ended = false;
+  conv::DetectedCode code;
+  if (!conv::detect_stream_code(judged, kPieceSize, &first, &ended, &code, error)) return false;
+  if (code.code == conv::TextCode::ascii || code.code == conv::TextCode::shift_jis) return true;
+
+  dos::File text;
+  if (!dos::open_file(input_name, dos::OpenMode::read, &text, error)) return false;
+  conv::RereadableInput source(std::move(text), input_name);
+  const std::string converted = env.scratch->file("TEXT.SJS");
+  dos::File out;
+  if (!dos::open_file(converted, dos::OpenMode::create, &out, error)) return false;
+  const conv::TextSink sink = [&out, &converted](std::string_view piece, std::string* why) {
+    if (out.write_all(piece.data(), piece.size())) return true;
+    *why = converted + ": cannot write";
+    return false;
+  };
+  if (!conv::convert_stream_to_shift_jis(source, sink, kPieceSize, error) || !out.close()) return false;
+  return dos::open_file(converted, dos::OpenMode::read, input, error);
+}
+
 }  // namespace
 
 bool parse_arguments(std::span<const std::string> args, Arguments* out) {
@@ -80,6 +113,11 @@ int run(std::span<const std::string> args, const Context& env) {
   std::string input_name;
   dos::File input;
   if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return common::kStatusFailed;
+  std::string error;
+  if (!open_as_shift_jis(env, input_name, &input, &error)) {
+    *env.err << document_name(arguments.file, input_name) << ":Can't read.\n";
+    return common::kStatusFailed;
+  }
 
   // Messages name the user's document, not a copy a batch builder made of it.
   const std::string shown = document_name(arguments.file, input_name);

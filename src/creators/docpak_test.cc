@@ -182,6 +182,37 @@ TEST_F(DocpakRun, ABlockEndingOnASecondByteInTheLeadRangeIsNotReadAgain) {
   }
 }
 
+// A text in another code is read as NKF reads it: the add-in carries its
+// Shift-JIS, whichever code it was written in, and a title read from the text
+// is Shift-JIS too. A Shift-JIS text keeps its bytes.
+TEST_F(DocpakRun, ATextInAnotherCodeIsReadAsShiftJis) {
+  const std::string sjis = "\x93\xFA\x96\x7B\x82\xCC\x83\x81\x83\x82\r\nmemo\r\n";  // 日本のメモ
+  const struct {
+    const char* code;
+    std::string text;
+  } cases[] = {
+      {"UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\nmemo\r\n"},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\nmemo\r\n"},
+      {"EUC-JP", "\xC6\xFC\xCB\xDC\xA4\xCE\xA5\xE1\xA5\xE2\r\nmemo\r\n"},
+      {"UTF-16LE", std::string("\xFF\xFE\xE5\x65\x2C\x67\x6E\x30\xE1\x30\xE2\x30\r\0\n\0m\0e\0m\0o\0\r\0\n\0", 28)},
+      {"Shift-JIS", sjis},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    kit_test::write_file(docs_ / "MEMO.TXT", c.text);
+    ASSERT_EQ(run({"/0", docs_ / "MEMO.TXT"}), 0) << err_.str();
+    EXPECT_EQ(block("MEMO00.adi"), padded(Bytes(sjis.begin(), sjis.end())));
+    EXPECT_EQ(titles(), "\x93\xFA\x96\x7B\x82\xCC\x83\x81\x83\x82 -00");
+  }
+  // Converted, a UTF-8 text of more than one block's bytes may fit in one.
+  std::string long_utf8;
+  while (long_utf8.size() < 40000) long_utf8 += "\xE3\x81\x82";  // あ
+  kit_test::write_file(docs_ / "LONG.TXT", long_utf8);
+  ASSERT_EQ(run({docs_ / "LONG.TXT"}), 0) << err_.str();
+  EXPECT_TRUE(kit_test::exists(docs_ / "LONG00.adi"));
+  EXPECT_FALSE(kit_test::exists(docs_ / "LONG01.adi"));
+}
+
 TEST_F(DocpakRun, SuffixesRunInBase36) {
   kit_test::write_file(docs_ / "BIG.TXT", text_of(36 * kBlockSize + 1));
   ASSERT_EQ(run({docs_ / "BIG.TXT"}), 0);

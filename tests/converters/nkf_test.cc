@@ -248,11 +248,65 @@ TEST(Nkf, LongTextsFromAFileAndFromAPipe) {
   }
 }
 
-TEST(Nkf, ArgumentsGiveTheUsageLine) {
-  const RunResult run = run_program({kit_program("NKF"), "/tmp/x.txt"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "usage: NKF <INPUT >OUTPUT\n");
-  EXPECT_EQ(run.out, "");
+// NKF as nkf users run it: files named on the command line, -g for the code
+// it finds, -w for UTF-8 out (half-width kana made full-width, as nkf does),
+// -s for Shift-JIS; the same bytes as Debian's nkf where it is there.
+TEST(Nkf, FilesAndTheOptionsNkfUsersKnow) {
+  dos::ScratchDirectory dir;
+  const std::string nihon = "\xE6\x97\xA5\xE6\x9C\xAC\n";  // 日本
+  const struct {
+    const char* file;
+    std::string text;
+    const char* code;
+  } files[] = {
+      {"u.txt", nihon, "UTF-8"},
+      {"e.txt", "\xC6\xFC\xCB\xDC\n", "EUC-JP"},
+      {"s.txt", "\x93\xFA\x96\x7B\n", "Shift_JIS"},
+      {"j.txt", "\x1B$BF|K\\\x1B(B\n", "ISO-2022-JP"},
+      {"w.txt", std::string("\xFF\xFE\xE5\x65\x2C\x67\n\0", 8), "UTF-16"},
+      {"a.txt", "plain\n", "ASCII"},
+  };
+  const bool have_nkf = exists("/usr/bin/nkf");
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    const std::string path = dir / f.file;
+    write_file(path, f.text);
+    const RunResult guessed = run_program({kit_program("NKF"), "-g", path});
+    EXPECT_EQ(guessed.status, 0) << guessed.err;
+    EXPECT_EQ(guessed.out, std::string(f.code) + "\n");
+    const RunResult named = run_program({kit_program("NKF"), path});
+    const RunResult piped = run_program({kit_program("NKF")}, input_from(path));
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.out, piped.out);
+    const RunResult utf8 = run_program({kit_program("NKF"), "-w", path});
+    EXPECT_EQ(utf8.status, 0) << utf8.err;
+    EXPECT_EQ(utf8.out, std::string(f.code) == "ASCII" ? "plain\n" : nihon);
+    if (have_nkf) {
+      for (const char* option : {"-g", "-w", "-s"}) {
+        EXPECT_EQ(run_program({kit_program("NKF"), option, path}).out,
+                  run_program({"/usr/bin/nkf", option, path}).out)
+            << option;
+      }
+    }
+  }
+  // Several files: each code named after its file; the texts one after another.
+  const RunResult two = run_program({kit_program("NKF"), "-g", dir / "u.txt", dir / "e.txt"});
+  EXPECT_EQ(two.out, dir / "u.txt" + ": UTF-8\n" + dir / "e.txt" + ": EUC-JP\n");
+  EXPECT_EQ(run_program({kit_program("NKF"), dir / "u.txt", dir / "e.txt"}).out, "\x93\xFA\x96\x7B\n\x93\xFA\x96\x7B\n");
+  // Half-width kana become full-width in UTF-8 too: ｶﾞ gives ガ.
+  write_file(dir / "k.txt", std::string("\xEF\xBD\xB6\xEF\xBE\x9E\n"));
+  EXPECT_EQ(run_program({kit_program("NKF"), "-w", dir / "k.txt"}).out, "\xE3\x82\xAC\n");
+}
+
+TEST(Nkf, AnUnknownOptionOrAMissingFileIsOneLine) {
+  const RunResult option = run_program({kit_program("NKF"), "-x"});
+  EXPECT_EQ(option.status, 1);
+  EXPECT_EQ(option.err, "usage: NKF [-s | -w | -g] [FILE...] (or NKF <INPUT >OUTPUT)\n");
+  EXPECT_EQ(option.out, "");
+  const RunResult missing = run_program({kit_program("NKF"), "/nonexistent/x.txt"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("NKF: ", 0), 0u) << missing.err;
+  EXPECT_EQ(missing.out, "");
 }
 
 TEST(Nkf, EmptyInputGivesEmptyOutput) {

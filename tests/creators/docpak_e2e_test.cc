@@ -68,6 +68,29 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
   EXPECT_EQ(r.lines().size(), 18u);
 }
 
+// DOCPAK on its own, given a text written in UTF-8 or EUC-JP, makes the add-in
+// NKF's Shift-JIS would have made, and leaves no file of its conversion.
+TEST(DocpakEndToEnd, UtfEightAndEucJpTextsReadRight) {
+  KitCopy kit;
+  const std::string sjis = "\x93\xFA\x96\x7B\x82\xCC\x83\x81\x83\x82\r\n";  // 日本のメモ
+  const struct {
+    const char* code;
+    std::string text;
+  } cases[] = {{"UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\n"},
+               {"EUC-JP", "\xC6\xFC\xCB\xDC\xA4\xCE\xA5\xE1\xA5\xE2\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    dos::ScratchDirectory docs;
+    write_file(docs / "MEMO.TXT", c.text);
+    KitRunResult r = kit.run("DOCPAK", {"/0", "MEMO.TXT"}, docs.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    MadeAddin made = read_addin(docs / "MEMO00.adi");
+    EXPECT_EQ(made.title, "\x93\xFA\x96\x7B\x82\xCC\x83\x81\x83\x82 -00");
+    expect_patched(made, kDocpak, {padded(Bytes(sjis.begin(), sjis.end()))});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(docs.path()), {}), 2);
+  }
+}
+
 TEST(DocpakEndToEnd, AnAbsolutePathIsNeverTakenForTheOption) {
   KitCopy kit;
   dos::ScratchDirectory docs;
