@@ -33,7 +33,7 @@ bool clean_title(std::string_view title, std::string* out, std::string* error) {
 }  // namespace
 
 bool document_to_text(const DocumentText& document, std::string_view fallback_title, std::size_t columns,
-                      std::string* out, std::string* error) {
+                      std::string* out, std::string* error, Cp932Table::Replaced* replaced) {
   // Each page is laid out once, however often it is read.
   std::vector<PageText> laid_out(document.pages.size());
   for (std::size_t i = 0; i < document.pages.size(); ++i)
@@ -44,11 +44,11 @@ bool document_to_text(const DocumentText& document, std::string_view fallback_ti
   if (!clean_title(document.title, &title, error)) return false;
   if (title.empty() && !clean_title(fallback_title, &title, error)) return false;
   out->clear();
-  return pages_to_shift_jis(title, pages, columns, append_to(out), error);
+  return pages_to_shift_jis(title, pages, columns, append_to(out), error, replaced);
 }
 
 bool markdown_to_text(std::string_view file, std::string_view fallback_title, std::size_t columns,
-                      std::string* out, std::string* error) {
+                      std::string* out, std::string* error, Cp932Table::Replaced* replaced) {
   const DetectedCode code = detect_code(file);
   std::u32string text;
   if (!decode_text(file.substr(code.bom_length), iconv_name(code.code), &text, error)) return false;
@@ -59,8 +59,8 @@ bool markdown_to_text(std::string_view file, std::string_view fallback_title, st
   std::string title;
   if (!clean_title(page.title, &title, error)) return false;
   if (title.empty() && !clean_title(fallback_title, &title, error)) return false;
-  page.title = title;
-  return page_to_shift_jis(page, columns, out, error);
+  out->clear();
+  return pages_to_shift_jis(title, {&page}, columns, append_to(out), error, replaced);
 }
 
 }  // namespace conv

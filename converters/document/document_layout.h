@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "converters/document/document_text.h"
+#include "converters/text/cp932_table.h"
 
 namespace conv {
 
@@ -16,11 +17,11 @@ namespace conv {
 // pages. A document without a title of its own takes `fallback_title` (UTF-8;
 // the file's name). Characters CP932 lacks become the geta mark.
 bool document_to_text(const DocumentText& document, std::string_view fallback_title, std::size_t columns,
-                      std::string* out, std::string* error);
+                      std::string* out, std::string* error, Cp932Table::Replaced* replaced = nullptr);
 
 // The same for a Markdown text in any code NKF reads (markdown_text): its
 // title is its first heading, else `fallback_title`.
 bool markdown_to_text(std::string_view file, std::string_view fallback_title, std::size_t columns,
-                      std::string* out, std::string* error);
+                      std::string* out, std::string* error, Cp932Table::Replaced* replaced = nullptr);
 
 }  // namespace conv

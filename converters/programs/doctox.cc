@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "src/common/help_texts.h"
+#include "src/common/replaced_characters.h"
 #include "converters/document/document_layout.h"
 #include "converters/document/document_text.h"
 #include "converters/document/pdf_pages.h"
@@ -116,10 +117,12 @@ int main(int argc, char** argv) {
   const std::string name = input.substr(dos::directory_part_length(input));
   std::string text;
   if (markdown) {
-    if (!conv::markdown_to_text(file, name, columns, &text, &error)) {
+    conv::Cp932Table::Replaced replaced;
+    if (!conv::markdown_to_text(file, name, columns, &text, &error, &replaced)) {
       std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
       return 1;
     }
+    common::record_replaced({replaced.read, replaced.lost});
     return write_text(text);
   }
   conv::DocumentText document;
@@ -134,9 +137,11 @@ int main(int argc, char** argv) {
                  input.c_str());
     return 1;
   }
-  if (!conv::document_to_text(document, name, columns, &text, &error)) {
+  conv::Cp932Table::Replaced replaced;
+  if (!conv::document_to_text(document, name, columns, &text, &error, &replaced)) {
     std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
+  common::record_replaced({replaced.read, replaced.lost});
   return write_text(text);
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "src/common/help_texts.h"
+#include "src/common/replaced_characters.h"
 #include "converters/io/rereadable_input.h"
 #include "src/dos/file.h"
 #include "converters/text/iconv_codec.h"
@@ -89,8 +90,12 @@ bool to_utf8(conv::TextSource& in, std::string* error) {
 
 bool convert(conv::TextSource& in, Output output, const std::string& label, std::string* error) {
   switch (output) {
-    case Output::shift_jis:
-      return conv::convert_stream_to_shift_jis(in, write_out, kPieceSize, error);
+    case Output::shift_jis: {
+      conv::Cp932Table::Replaced replaced;
+      if (!conv::convert_stream_to_shift_jis(in, write_out, kPieceSize, error, nullptr, &replaced)) return false;
+      common::record_replaced({replaced.read, replaced.lost});
+      return true;
+    }
     case Output::utf8:
       return to_utf8(in, error);
     case Output::code_name: {

@@ -33,6 +33,9 @@ class Cp932Writer {
  private:
   Cp932Table table_;
   std::u32string decoded_;
+
+ public:
+  const Cp932Table::Replaced& replaced() const { return table_.replaced(); }
 };
 
 // The page as the parser reads it: its code recognised, then decoded, folded as
@@ -166,7 +169,7 @@ bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const Text
 }
 
 bool pages_to_shift_jis(std::string_view title_utf8, const std::vector<const PageText*>& pages,
-                        std::size_t columns, const TextSink& out, std::string* error) {
+                        std::size_t columns, const TextSink& out, std::string* error, Cp932Table::Replaced* replaced) {
   PieceWriter writer(out);
   std::string& text = writer.buffer();
   Cp932Writer cp932;
@@ -203,6 +206,7 @@ bool pages_to_shift_jis(std::string_view title_utf8, const std::vector<const Pag
       first = last;
     }
   }
+  if (replaced != nullptr) *replaced = cp932.replaced();
   return writer.flush(error);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "converters/text/cp932_table.h"
 #include "converters/text/page_text.h"
 #include "converters/text/text_stream.h"
 
@@ -42,7 +43,9 @@ bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const Text
 bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, std::string* out, std::string* error);
 // Several laid-out pages under one title (UTF-8), one after another, an empty
 // line between those that hold text; a page may come more than once.
+// *replaced, when given, receives the characters Shift-JIS lacked.
 bool pages_to_shift_jis(std::string_view title, const std::vector<const PageText*>& pages,
-                        std::size_t columns, const TextSink& out, std::string* error);
+                        std::size_t columns, const TextSink& out, std::string* error,
+                        Cp932Table::Replaced* replaced = nullptr);
 
 }  // namespace conv

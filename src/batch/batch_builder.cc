@@ -284,6 +284,17 @@ void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin
             << " bit/s\n";
 }
 
+// The characters of the document that Shift-JIS lacks, counted for it and
+// for the summary.
+void tell_replaced(Run* run, const PathPieces& p, const common::ReplacedCharacters& replaced) {
+  if (replaced.total() == 0) return;
+  *run->err << p.last << ": " << replaced.total() << (replaced.total() == 1 ? " character" : " characters")
+            << " Shift-JIS lacks: " << replaced.read << " written as " << (replaced.read == 1 ? "its" : "their")
+            << " reading (\xC3\xA9 as e), " << replaced.lost << " as \xE3\x80\x93\n";
+  run->tally.replaced += replaced.total();
+  run->tally.lost += replaced.lost;
+}
+
 void fail(Run* run, const PathPieces& p, std::string_view why) {
   *run->err << "failed: " << p.last << ": " << why << "\n";
   ++run->tally.failed;
@@ -291,8 +302,10 @@ void fail(Run* run, const PathPieces& p, std::string_view why) {
 
 // Runs the plan's steps up to the first that fails; then its temporaries go.
 bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan,
-               const std::vector<std::string>& temporaries, const std::string& made_list) {
-  std::vector<std::string> environment = {std::string(dos::kMadeFilesVariable) + "=" + made_list};
+               const std::vector<std::string>& temporaries, const std::string& made_list,
+               const std::string& replaced_file) {
+  std::vector<std::string> environment = {std::string(dos::kMadeFilesVariable) + "=" + made_list,
+                                          std::string(common::kReplacedVariable) + "=" + replaced_file};
   if (!plan.titled_file.empty()) {
     // The add-ins' titles name the document as the user spells it
     // (Documents\memo.txt, not DOCUMENTS\MEMO.TXT), with DOS separators.
@@ -378,7 +391,9 @@ void handle_file(Run* run, const PathPieces& p) {
   if (!run->host->made_list(&made_list, &error)) return fail(run, p, error);
   // Recorded before any is made: what a kill leaves of them, a later run removes.
   run->host->journal_temporaries(names.temporaries());
-  const bool ran = run_steps(run, p, plan, names.temporaries(), made_list);
+  const std::string replaced_file = run->host->replaced_file();
+  const bool ran = run_steps(run, p, plan, names.temporaries(), made_list, replaced_file);
+  if (ran) tell_replaced(run, p, run->host->take_replaced(replaced_file));
   run->host->journal_gone();
   const std::vector<MadeAddin> made = run->host->take_made(made_list, spelt_dir);
   // A document that failed gives no add-ins: those made before the failure

@@ -13,6 +13,7 @@
 #include "src/batch/file_queries.h"
 #include "src/batch/tally.h"
 #include "src/common/command_runner.h"
+#include "src/common/replaced_characters.h"
 #include "src/dos/folder_lock.h"
 #include "src/dos/made_files.h"
 
@@ -39,6 +40,11 @@ class BatchHost : public FileQueries {
   virtual std::string tally_file() = 0;
   // What the level wrote there; nothing when it wrote nothing.
   virtual Tally take_tally(std::string_view file) = 0;
+  // The file the converters of one document record the characters Shift-JIS
+  // lacked in (common/replaced_characters.h), fresh for each document; and
+  // what they recorded there.
+  virtual std::string replaced_file() = 0;
+  virtual common::ReplacedCharacters take_replaced(std::string_view file) = 0;
   // Makes the spelling record (dos/spelling_record.h) this process's own, for
   // its own lookups.
   virtual void use_spelling(std::string_view record) = 0;

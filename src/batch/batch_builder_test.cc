@@ -68,6 +68,24 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"));
 }
 
+// The characters Shift-JIS lacks that a document's converters recorded are
+// named after it and summed up; a document that has none says nothing.
+TEST(BatchBuilder, CharactersShiftJisLacksAreCountedPerDocument) {
+  FakeHost host;
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"] = {"C:\\DOC\\MEMO00.ADI"};
+  host.makes["C:\\KIT\\DOCPAK C:\\DOC\\NOTE.TXT >NUL"] = {"C:\\DOC\\NOTE00.ADI"};
+  host.replaced_each = {3, 1};
+  const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\note.txt"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT\nMEMO.TXT: 4 characters Shift-JIS lacks: 3 written as "
+                               "their reading (\xC3\xA9 as e), 1 as \xE3\x80\x93\n"));
+  EXPECT_EQ(r.summary,
+            "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 8 characters Shift-JIS lacks replaced "
+            "(2 as \xE3\x80\x93)");
+  host.replaced_each = {};
+  EXPECT_EQ(build(&host, Variant::folma, {"c:\\doc\\memo.txt"}).err.find("lacks"), std::string::npos);
+}
+
 // On a terminal each read line says how far the level is: its folders,
 // add-ins, missing names and refused arguments are not documents.
 TEST(BatchBuilder, OnATerminalDocumentsDoneOfDocumentsFound) {

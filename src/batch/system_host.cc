@@ -31,6 +31,20 @@ Tally SystemHost::take_tally(std::string_view file) {
   return tally;
 }
 
+std::string SystemHost::replaced_file() {
+  std::string error;
+  if (run_folder_.path().empty() && !run_folder_.create(&error)) return "";
+  const std::string file = run_folder_.file("replaced");
+  dos::delete_file(file, &error);
+  return file;
+}
+
+common::ReplacedCharacters SystemHost::take_replaced(std::string_view file) {
+  std::string text, error;
+  if (file.empty() || !dos::read_file(file, &text, &error)) return {};
+  return common::sum_replaced(text);
+}
+
 void SystemHost::use_spelling(std::string_view record) {
   setenv(dos::kSpellingVariable, std::string(record).c_str(), 1);
 }

@@ -11,6 +11,8 @@ class SystemHost : public BatchHost {
  public:
   std::string tally_file() override;
   Tally take_tally(std::string_view file) override;
+  std::string replaced_file() override;
+  common::ReplacedCharacters take_replaced(std::string_view file) override;
   void use_spelling(std::string_view record) override;
   bool made_list(std::string* list, std::string* error) override;
   std::vector<MadeAddin> take_made(std::string_view list, std::string_view dir) override;

@@ -31,6 +31,8 @@ void Tally::add(const Tally& other) {
   failed += other.failed;
   sent += other.sent;
   not_sent += other.not_sent;
+  replaced += other.replaced;
+  lost += other.lost;
   for (const auto& [kind, n] : other.skipped) skipped[kind] += n;
 }
 
@@ -50,22 +52,27 @@ std::string summary_line(const Tally& tally, bool uploads) {
     line += ", " + std::to_string(tally.sent) + " sent";
     if (tally.not_sent > 0) line += ", " + std::to_string(tally.not_sent) + " not sent";
   }
+  if (tally.replaced > 0) {
+    line += ", " + counted(tally.replaced, "character", "characters") + " Shift-JIS lacks replaced (" +
+            std::to_string(tally.lost) + " as \xE3\x80\x93)";
+  }
   return line;
 }
 
-// "read made failed sent not_sent" on the first line, then "count kind" per
-// kind of skip.
+// "read made failed sent not_sent replaced lost" on the first line, then
+// "count kind" per kind of skip.
 std::string encode_tally(const Tally& tally) {
   std::string text = std::to_string(tally.read) + " " + std::to_string(tally.made) + " " +
                      std::to_string(tally.failed) + " " + std::to_string(tally.sent) + " " +
-                     std::to_string(tally.not_sent) + "\n";
+                     std::to_string(tally.not_sent) + " " + std::to_string(tally.replaced) + " " +
+                     std::to_string(tally.lost) + "\n";
   for (const auto& [kind, n] : tally.skipped) text += std::to_string(n) + " " + kind + "\n";
   return text;
 }
 
 bool decode_tally(std::string_view text, Tally* tally) {
   Tally t;
-  long* fields[] = {&t.read, &t.made, &t.failed, &t.sent, &t.not_sent};
+  long* fields[] = {&t.read, &t.made, &t.failed, &t.sent, &t.not_sent, &t.replaced, &t.lost};
   for (std::size_t i = 0; i < std::size(fields); ++i) {
     if ((i > 0 && !take_char(&text, ' ')) || !take_number(&text, fields[i])) return false;
   }

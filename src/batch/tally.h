@@ -19,6 +19,8 @@ struct Tally {
   long failed = 0;                      // documents that did not become their add-ins
   long sent = 0;                        // add-ins that TELSO confirmed as sent (FOLMA&TX)
   long not_sent = 0;                    // add-ins whose upload was not confirmed (FOLMA&TX)
+  long replaced = 0;                    // characters Shift-JIS lacks, written as their readings or 〓
+  long lost = 0;                        // of those, written as the geta mark 〓
   std::map<std::string, long> skipped;  // by kind: "video", "archive"
 
   void add(const Tally& other);

@@ -17,6 +17,11 @@ TEST(Tally, SummaryLine) {
   EXPECT_EQ(summary_line(t, true),
             "1 document read, 1 add-in made, 3 skipped (1 archive, 2 video), 0 failed, 1 sent, "
             "3 not sent");
+  t.replaced = 5;
+  t.lost = 1;
+  EXPECT_EQ(summary_line(t, false),
+            "1 document read, 1 add-in made, 3 skipped (1 archive, 2 video), 0 failed, "
+            "5 characters Shift-JIS lacks replaced (1 as \xE3\x80\x93)");
 }
 
 TEST(Tally, HandedBackWhole) {
@@ -26,6 +31,8 @@ TEST(Tally, HandedBackWhole) {
   t.failed = 1;
   t.sent = 29;
   t.not_sent = 1;
+  t.replaced = 7;
+  t.lost = 2;
   t.skipped = {{"not what its extension says", 2}, {"video", 1}};
   Tally back;
   ASSERT_TRUE(decode_tally(encode_tally(t), &back));
@@ -34,6 +41,8 @@ TEST(Tally, HandedBackWhole) {
   sum.add(back);
   EXPECT_EQ(sum.skipped["video"], 2);
   EXPECT_EQ(sum.made, 60);
+  EXPECT_EQ(sum.replaced, 14);
+  EXPECT_EQ(sum.lost, 4);
   for (const char* broken :
        {"", "1 2 3", "1 2 3 4 5", "1 2 3 4 5\nx video\n", "-1 0 0 0 0\n", "1 2 3 4 5\n2 \n"}) {
     SCOPED_TRACE(broken);

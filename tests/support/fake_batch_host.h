@@ -70,6 +70,10 @@ class FakeHost : public BatchHost, public common::CommandRunner {
     return it == status_of.end() ? 0 : it->second;
   }
   std::string tally_file() override { return "TALLY"; }
+  std::string replaced_file() override { return "REPLACED"; }
+  // What the converters of every document recorded, as the test set it.
+  common::ReplacedCharacters take_replaced(std::string_view) override { return replaced_each; }
+  common::ReplacedCharacters replaced_each;
   void use_spelling(std::string_view record) override { spelling = record; }
   std::string spelling;  // the last record made this process's own
   // What the last descent line's level counted, as the test set it.
