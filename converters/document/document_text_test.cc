@@ -201,7 +201,7 @@ TEST(ReadDocument, DeepAndLongPartsReadWhole) {
        "deep\n\nThree\n\nafter\n"},
       {"nested past the bound",
        fx::make_docx("T", nested(w, end_w, kMaxXmlDepth, w_p("deep")) + w_p("after")),
-       "refused: word/document.xml: nests its elements deeper than 10000 levels"},
+       "refused: word/document.xml: nests its elements deeper than 4096 levels"},
   };
   for (const auto& c : cases) {
     const std::string text = text_of(c.file);

@@ -19,7 +19,7 @@ using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 
 // The deepest nesting of elements a part may have; the readers walk the tree
 // recursively.
-inline constexpr std::size_t kMaxXmlDepth = 10000;
+inline constexpr std::size_t kMaxXmlDepth = 4096;
 
 // How the parts are parsed: without the network, quietly, and without
 // libxml2's limits of 256 levels and 10 MB of text in one node, past which it

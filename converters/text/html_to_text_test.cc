@@ -149,7 +149,7 @@ TEST(HtmlToText, DeepAndLongPagesReadWhole) {
     const bool read = html_to_text(c.page, 0, &out, &error);
     if (c.last_lines.empty()) {
       EXPECT_FALSE(read) << c.name;
-      EXPECT_EQ(error, "the page nests its elements deeper than 10000 levels") << c.name;
+      EXPECT_EQ(error, "the page nests its elements deeper than 4096 levels") << c.name;
       continue;
     }
     ASSERT_TRUE(read) << c.name << ": " << error;

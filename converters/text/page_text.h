@@ -28,8 +28,10 @@ class Utf8Pieces {
 };
 
 // The deepest nesting of elements a page may have: deeper pages are refused
-// rather than laid out in part.
-inline constexpr std::size_t kMaxPageDepth = 10000;
+// rather than laid out in part. libxml2 looks through the open elements for
+// each end tag, so what a page costs grows with its depth as well as its size:
+// 4 MB of end tags that close nothing, at this depth, take 6 s.
+inline constexpr std::size_t kMaxPageDepth = 4096;
 
 // Parses a page (tag soup is repaired as a browser would) and lays out its text:
 // scripts, styles and the head leave nothing; runs of white space become one

@@ -281,7 +281,7 @@ TEST(Htox, DeepAndLongPagesReadWholeOrFail) {
   std::string deep, too_deep;
   for (int i = 0; i < 1000; ++i) deep += "<div>";
   deep += "deep</div><p>after the nesting</p>";
-  for (int i = 0; i < 20000; ++i) too_deep += "<div>";
+  for (int i = 0; i < 5000; ++i) too_deep += "<div>";
   too_deep += "deep";
   dos::ScratchDirectory dir;
   const struct {
@@ -298,7 +298,7 @@ TEST(Htox, DeepAndLongPagesReadWholeOrFail) {
     const RunResult run = run_program({kit_program("HTOX"), "/C48", dir / "PAGE.HTM"});
     if (c.ending == nullptr) {
       EXPECT_EQ(run.status, 1) << c.name;
-      EXPECT_EQ(run.err, "HTOX: the page nests its elements deeper than 10000 levels\n") << c.name;
+      EXPECT_EQ(run.err, "HTOX: the page nests its elements deeper than 4096 levels\n") << c.name;
       EXPECT_EQ(run.out, "") << c.name;
       continue;
     }
