@@ -168,6 +168,25 @@ TEST(BatchBuilder, SummaryAndStatusCoverTheLevelsBelow) {
   EXPECT_EQ(r.summary, "4 documents read, 6 add-ins made, 2 skipped (2 video), 1 failed");
 }
 
+// A level below that ended with 3 lost the link: the level above reads no
+// further argument and ends with 3 too, its summary covering what was done.
+TEST(BatchBuilder, ALevelBelowThatLostTheLinkEndsTheWalk) {
+  FakeHost host;
+  host.directories = {"DOCS"};
+  Tally below;
+  below.read = 2;
+  below.made = 2;
+  below.sent = 1;
+  below.not_sent = 1;
+  host.tally_of["C:\\KIT\\FOLMA&TX DOCS\\*.*"] = below;
+  host.status_of["C:\\KIT\\FOLMA&TX DOCS\\*.*"] = common::kStatusUploadFailed;
+  host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI"};
+  const BuilderResult r = build(&host, Variant::folma_tx, {"docs", "memo.txt"});
+  EXPECT_EQ(r.status, common::kStatusUploadFailed);
+  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\FOLMA&TX DOCS\\*.*"));
+  EXPECT_EQ(r.summary, "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 1 sent, 1 not sent");
+}
+
 // A recipe stops at its first failed step, deletes its temporaries and names
 // the document; the next document goes on; the status tells.
 TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {

@@ -154,6 +154,33 @@ TEST(LinkDeviceTest, TheSilenceLimitCountsFromTheLastByte) {
   EXPECT_EQ(device.read_bytes(buffer, 1), 1);
 }
 
+// The limit once a byte has come: the wait for the call is endless while the
+// line says nothing, and held to the answers' limit once it has said anything.
+TEST(LinkDeviceTest, TheLimitOnceHeardTakesOverAfterTheFirstByte) {
+  DriverLog log;
+  SteppingClock clock;
+  auto driver = std::make_unique<FakeDriver>(&log, testing::bytes_of(""));
+  FakeDriver* fake = driver.get();
+  driver->silent_when_drained = true;
+  LinkDevice device("aux", std::move(driver), testing::test_host(&clock));
+  device.set_silence_limit(0, 1000);
+  std::uint8_t buffer[2];
+  // 100 idle polls, five seconds: silent from the start, the wait goes on.
+  fake->idle_polls = 100;
+  fake->add_input(testing::bytes_of("x"));
+  EXPECT_EQ(device.read_bytes(buffer, 1), 1);
+  EXPECT_TRUE(device.heard());
+  try {
+    device.read_bytes(buffer, 1);
+    ADD_FAILURE() << "the line stayed silent after a byte, and the wait went on";
+  } catch (const LineLost& lost) {
+    EXPECT_EQ(lost.fault, LineFault::silent);
+  }
+  // A new limit starts unheard.
+  device.set_silence_limit(0, 1000);
+  EXPECT_FALSE(device.heard());
+}
+
 // A failed or broken-off link drops what it has not sent, rather than wait
 // for it; only a link that finished well lets its last bytes go out.
 TEST(LinkDeviceTest, OutputIsDroppedUnlessTheConversationFinished) {
