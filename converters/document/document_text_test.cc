@@ -199,6 +199,13 @@ TEST(ReadDocument, DeepAndLongPartsReadWhole) {
        fx::make_docx("T", nested(w, end_w, kMaxXmlDepth - 5, w_p("deep")) + w_p("after")), "deep\n\nafter\n"},
       {"an EPUB of a long and a deep chapter", fx::make_epub("B", chapters, {"c1", "c2", "c3"}),
        "deep\n\nThree\n\nafter\n"},
+      {"an ODT nested to the bound",
+       fx::make_odt("T", nested("<text:span>", "</text:span>", kMaxXmlDepth - 5, "<text:p>deep</text:p>") +
+                             "<text:p>after</text:p>"),
+       "deep\n\nafter\n"},
+      {"an ODT nested past the bound",
+       fx::make_odt("T", nested("<text:span>", "</text:span>", kMaxXmlDepth, "x")),
+       "refused: content.xml: nests its elements deeper than 4096 levels"},
       {"nested past the bound",
        fx::make_docx("T", nested(w, end_w, kMaxXmlDepth, w_p("deep")) + w_p("after")),
        "refused: word/document.xml: nests its elements deeper than 4096 levels"},

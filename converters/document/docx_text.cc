@@ -1,11 +1,7 @@
 #include "converters/document/docx_text.h"
 
-#include <limits>
-#include <memory>
 #include <string_view>
 #include <vector>
-
-#include <libxml/xmlreader.h>
 
 #include "src/common/html_escape.h"
 #include "converters/document/xml_tree.h"
@@ -42,10 +38,6 @@ std::string main_part(const ZipArchive& archive) {
   return target.empty() ? "word/document.xml" : target;
 }
 
-struct ReaderFree {
-  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
-};
-
 bool named(std::string_view ns, std::string_view name, const char* want_ns, std::string_view want) {
   return name == want && ns == want_ns;
 }
@@ -57,25 +49,10 @@ bool named(std::string_view ns, std::string_view name, const char* want_ns, std:
 class BodyWriter {
  public:
   // The HTML of the body; false with why when the part is no readable document.
-  bool read(xmlTextReader* reader, const std::string& part, std::string* html, std::string* error) {
-    int status = xmlTextReaderRead(reader);
-    while (status == 1) {
-      // The root element stands at depth 0.
-      if (xmlTextReaderNodeType(reader) == XML_READER_TYPE_ELEMENT &&
-          static_cast<std::size_t>(xmlTextReaderDepth(reader)) >= kMaxXmlDepth) {
-        *error = part + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
-        return false;
-      }
-      const Step step = node(reader);
-      if (step == Step::fail) status = -1;
-      if (step == Step::stop || step == Step::fail) break;
-      // Next moves past the element's end, so that its content is never read.
-      status = step == Step::skip ? xmlTextReaderNext(reader) : xmlTextReaderRead(reader);
-    }
-    if (status < 0) {
-      *error = part + ": not well-formed XML";
+  bool read(std::string_view xml, const std::string& part, std::string* html, std::string* error) {
+    if (!read_xml_nodes(
+            xml, part, [this](xmlTextReader* reader) { return node(reader); }, error))
       return false;
-    }
     if (!in_document_ || !body_seen_) {
       *error = part + ": no word-processing document body";
       return false;
@@ -91,7 +68,7 @@ class BodyWriter {
     Kind kind = Kind::other;
     bool opened = false;  // a paragraph: whether its start has been written
   };
-  enum class Step { read, skip, stop, fail };
+  using Step = NodeStep;
 
   Step node(xmlTextReader* reader) {
     const int type = xmlTextReaderNodeType(reader);
@@ -108,11 +85,8 @@ class BodyWriter {
       return Step::read;
     }
     if (type != XML_READER_TYPE_ELEMENT) return Step::read;
-    const auto text = [](const xmlChar* s) {
-      return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
-    };
-    const std::string_view ns = text(xmlTextReaderConstNamespaceUri(reader));
-    const std::string_view name = text(xmlTextReaderConstLocalName(reader));
+    const std::string_view ns = node_namespace(reader);
+    const std::string_view name = node_name(reader);
     const bool empty = xmlTextReaderIsEmptyElement(reader) == 1;
     if (open_.empty()) {
       // The root: anything but a word-processing document holds no body.
@@ -245,20 +219,8 @@ bool is_docx(const ZipArchive& archive) { return archive.has(main_part(archive))
 bool read_docx(const ZipArchive& archive, DocumentText* document, std::string* error) {
   const std::string part = main_part(archive);
   std::string xml, html;
-  if (!archive.read(part, &xml, error)) return false;
-  if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    *error = part + ": not well-formed XML";
-    return false;
-  }
-  std::unique_ptr<xmlTextReader, ReaderFree> reader(
-      xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, kXmlOptions));
-  if (reader == nullptr) {
-    *error = part + ": not well-formed XML";
-    return false;
-  }
   BodyWriter writer;
-  if (!writer.read(reader.get(), part, &html, error)) return false;
-  reader.reset();
+  if (!archive.read(part, &xml, error) || !writer.read(xml, part, &html, error)) return false;
   xml = std::string();
   add_page(document, "<html><body>" + html + "</body></html>");
 

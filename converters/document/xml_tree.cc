@@ -51,6 +51,51 @@ bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::
   return false;
 }
 
+namespace {
+
+struct ReaderFree {
+  void operator()(xmlTextReader* reader) const { xmlFreeTextReader(reader); }
+};
+
+std::string_view text_of(const xmlChar* s) {
+  return s == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(s));
+}
+
+}  // namespace
+
+bool read_xml_nodes(std::string_view bytes, std::string_view part,
+                    const std::function<NodeStep(xmlTextReader*)>& visit, std::string* error) {
+  std::unique_ptr<xmlTextReader, ReaderFree> reader;
+  if (bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max()))
+    reader.reset(
+        xmlReaderForMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, kXmlOptions));
+  int status = reader == nullptr ? -1 : xmlTextReaderRead(reader.get());
+  while (status == 1) {
+    // The root element stands at depth 0.
+    if (xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT &&
+        static_cast<std::size_t>(xmlTextReaderDepth(reader.get())) >= kMaxXmlDepth) {
+      *error =
+          std::string(part) + ": nests its elements deeper than " + std::to_string(kMaxXmlDepth) + " levels";
+      return false;
+    }
+    const NodeStep step = visit(reader.get());
+    if (step == NodeStep::fail) status = -1;
+    if (step == NodeStep::stop || step == NodeStep::fail) break;
+    status = step == NodeStep::skip ? xmlTextReaderNext(reader.get()) : xmlTextReaderRead(reader.get());
+  }
+  if (status < 0) {
+    *error = std::string(part) + ": not well-formed XML";
+    return false;
+  }
+  return true;
+}
+
+std::string_view node_namespace(xmlTextReader* reader) {
+  return text_of(xmlTextReaderConstNamespaceUri(reader));
+}
+
+std::string_view node_name(xmlTextReader* reader) { return text_of(xmlTextReaderConstLocalName(reader)); }
+
 bool is_element(const xmlNode* node, const char* ns, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
          std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0 && node->ns != nullptr &&

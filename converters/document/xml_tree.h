@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
 
 namespace conv {
 
@@ -30,6 +32,26 @@ inline constexpr int kXmlOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PAR
 // False with "<part>: not well-formed XML" when libxml2 cannot parse it, or
 // with why when it nests deeper than kMaxXmlDepth.
 bool parse_xml(std::string_view bytes, std::string_view part, XmlDoc* doc, std::string* error);
+
+// What a node read by read_xml_nodes asks for next.
+enum class NodeStep {
+  read,  // the next node, inside this one if it is an element
+  skip,  // past this element's end, its content unread
+  stop,  // nothing further counts
+  fail,  // the part is damaged
+};
+
+// Reads a part node by node through libxml2's reader, never as a whole tree,
+// so that memory follows the text rather than the markup: each node (elements,
+// their ends, text) goes to `visit`, which may look at it through the reader.
+// False with "<part>: not well-formed XML" when libxml2 cannot read it, or with
+// why when it nests deeper than kMaxXmlDepth.
+bool read_xml_nodes(std::string_view bytes, std::string_view part,
+                    const std::function<NodeStep(xmlTextReader*)>& visit, std::string* error);
+
+// The namespace and local name of the reader's node (empty when it has none).
+std::string_view node_namespace(xmlTextReader* reader);
+std::string_view node_name(xmlTextReader* reader);
 
 // Whether the node is an element of that namespace and local name.
 bool is_element(const xmlNode* node, const char* ns, const char* name);

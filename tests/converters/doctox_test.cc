@@ -79,7 +79,7 @@ TEST(Doctox, UntitledDocumentsTakeTheFilesName) {
 }
 
 // A small book whose spine names one large chapter many times, and a small
-// DOCX of many paragraphs: each member is inflated once and the text is laid
+// DOCX or ODT of many paragraphs: each member is inflated once and the text is laid
 // out in full within the limit; past it, one line and no text.
 TEST(Doctox, RepeatedSpineAndManyParagraphs) {
   const std::string line = "12:00 one line of the server log\n";  // 32 bytes
@@ -90,8 +90,11 @@ TEST(Doctox, RepeatedSpineAndManyParagraphs) {
         {"c1", "log.xhtml", "OEBPS/log.xhtml", "<html><body><pre>" + log + "</pre></body></html>"}};
     return fx::make_epub("Log", chapter, std::vector<std::string>(times, "c1"));
   };
-  std::string paragraphs;
-  for (int i = 0; i < 300000; ++i) paragraphs += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+  std::string paragraphs, odt_paragraphs;
+  for (int i = 0; i < 300000; ++i) {
+    paragraphs += "<w:p><w:r><w:t>x</w:t></w:r></w:p>";
+    odt_paragraphs += "<text:p>x</text:p>";
+  }
   const struct {
     const char* name;
     std::string file;
@@ -101,6 +104,7 @@ TEST(Doctox, RepeatedSpineAndManyParagraphs) {
       {"BOOK.EPUB", book(8192, 40), 40 * (8192 + 1) - 1},
       {"HUGE.EPUB", book(262144, 40), 0},
       {"MANY.DOCX", fx::make_docx("Many", paragraphs), 2 * 300000 - 1},
+      {"MANY.ODT", fx::make_odt("Many", odt_paragraphs), 2 * 300000 - 1},
   };
   for (const auto& c : cases) {
     dos::ScratchDirectory dir;
