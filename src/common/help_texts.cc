@@ -59,23 +59,29 @@ const ProgramHelp folma{"FOLMA", "FOLMA PATH...",
                         "Turns every document among the PATHs (files, and folders with all that lies\n"
                         "below them) into add-ins beside it, by the document's extension: .TXT text,\n"
                         ".HTM and .HTML pages, .TBL timetables, .BMP, .GIF and .JPG pictures; any other\n"
-                        "file is taken as Japanese text. .ADI files are left as they are.\n",
+                        "file is taken as Japanese text. .ADI files are left as they are. A run waits\n"
+                        "for another that is making add-ins in the same folder (with KIT_NO_WAIT set,\n"
+                        "it ends with status 2 instead).\n",
                         ""};
 
 const ProgramHelp folma_tx{"FOLMA&TX",
                            "FOLMA&TX PATH...\n"
                            "FOLMA_TX PATH...",
-                           "Does what FOLMA does, and sends the add-ins of each document's folder to the\n"
-                           "organiser with TELSO; the add-ins that arrived are then deleted. FOLMA_TX is\n"
-                           "the same program under a name that needs no quoting in a shell.\n",
+                           "Does what FOLMA does, and sends the add-ins each document gave to the\n"
+                           "organiser with TELSO, which records them for the organiser VESKAN_ORGANISER\n"
+                           "names (default: default), so that veskan sync does not send them again; the\n"
+                           "add-ins that arrived are then deleted. FOLMA_TX is the same program under a\n"
+                           "name that needs no quoting in a shell.\n",
                            ""};
 
 const ProgramHelp telso{"TELSO", "TELSO FILE...",
                         "Sends every FILE to the organiser with TELSOP, each while the serial driver\n"
                         "KOMDRV.EXE is loaded for it (ADDDRV before, DELDRV after). The port is the\n"
-                        "one KOMDRV_PORT names, or the one serial adapter plugged in. It ends with\n"
-                        "status 0 when every file arrived, 3 when any did not: the first failure of\n"
-                        "the link stops the sending, with one line saying how many were sent.\n",
+                        "one KOMDRV_PORT names, or the one serial adapter plugged in. Each file that\n"
+                        "arrived is recorded for the organiser VESKAN_ORGANISER names (default:\n"
+                        "default), so that veskan sync does not send it again. It ends with status 0\n"
+                        "when every file arrived, 3 when any did not: the first failure of the link\n"
+                        "stops the sending, with one line saying how many were sent.\n",
                         ""};
 
 const ProgramHelp command{
