@@ -8,8 +8,8 @@
 #      median of step 1): the record says the organiser holds everything, and
 #      nothing goes over the line;
 #   3. a sync after one document changed against the wire time of that
-#      document's add-ins alone: the bytes the uploader put on the line
-#      (orgsim --record) and those the simulator answered, at 3840 bytes/s.
+#      document's add-ins alone: the bytes of their data phases, as the
+#      simulator counts them, at 3840 bytes/s.
 # Each prints one Markdown row.
 #
 #   bench/sync/veskan_sync.sh [BUILD_DIR] [DOCS] [PAIRS]   (default: build, 25, 2)
@@ -46,12 +46,12 @@ make_folder() {
   done
 }
 
-# start_simulator DIR: a paced simulator storing into DIR and keeping the
-# uploader's bytes in DIR/wire.bin; $port names its line.
+# start_simulator DIR: a paced simulator storing into DIR, its account in
+# DIR/sim.log; $port names its line.
 start_simulator() {
   rm -rf "$1"
   mkdir -p "$1"
-  "$orgsim" --uploads=0 --pace --out="$1" --record="$1/wire.bin" >"$1/sim.log" 2>&1 &
+  "$orgsim" --uploads=0 --pace --out="$1" >"$1/sim.log" 2>&1 &
   sim=$!
   port=
   for _ in $(seq 500); do
@@ -101,13 +101,15 @@ times=()
 for _ in $(seq 5); do
   start=$(date +%s%N)
   (cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-    "$kit/veskan" sync --port "$port" docs >/dev/null)
+    "$kit/veskan" sync --port "$port" docs >"$work/second.out")
   times+=($(( $(date +%s%N) - start )))
+  grep -q "^0 sent, $docs already on the organiser, 0 failed" "$work/second.out" ||
+    { echo "the second sync found something to send:" >&2; cat "$work/second.out" >&2; exit 1; }
 done
 [ "$(received "$work/sim-second")" -eq 0 ] || { echo "the second sync sent something" >&2; exit 1; }
 stop_simulator
 median_ns=$(printf '%s\n' "${times[@]}" | sort -n | sed -n 3p)
-printf '| second sync of the unchanged folder (median of 5) / the first | %.3f s / %s s | %.4f |\n' \
+printf '| second sync of the unchanged folder (median of 5) / the first | %.3f s / %s s | %.5f |\n' \
   "$(bc -l <<<"$median_ns / 1000000000")" "$first_seconds" "$(bc -l <<<"$median_ns / 1000000000 / $first_seconds")"
 
 # One document changed: its one add-in goes, nothing else.
@@ -119,10 +121,9 @@ start=$(date +%s%N)
 run_ns=$(( $(date +%s%N) - start ))
 stop_simulator
 [ "$(received "$work/sim-changed")" -eq 1 ] || { echo "the changed document did not go alone" >&2; exit 1; }
-# The organiser's bytes are its packets and ACKs: a few dozen bytes each of
-# the uploader's, counted as the simulator's log shows them, else left out.
-wire_bytes=$(stat -c %s "$work/sim-changed/wire.bin")
-wire_seconds=$(bc -l <<<"$wire_bytes * 10 / 38400")
+wire_bytes=$(sed -n 's/^orgsim: upload [0-9]*: data: \([0-9]*\) wire bytes.*/\1/p' "$work/sim-changed/sim.log" |
+  paste -sd+ | bc)
+wire_seconds=$(bc -l <<<"$wire_bytes / 3840")
 printf '| sync after one memo changed / the wire time of its add-in alone (%s bytes) | %.2f s / %.2f s | %.3f |\n' \
   "$wire_bytes" "$(bc -l <<<"$run_ns / 1000000000")" "$wire_seconds" \
   "$(bc -l <<<"$run_ns / 1000000000 / $wire_seconds")"

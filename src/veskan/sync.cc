@@ -387,7 +387,10 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
       return kSendingStopped;
     }
     SendingConsole console(out, around.progress);
-    const uplink::DeviceOpener opener = uplink::host_device_opener(uplink::WakeUp::yes);
+    // The organiser is roused once, before the first add-in; it then calls
+    // for each of the others by itself, as in TELSO's batch.
+    const uplink::DeviceOpener wake = uplink::host_device_opener(uplink::WakeUp::yes);
+    const uplink::DeviceOpener awake = uplink::host_device_opener(uplink::WakeUp::no);
     std::string record_error;
     try {
       double seconds_left = seconds;
@@ -407,10 +410,11 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
         row.port = port;
         row.program = kProgram;
         bool recorded = false;
-        const bool sent = uplink::upload(port, a.path, kSpeed, around.limits, opener, console, [&] {
-          recorded = record.add_row(&row, &record_error);
-          if (recorded) ++confirmed;
-        });
+        const bool sent =
+            uplink::upload(port, a.path, kSpeed, around.limits, j == 0 ? wake : awake, console, [&] {
+              recorded = record.add_row(&row, &record_error);
+              if (recorded) ++confirmed;
+            });
         console.end_line();
         if (sent && !recorded) {
           stop_reason =
