@@ -68,8 +68,7 @@ char32_t character_before(const std::string& s, std::size_t at) {
   if (start == 0) return 0;
   --start;
   char32_t c = 0;
-  const std::size_t n =
-      utf8_char(reinterpret_cast<const unsigned char*>(s.data()) + start, at - start, &c);
+  const std::size_t n = utf8_char(reinterpret_cast<const unsigned char*>(s.data()) + start, at - start, &c);
   return n == at - start ? c : 0;
 }
 
@@ -231,7 +230,8 @@ class Layout {
 
 PageText markdown_text(std::string_view utf8) {
   PageText page;
-  std::unique_ptr<cmark_node, NodeFree> document(cmark_parse_document(utf8.data(), utf8.size(), CMARK_OPT_DEFAULT));
+  std::unique_ptr<cmark_node, NodeFree> document(
+      cmark_parse_document(utf8.data(), utf8.size(), CMARK_OPT_DEFAULT));
   if (document == nullptr) return page;
   Layout(&page).blocks(document.get(), "", "", false);
   // No empty line at the end.

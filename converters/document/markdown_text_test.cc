@@ -26,7 +26,8 @@ TEST(MarkdownText, LaidOutWithoutItsMarks) {
       {"setext heading", "Plan\n====\ntext\n", "Plan\n\ntext\n"},
       {"emphasis and code", "Some **bold**, *soft*, __under__ and `code()`.\n",
        "Some bold, soft, under and code().\n"},
-      {"links: the text, then the address", "See [the map](https://example.org/map) or <https://a.example>.\n",
+      {"links: the text, then the address",
+       "See [the map](https://example.org/map) or <https://a.example>.\n",
        "See the map (https://example.org/map) or https://a.example.\n"},
       {"pictures: the description in brackets", "![a castle](castle.jpg)\n", "[a castle]\n"},
       {"a tight list", "- one\n- two\n  - deep\n- three\n", "- one\n- two\n  - deep\n- three\n"},
@@ -38,7 +39,8 @@ TEST(MarkdownText, LaidOutWithoutItsMarks) {
       {"HTML is left out", "<div>block</div>\n\ntext <b>bold</b>\n", "text bold\n"},
       {"a hard break", "a  \nb\\\nc\n", "a\nb\nc\n"},
       // 京都へ / 行く: no blank between two Japanese characters.
-      {"Japanese lines join without a blank", "\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xB8\n\xE8\xA1\x8C\xE3\x81\x8F\n",
+      {"Japanese lines join without a blank",
+       "\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xB8\n\xE8\xA1\x8C\xE3\x81\x8F\n",
        "\xE4\xBA\xAC\xE9\x83\xBD\xE3\x81\xB8\xE8\xA1\x8C\xE3\x81\x8F\n"},
       {"a table keeps its rows", "| a | b |\n|---|---|\n| 1 | 2 |\n", "| a | b |\n|---|---|\n| 1 | 2 |\n"},
   };

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text, error;
-  conv::markdown_to_text({reinterpret_cast<const char*>(data), size}, "NOTE.MD", 2 + size % 60, &text, &error);
+  conv::markdown_to_text({reinterpret_cast<const char*>(data), size}, "NOTE.MD", 2 + size % 60, &text,
+                         &error);
   return 0;
 }

@@ -92,7 +92,8 @@ bool convert(conv::TextSource& in, Output output, const std::string& label, std:
   switch (output) {
     case Output::shift_jis: {
       conv::Cp932Table::Replaced replaced;
-      if (!conv::convert_stream_to_shift_jis(in, write_out, kPieceSize, error, nullptr, &replaced)) return false;
+      if (!conv::convert_stream_to_shift_jis(in, write_out, kPieceSize, error, nullptr, &replaced))
+        return false;
       common::record_replaced({replaced.read, replaced.lost});
       return true;
     }

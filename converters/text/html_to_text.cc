@@ -169,7 +169,8 @@ bool page_to_shift_jis(const PageText& laid_out, std::size_t columns, const Text
 }
 
 bool pages_to_shift_jis(std::string_view title_utf8, const std::vector<const PageText*>& pages,
-                        std::size_t columns, const TextSink& out, std::string* error, Cp932Table::Replaced* replaced) {
+                        std::size_t columns, const TextSink& out, std::string* error,
+                        Cp932Table::Replaced* replaced) {
   PieceWriter writer(out);
   std::string& text = writer.buffer();
   Cp932Writer cp932;

@@ -63,9 +63,9 @@ class ShiftJisFolder {
   // Whether put(c) would give c itself at once; when it would, c is taken as
   // given (the caller writes it itself).
   bool passes(char32_t c) {
-    if (holding_ || !(c < U'\u00A5' || (c > U'\u00A5' && c != U'\u203E' && c != U'\u2018' && c != U'\u2019' &&
-                                        c != U'\u201C' && c != U'\u201D' &&
-                                        (c < kFirstHalfWidth || c > kSemiVoicedMark)))) {
+    if (holding_ || !(c < U'\u00A5' ||
+                      (c > U'\u00A5' && c != U'\u203E' && c != U'\u2018' && c != U'\u2019' &&
+                       c != U'\u201C' && c != U'\u201D' && (c < kFirstHalfWidth || c > kSemiVoicedMark)))) {
       return false;
     }
     after_wide_ = is_wide(c);

@@ -8,7 +8,8 @@ namespace {
 
 // The letter of each of U+00C0 to U+00FF and U+0100 to U+017F; '*' where the
 // table of readings below says more, or the character is in Shift-JIS (× ÷).
-constexpr std::string_view kLatin1Letters = "AAAAAA*CEEEEIIIIDNOOOOO*OUUUUY**aaaaaa*ceeeeiiiidnooooo*ouuuuy*y";
+constexpr std::string_view kLatin1Letters =
+    "AAAAAA*CEEEEIIIIDNOOOOO*OUUUUY**aaaaaa*ceeeeiiiidnooooo*ouuuuy*y";
 constexpr std::string_view kLatinExtendedLetters =
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIi**JjKkkLlLlLlLlLlNnNnNnnNnOoOoOo**RrRrRrSsSsSsSsTtTtTt"
     "UuUuUuUuUuUuWwYyYZzZzZzs";
@@ -22,22 +23,22 @@ struct Reading {
 
 // Sorted by character.
 constexpr Reading kReadings[] = {
-    {U'\u00A0', " "},         {U'\u00A1', "!"},         {U'\u00A4', ""},          {U'\u00A6', "|"},
-    {U'\u00A9', "(c)"},       {U'\u00AA', "a"},         {U'\u00AB', "<<"},        {U'\u00AD', ""},
-    {U'\u00AE', "(R)"},       {U'\u00AF', "-"},         {U'\u00B2', "2"},         {U'\u00B3', "3"},
-    {U'\u00B5', "\x83\xCA"},  {U'\u00B7', "\x81\x45"},  {U'\u00B8', ","},         {U'\u00B9', "1"},
-    {U'\u00BA', "o"},         {U'\u00BB', ">>"},        {U'\u00BC', "1/4"},       {U'\u00BD', "1/2"},
-    {U'\u00BE', "3/4"},       {U'\u00BF', "?"},         {U'\u00C6', "AE"},        {U'\u00DE', "TH"},
-    {U'\u00DF', "ss"},        {U'\u00E6', "ae"},        {U'\u00FE', "th"},        {U'\u0132', "IJ"},
-    {U'\u0133', "ij"},        {U'\u0152', "OE"},        {U'\u0153', "oe"},        {U'\u2002', " "},
-    {U'\u2003', " "},         {U'\u2004', " "},         {U'\u2005', " "},         {U'\u2006', " "},
-    {U'\u2007', " "},         {U'\u2008', " "},         {U'\u2009', " "},         {U'\u200A', " "},
-    {U'\u200B', ""},          {U'\u200C', ""},          {U'\u200D', ""},          {U'\u200E', ""},
-    {U'\u200F', ""},          {U'\u2011', "-"},         {U'\u2012', "-"},         {U'\u2013', "-"},
-    {U'\u2014', "\x81\x5C"},  {U'\u201A', ","},         {U'\u201E', "\""},        {U'\u2022', "\x81\x45"},
-    {U'\u2024', "."},         {U'\u2027', "\x81\x45"},  {U'\u202F', " "},         {U'\u2039', "<"},
-    {U'\u203A', ">"},         {U'\u203C', "!!"},        {U'\u2044', "/"},         {U'\u2060', ""},
-    {U'\u20AC', "EUR"},       {U'\u2122', "TM"},        {U'\uFE0E', ""},          {U'\uFE0F', ""},
+    {U'\u00A0', " "},        {U'\u00A1', "!"},        {U'\u00A4', ""},    {U'\u00A6', "|"},
+    {U'\u00A9', "(c)"},      {U'\u00AA', "a"},        {U'\u00AB', "<<"},  {U'\u00AD', ""},
+    {U'\u00AE', "(R)"},      {U'\u00AF', "-"},        {U'\u00B2', "2"},   {U'\u00B3', "3"},
+    {U'\u00B5', "\x83\xCA"}, {U'\u00B7', "\x81\x45"}, {U'\u00B8', ","},   {U'\u00B9', "1"},
+    {U'\u00BA', "o"},        {U'\u00BB', ">>"},       {U'\u00BC', "1/4"}, {U'\u00BD', "1/2"},
+    {U'\u00BE', "3/4"},      {U'\u00BF', "?"},        {U'\u00C6', "AE"},  {U'\u00DE', "TH"},
+    {U'\u00DF', "ss"},       {U'\u00E6', "ae"},       {U'\u00FE', "th"},  {U'\u0132', "IJ"},
+    {U'\u0133', "ij"},       {U'\u0152', "OE"},       {U'\u0153', "oe"},  {U'\u2002', " "},
+    {U'\u2003', " "},        {U'\u2004', " "},        {U'\u2005', " "},   {U'\u2006', " "},
+    {U'\u2007', " "},        {U'\u2008', " "},        {U'\u2009', " "},   {U'\u200A', " "},
+    {U'\u200B', ""},         {U'\u200C', ""},         {U'\u200D', ""},    {U'\u200E', ""},
+    {U'\u200F', ""},         {U'\u2011', "-"},        {U'\u2012', "-"},   {U'\u2013', "-"},
+    {U'\u2014', "\x81\x5C"}, {U'\u201A', ","},        {U'\u201E', "\""},  {U'\u2022', "\x81\x45"},
+    {U'\u2024', "."},        {U'\u2027', "\x81\x45"}, {U'\u202F', " "},   {U'\u2039', "<"},
+    {U'\u203A', ">"},        {U'\u203C', "!!"},       {U'\u2044', "/"},   {U'\u2060', ""},
+    {U'\u20AC', "EUR"},      {U'\u2122', "TM"},       {U'\uFE0E', ""},    {U'\uFE0F', ""},
     {U'\uFEFF', ""},
 };
 

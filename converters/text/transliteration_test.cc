@@ -16,18 +16,18 @@ TEST(Transliteration, CharactersShiftJisLacksAreReadWhereTheyCanBe) {
     std::string_view sjis;
     long read, lost;
   } cases[] = {
-      {"caf\xC3\xA9", "cafe", 1, 0},                                   // é
-      {"10 \xE2\x82\xAC", "10 EUR", 1, 0},                             // €
-      {"\xC2\xA9 2024", "(c) 2024", 1, 0},                             // ©
-      {"\xE2\x80\x9CHi\xE2\x80\x9D", "\"Hi\"", 0, 0},                  // “ ” in Latin text
+      {"caf\xC3\xA9", "cafe", 1, 0},                                               // é
+      {"10 \xE2\x82\xAC", "10 EUR", 1, 0},                                         // €
+      {"\xC2\xA9 2024", "(c) 2024", 1, 0},                                         // ©
+      {"\xE2\x80\x9CHi\xE2\x80\x9D", "\"Hi\"", 0, 0},                              // “ ” in Latin text
       {"\xE2\x80\x9C\xE6\x9D\xB1\xE2\x80\x9D", "\x81\x67\x93\x8C\x81\x68", 0, 0},  // “東”
-      {"ok\xF0\x9F\x98\x80!", "ok!", 1, 0},                            // an emoji reads as nothing
+      {"ok\xF0\x9F\x98\x80!", "ok!", 1, 0},  // an emoji reads as nothing
       {"\xC3\x86sop \xC3\x9F \xC5\x93", "AEsop ss oe", 3, 0},
       {"Z\xC3\xBCrich \xC4\x8D", "Zurich c", 2, 0},
       {"e\xCC\x81", "e", 1, 0},  // a combining accent
       {"\xE2\x80\x93 \xE2\x84\xA2 \xC2\xBD", "- TM 1/2", 3, 0},
       {"\xE1\x83\x90 \xF0\xA0\x80\x8B", "\x81\xAC \x81\xAC", 0, 2},  // no reading: the geta mark
-      {"\xC3\x97\xC2\xA7", "\x81\x7E\x81\x98", 0, 0},             // × § are in Shift-JIS
+      {"\xC3\x97\xC2\xA7", "\x81\x7E\x81\x98", 0, 0},                // × § are in Shift-JIS
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -289,8 +289,9 @@ void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin
 void tell_replaced(Run* run, const PathPieces& p, const common::ReplacedCharacters& replaced) {
   if (replaced.total() == 0) return;
   *run->err << p.last << ": " << replaced.total() << (replaced.total() == 1 ? " character" : " characters")
-            << " Shift-JIS lacks: " << replaced.read << " written as " << (replaced.read == 1 ? "its" : "their")
-            << " reading (\xC3\xA9 as e), " << replaced.lost << " as \xE3\x80\x93\n";
+            << " Shift-JIS lacks: " << replaced.read << " written as "
+            << (replaced.read == 1 ? "its" : "their") << " reading (\xC3\xA9 as e), " << replaced.lost
+            << " as \xE3\x80\x93\n";
   run->tally.replaced += replaced.total();
   run->tally.lost += replaced.lost;
 }

@@ -77,8 +77,9 @@ TEST(BatchBuilder, CharactersShiftJisLacksAreCountedPerDocument) {
   host.replaced_each = {3, 1};
   const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\note.txt"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(r.err, HasSubstr("\nread C:\\DOC\\MEMO.TXT\nMEMO.TXT: 4 characters Shift-JIS lacks: 3 written as "
-                               "their reading (\xC3\xA9 as e), 1 as \xE3\x80\x93\n"));
+  EXPECT_THAT(r.err,
+              HasSubstr("\nread C:\\DOC\\MEMO.TXT\nMEMO.TXT: 4 characters Shift-JIS lacks: 3 written as "
+                        "their reading (\xC3\xA9 as e), 1 as \xE3\x80\x93\n"));
   EXPECT_EQ(r.summary,
             "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 8 characters Shift-JIS lacks replaced "
             "(2 as \xE3\x80\x93)");
@@ -272,9 +273,13 @@ TEST(BatchBuilder, FailedUploadKeepsTheAddInsAndAFailedLinkEndsTheRun) {
     std::vector<std::string> lines;
     const char* summary;
   } cases[] = {
-      {1, common::kStatusSomethingFailed, {make_memo, send_memo, make_note, send_note, "DEL \"C:\\MY DOC\\NOTE00.ADI\" >NUL"},
+      {1,
+       common::kStatusSomethingFailed,
+       {make_memo, send_memo, make_note, send_note, "DEL \"C:\\MY DOC\\NOTE00.ADI\" >NUL"},
        "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 1 sent, 1 not sent"},
-      {3, common::kStatusUploadFailed, {make_memo, send_memo},
+      {3,
+       common::kStatusUploadFailed,
+       {make_memo, send_memo},
        "1 document read, 1 add-in made, 0 skipped, 0 failed, 0 sent, 1 not sent"},
   };
   for (const Case& c : cases) {
@@ -433,8 +438,8 @@ TEST(BatchBuilder, TemporariesAreJournalledBeforeTheyAreMade) {
     if (docpak_status == 0) host.makes["C:\\KIT\\DOCPAK LETTER.TXT >NUL"] = {"LETTER00.ADI"};
     host.status_of["C:\\KIT\\DOCPAK LETTER.TXT >NUL"] = docpak_status;
     build(&host, Variant::folma, {"letters1.txt"});
-    EXPECT_THAT(host.lines, ElementsAre("COPY LETTERS1.TXT LETTER.TXT >NUL", "C:\\KIT\\DOCPAK LETTER.TXT >NUL",
-                                        "DEL LETTER.TXT >NUL"));
+    EXPECT_THAT(host.lines, ElementsAre("COPY LETTERS1.TXT LETTER.TXT >NUL",
+                                        "C:\\KIT\\DOCPAK LETTER.TXT >NUL", "DEL LETTER.TXT >NUL"));
     if (docpak_status == 0) {
       EXPECT_THAT(host.journal, ElementsAre("about 0 LETTER.TXT", "made 1 LETTER.TXT", "made 2 LETTER.TXT",
                                             "made 3 LETTER.TXT", "gone 3"));

@@ -157,7 +157,8 @@ TEST_F(DocpakRun, ABlockEndingOnASecondByteInTheLeadRangeIsNotReadAgain) {
       text.push_back(c.first);
       text.push_back(c.second);
     }
-    for (const auto& entry : std::filesystem::directory_iterator(docs_.path())) std::filesystem::remove(entry);
+    for (const auto& entry : std::filesystem::directory_iterator(docs_.path()))
+      std::filesystem::remove(entry);
     kit_test::write_file(docs_ / "PAIRS.TXT", text);
     ASSERT_EQ(run({docs_ / "PAIRS.TXT"}), 0) << err_.str();
 
@@ -173,7 +174,9 @@ TEST_F(DocpakRun, ABlockEndingOnASecondByteInTheLeadRangeIsNotReadAgain) {
         EXPECT_EQ((start - c.single_bytes) % 2, 0u) << name << " starts inside a character";
       }
       const std::size_t taken = std::min(kBlockSize, text.size() - start);
-      ASSERT_EQ(Bytes(b.begin(), b.begin() + taken), Bytes(text.begin() + start, text.begin() + start + taken)) << name;
+      ASSERT_EQ(Bytes(b.begin(), b.begin() + taken),
+                Bytes(text.begin() + start, text.begin() + start + taken))
+          << name;
       const bool handed_on = start + taken < text.size() && (start + taken - c.single_bytes) % 2 == 1;
       joined.insert(joined.end(), b.begin(), b.begin() + taken - (handed_on ? 1 : 0));
       start += taken - (handed_on ? 1 : 0);
@@ -192,9 +195,11 @@ TEST_F(DocpakRun, ATextInAnotherCodeIsReadAsShiftJis) {
     std::string text;
   } cases[] = {
       {"UTF-8", "\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\nmemo\r\n"},
-      {"UTF-8 with its mark", "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\nmemo\r\n"},
+      {"UTF-8 with its mark",
+       "\xEF\xBB\xBF\xE6\x97\xA5\xE6\x9C\xAC\xE3\x81\xAE\xE3\x83\xA1\xE3\x83\xA2\r\nmemo\r\n"},
       {"EUC-JP", "\xC6\xFC\xCB\xDC\xA4\xCE\xA5\xE1\xA5\xE2\r\nmemo\r\n"},
-      {"UTF-16LE", std::string("\xFF\xFE\xE5\x65\x2C\x67\x6E\x30\xE1\x30\xE2\x30\r\0\n\0m\0e\0m\0o\0\r\0\n\0", 28)},
+      {"UTF-16LE",
+       std::string("\xFF\xFE\xE5\x65\x2C\x67\x6E\x30\xE1\x30\xE2\x30\r\0\n\0m\0e\0m\0o\0\r\0\n\0", 28)},
       {"Shift-JIS", sjis},
   };
   for (const auto& c : cases) {

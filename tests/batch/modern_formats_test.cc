@@ -143,22 +143,26 @@ TEST(ModernFormatsEndToEnd, EveryNewKindBecomesItsAddIn) {
 TEST(ModernFormatsEndToEnd, MarkdownIsRenderedWithoutItsMarks) {
   REQUIRE_TREE(tree, kPrograms);
   // # 京都旅行の計画 ... “Kinkaku-ji” ... café ... €30 ... ©
-  const std::string kyoto = "\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\x85\xE8\xA1\x8C\xE3\x81\xAE"
-                            "\xE8\xA8\x88\xE7\x94\xBB";
-  ASSERT_TRUE(tree.add_file("kyoto-plan.md", "# " + kyoto +
-                                                 "\n\n## Day 1\n\n- **Visit** \xE2\x80\x9CKinkaku-ji\xE2\x80\x9D"
-                                                 "\n- Lunch at a *caf\xC3\xA9*: \xE2\x82\xAC" "30\n\n"
-                                                 "See [the map](https://maps.example/kyoto).\n\n"
-                                                 "\xC2\xA9 2024 me\n"));
+  const std::string kyoto =
+      "\xE4\xBA\xAC\xE9\x83\xBD\xE6\x97\x85\xE8\xA1\x8C\xE3\x81\xAE"
+      "\xE8\xA8\x88\xE7\x94\xBB";
+  ASSERT_TRUE(
+      tree.add_file("kyoto-plan.md", "# " + kyoto +
+                                         "\n\n## Day 1\n\n- **Visit** \xE2\x80\x9CKinkaku-ji\xE2\x80\x9D"
+                                         "\n- Lunch at a *caf\xC3\xA9*: \xE2\x82\xAC"
+                                         "30\n\n"
+                                         "See [the map](https://maps.example/kyoto).\n\n"
+                                         "\xC2\xA9 2024 me\n"));
   ASSERT_TRUE(tree.add_file("Notes.markdown", std::string("Plain *note*\n")));
 
   const kit_test::KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_THAT(run.err, HasSubstr("2 documents read, 2 add-ins made"));
   // é, € and © have readings; the quotes of Latin text became plain ones.
-  EXPECT_THAT(run.err,
-              HasSubstr("\nKYOTO-PLAN.MD: 3 characters Shift-JIS lacks: 3 written as their reading (\xC3\xA9 as e), "
-                        "0 as \xE3\x80\x93\n"));
+  EXPECT_THAT(
+      run.err,
+      HasSubstr("\nKYOTO-PLAN.MD: 3 characters Shift-JIS lacks: 3 written as their reading (\xC3\xA9 as e), "
+                "0 as \xE3\x80\x93\n"));
   EXPECT_THAT(run.err, HasSubstr(", 3 characters Shift-JIS lacks replaced (0 as \xE3\x80\x93)\n"));
   const ReadBack r = read_back(tree, "KYOTO-00.adi");
   ASSERT_TRUE(r.ok);
@@ -181,8 +185,8 @@ TEST(ModernFormatsEndToEnd, MarkdownIsRenderedWithoutItsMarks) {
 // keeps its case; a log's 108 add-ins, titled by its first line, say whose
 // line it is.
 TEST(ModernFormatsEndToEnd, TitlesNameTheUsersFilesAsTheySpellThem) {
-  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "NKF", "PHOLODE", "PICLODE", "IMGLODE", "MONOCUT", "PICPAK", "DOCPAK",
-                      "BASE.DAT", "PICTT030.DAT", "DOCTT040.DAT"});
+  REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "NKF", "PHOLODE", "PICLODE", "IMGLODE", "MONOCUT", "PICPAK",
+                      "DOCPAK", "BASE.DAT", "PICTT030.DAT", "DOCTT040.DAT"});
   const std::string photos = "\xE5\x86\x99\xE7\x9C\x9F 2024";  // 写真 2024
   const std::string photos_sjis = "\x8E\xCA\x90\x5E 2024";
   ASSERT_TRUE(tree.add_directory(photos));

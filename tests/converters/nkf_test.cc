@@ -292,7 +292,8 @@ TEST(Nkf, FilesAndTheOptionsNkfUsersKnow) {
   // Several files: each code named after its file; the texts one after another.
   const RunResult two = run_program({kit_program("NKF"), "-g", dir / "u.txt", dir / "e.txt"});
   EXPECT_EQ(two.out, dir / "u.txt" + ": UTF-8\n" + dir / "e.txt" + ": EUC-JP\n");
-  EXPECT_EQ(run_program({kit_program("NKF"), dir / "u.txt", dir / "e.txt"}).out, "\x93\xFA\x96\x7B\n\x93\xFA\x96\x7B\n");
+  EXPECT_EQ(run_program({kit_program("NKF"), dir / "u.txt", dir / "e.txt"}).out,
+            "\x93\xFA\x96\x7B\n\x93\xFA\x96\x7B\n");
   // Half-width kana become full-width in UTF-8 too: ｶﾞ gives ガ.
   write_file(dir / "k.txt", std::string("\xEF\xBD\xB6\xEF\xBE\x9E\n"));
   EXPECT_EQ(run_program({kit_program("NKF"), "-w", dir / "k.txt"}).out, "\xE3\x82\xAC\n");

@@ -60,7 +60,8 @@ TEST(DocpakEndToEnd, BlocksAndTheLeadByteCarry) {
   for (int n = 0; n < 3; ++n) {
     MadeAddin made = read_addin(docs / ("NOVEL0" + std::to_string(n) + ".adi"));
     // The first line is every add-in's title: the name says which document they are of.
-    EXPECT_EQ(made.title, "NOVEL.TXT: abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw -0" + std::to_string(n));
+    EXPECT_EQ(made.title,
+              "NOVEL.TXT: abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvw -0" + std::to_string(n));
     const std::size_t end = std::min<std::size_t>(starts[n] + 28000, text.size());
     expect_patched(made, kDocpak, {padded(Bytes(text.begin() + starts[n], text.begin() + end))});
   }
