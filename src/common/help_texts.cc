@@ -184,7 +184,8 @@ const ProgramHelp veskan{
     "of what sync would send. It ends with status 0 when every document is on the\n"
     "organiser, 1 for a wrong command line, 2 when some documents failed to\n"
     "convert or were not sent, 3 when the sending stopped.\n",
-    "  --organiser NAME  the organiser's name in the record (default: default)\n"
+    "  --organiser NAME  the organiser's name in the record (default: VESKAN_ORGANISER,\n"
+    "                    else default)\n"
     "  --port DEV        the serial port (default: KOMDRV_PORT, else the only port)\n"
     "  --all             send every document again (for an organiser that was wiped)\n"
     "  --dry-run         say what would be sent and how long it takes; send nothing\n"

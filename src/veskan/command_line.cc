@@ -87,6 +87,7 @@ bool read_command_line(const std::vector<std::string>& words, CommandLine* line,
     bool ok = true;
     if (name == "--organiser" && takes.organiser) {
       ok = argument(&line->organiser);
+      line->organiser_given = true;
       if (ok && line->organiser.empty()) {
         *error = "the organiser's name must not be empty";
         return false;

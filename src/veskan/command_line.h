@@ -13,6 +13,7 @@ enum class Subcommand { sync, status, history, forget, ports, preview };
 struct CommandLine {
   Subcommand subcommand = Subcommand::sync;
   std::string organiser = "default";
+  bool organiser_given = false;  // false: VESKAN_ORGANISER's, else "default"
   std::string port;  // empty: KOMDRV_PORT, else the only port found
   bool all = false;
   bool dry_run = false;

@@ -7,6 +7,7 @@
 #include "src/dos/terminal.h"
 #include "src/link/uploader_command_line.h"
 #include "src/record/record.h"
+#include "src/record/sent_document.h"
 #include "src/veskan/command_line.h"
 #include "src/veskan/record_commands.h"
 #include "src/veskan/sync.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     std::cerr << "veskan: " << error << "\n";
     return veskan::kUsage;
   }
+  // The name TELSO and FOLMA&TX record under, when none is given.
+  if (!line.organiser_given) line.organiser = record::organiser_from_environment();
   if (line.subcommand == veskan::Subcommand::ports) {
     return veskan::run_ports(dos::SerialPortRoots{}, "/proc/locks", std::cout);
   }

@@ -449,19 +449,21 @@ TEST_F(SyncTest, OnATerminalTheBatchShowsItsProgress) {
   EXPECT_NE(shown.find("2 sent, 0 already on the organiser, 0 failed"), std::string::npos) << shown;
 }
 
-// Two syncs at once, to two organisers under two names on two lines, both
-// complete and both are in the one record.
+// Two syncs at once, to two organisers under two names on two lines (one
+// given with --organiser, one in VESKAN_ORGANISER), both complete and both
+// are in the one record.
 TEST_F(SyncTest, TwoSyncsAtOnceBothRecord) {
   for (int i = 1; i <= 3; ++i) add("memo" + std::to_string(i) + ".txt", "memo " + std::to_string(i) + "\r\n");
   Simulator home(tree_.root() + "/home"), office(tree_.root() + "/office");
-  const std::vector<std::string> env = tree_.environment(settings());
   std::vector<std::unique_ptr<kit_test::Process>> runs;
-  for (const auto& [name, sim] : {std::pair<std::string, Simulator*>{"home", &home}, {"office", &office}}) {
-    runs.push_back(std::make_unique<kit_test::Process>(
-        std::vector<std::string>{tree_.program("veskan"), "sync", "--organiser", name, "--port", sim->line(),
-                                 tree_.docs()},
-        tree_.root() + "/" + name + ".out", tree_.root() + "/" + name + ".err", env));
-  }
+  runs.push_back(std::make_unique<kit_test::Process>(
+      std::vector<std::string>{tree_.program("veskan"), "sync", "--organiser", "home", "--port", home.line(),
+                               tree_.docs()},
+      tree_.root() + "/home.out", tree_.root() + "/home.err", tree_.environment(settings())));
+  runs.push_back(std::make_unique<kit_test::Process>(
+      std::vector<std::string>{tree_.program("veskan"), "sync", "--port", office.line(), tree_.docs()},
+      tree_.root() + "/office.out", tree_.root() + "/office.err",
+      tree_.environment(settings({"VESKAN_ORGANISER=office"}))));
   for (const auto& run : runs) {
     const kit_test::Finished end = run->wait(120);
     EXPECT_TRUE(end.exited && end.status == 0) << end.status;
