@@ -246,8 +246,10 @@ struct Job {
 
 // Makes the add-ins of the documents that are not unchanged (all with --all)
 // and prints each document's line.
+// A record that cannot be read stops it, with *record_error set.
 void make_addins(const CommandLine& line, record::Record& record, Plan& plan, AddinMaker& maker,
-                 std::vector<Outcome>* outcomes, Counts* counts, std::ostream& out, bool* broken) {
+                 std::vector<Outcome>* outcomes, Counts* counts, std::ostream& out, bool* broken,
+                 std::string* record_error) {
   outcomes->assign(plan.documents.size(), Outcome());
   for (std::size_t i = 0; i < plan.documents.size(); ++i) {
     Planned& p = plan.documents[i];
@@ -305,8 +307,11 @@ void make_addins(const CommandLine& line, record::Record& record, Plan& plan, Ad
     }
     for (std::size_t k = 0; k < n; ++k) {
       bool holds = false;
-      std::string error;
-      if (!line.all && record.holds_addin(line.organiser, o.made.addins[k].sha256, &holds, &error) && holds) {
+      // A record that cannot be read now is not taken to hold nothing.
+      if (!line.all && !record.holds_addin(line.organiser, o.made.addins[k].sha256, &holds, record_error)) {
+        return;
+      }
+      if (holds) {
         ++o.already;
       } else {
         o.to_send.push_back(k);
@@ -349,7 +354,12 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
   std::vector<Outcome> outcomes;
   Counts counts;
   bool broken = false;
-  make_addins(line, record, plan, maker, &outcomes, &counts, out, &broken);
+  std::string record_error;
+  make_addins(line, record, plan, maker, &outcomes, &counts, out, &broken, &record_error);
+  if (!record_error.empty()) {
+    err << "veskan: " << record_error << "\n";
+    return kSendingStopped;
+  }
   std::vector<Job> jobs;
   double seconds = 0;
   std::int64_t bytes = 0;
@@ -391,7 +401,6 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
     // for each of the others by itself, as in TELSO's batch.
     const uplink::DeviceOpener wake = uplink::host_device_opener(uplink::WakeUp::yes);
     const uplink::DeviceOpener awake = uplink::host_device_opener(uplink::WakeUp::no);
-    std::string record_error;
     try {
       double seconds_left = seconds;
       for (std::size_t j = 0; j < jobs.size() && !stopped; ++j) {
@@ -524,7 +533,12 @@ int run_preview(const CommandLine& line, const Surroundings& around, record::Rec
   bool broken = false;
   // The document lines go to standard error when the page goes to standard output.
   std::ostream& lines = line.output.empty() ? err : out;
-  make_addins(line, record, plan, maker, &outcomes, &counts, lines, &broken);
+  std::string record_error;
+  make_addins(line, record, plan, maker, &outcomes, &counts, lines, &broken, &record_error);
+  if (!record_error.empty()) {
+    err << "veskan: " << record_error << "\n";
+    return kSendingStopped;
+  }
   if (broken) return kSendingStopped;
   std::vector<inspector::AddInFile> files;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
