@@ -126,6 +126,10 @@ bool make_plan(const CommandLine& line, record::Record& record, Plan* plan, std:
     }
     for (record::Row& row : gone) plan->gone.push_back(std::move(row));
   }
+  // A document that moved within the folders is still there by its bytes.
+  std::set<std::string> present;
+  for (const Planned& p : plan->documents) present.insert(p.document.sha256);
+  std::erase_if(plan->gone, [&](const record::Row& row) { return present.count(row.document.sha256) > 0; });
   return true;
 }
 

@@ -192,8 +192,12 @@ TEST_F(SyncTest, ChangedAndNewDocumentsSendTheirAddinsAlone) {
   EXPECT_EQ(rows[1].addin_sha256, received[3]);
   EXPECT_EQ(rows[1].document.path, tree_.docs() + "/memo.txt");
 
+  // keep.txt moves: unchanged by its bytes, and not gone.
+  fs::rename(tree_.docs() + "/keep.txt", tree_.docs() + "/kept.txt");
   fs::remove(tree_.docs() + "/old.txt");
   kit_test::KitRunResult status = veskan({"status", "docs"});
+  EXPECT_NE(status.out.find("unchanged: docs/kept.txt\n"), std::string::npos) << status.out;
+  EXPECT_EQ(status.out.find("keep.txt"), std::string::npos) << status.out;
   EXPECT_EQ(status.status, 0) << status.err;
   EXPECT_NE(
       status.out.find("gone: " + tree_.docs() + "/old.txt: 1 add-in still on the organiser: \"docs\\old.txt"),
