@@ -286,9 +286,9 @@ void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin
 
 // The characters of the document that Shift-JIS lacks, counted for it and
 // for the summary.
-void tell_replaced(Run* run, const PathPieces& p, const common::ReplacedCharacters& replaced) {
+void tell_replaced(Run* run, std::string_view name, const common::ReplacedCharacters& replaced) {
   if (replaced.total() == 0) return;
-  *run->err << p.last << ": " << replaced.total() << (replaced.total() == 1 ? " character" : " characters")
+  *run->err << name << ": " << replaced.total() << (replaced.total() == 1 ? " character" : " characters")
             << " Shift-JIS lacks: " << replaced.read << " written as "
             << (replaced.read == 1 ? "its" : "their") << " reading (\xC3\xA9 as e), " << replaced.lost
             << " as \xE3\x80\x93\n";
@@ -379,7 +379,9 @@ void handle_file(Run* run, const PathPieces& p) {
   TemporaryNames names(run->host);
   RecipePlan plan;
   if (!recipe_commands(*choice.recipe, named, content, &names, &plan, &error)) {
-    *run->err << error << "\n";
+    // The line names the user's file, not the name of a copy the recipe
+    // would have made of it (SAY "H.TXT for say "hi".txt).
+    *run->err << "failed: " << spelt_last << ": " << error.substr(0, error.find(": ")) << "\n";
     ++run->tally.failed;
     return;
   }
@@ -394,7 +396,7 @@ void handle_file(Run* run, const PathPieces& p) {
   run->host->journal_temporaries(names.temporaries());
   const std::string replaced_file = run->host->replaced_file();
   const bool ran = run_steps(run, p, plan, names.temporaries(), made_list, replaced_file);
-  if (ran) tell_replaced(run, p, run->host->take_replaced(replaced_file));
+  if (ran) tell_replaced(run, spelt_last, run->host->take_replaced(replaced_file));
   run->host->journal_gone();
   const std::vector<MadeAddin> made = run->host->take_made(made_list, spelt_dir);
   // A document that failed gives no add-ins: those made before the failure

@@ -78,7 +78,7 @@ TEST(BatchBuilder, CharactersShiftJisLacksAreCountedPerDocument) {
   const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "c:\\doc\\note.txt"});
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err,
-              HasSubstr("\nread C:\\DOC\\MEMO.TXT\nMEMO.TXT: 4 characters Shift-JIS lacks: 3 written as "
+              HasSubstr("\nread C:\\DOC\\MEMO.TXT\nmemo.txt: 4 characters Shift-JIS lacks: 3 written as "
                         "their reading (\xC3\xA9 as e), 1 as \xE3\x80\x93\n"));
   EXPECT_EQ(r.summary,
             "2 documents read, 2 add-ins made, 0 skipped, 0 failed, 8 characters Shift-JIS lacks replaced "
@@ -467,7 +467,8 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};
   const BuilderResult r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
-  EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\ncannot use a name holding a double quote"));
+  EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\nfailed: bad\"name.txt: cannot use a name holding a double "
+                               "quote in a command\n"));
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
 
   // Inside a walk, a backslash in a listed name would be read as a separator.

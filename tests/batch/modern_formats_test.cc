@@ -161,7 +161,7 @@ TEST(ModernFormatsEndToEnd, MarkdownIsRenderedWithoutItsMarks) {
   // é, € and © have readings; the quotes of Latin text became plain ones.
   EXPECT_THAT(
       run.err,
-      HasSubstr("\nKYOTO-PLAN.MD: 3 characters Shift-JIS lacks: 3 written as their reading (\xC3\xA9 as e), "
+      HasSubstr("\nkyoto-plan.md: 3 characters Shift-JIS lacks: 3 written as their reading (\xC3\xA9 as e), "
                 "0 as \xE3\x80\x93\n"));
   EXPECT_THAT(run.err, HasSubstr(", 3 characters Shift-JIS lacks replaced (0 as \xE3\x80\x93)\n"));
   const ReadBack r = read_back(tree, "KYOTO-00.adi");
