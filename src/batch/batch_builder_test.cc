@@ -467,8 +467,9 @@ TEST(BatchBuilder, RefusedNamesAreReportedAndTheNextArgumentGoesOn) {
   host.makes["C:\\KIT\\DOCPAK GOOD.TXT >NUL"] = {"GOOD00.ADI"};
   const BuilderResult r = build(&host, Variant::folma, {"bad\"name.txt", "good.txt"});
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
-  EXPECT_THAT(r.err, HasSubstr("\nread BAD\"NAME.TXT\nfailed: bad\"name.txt: cannot use a name holding a double "
-                               "quote in a command\n"));
+  EXPECT_THAT(r.err,
+              HasSubstr("\nread BAD\"NAME.TXT\nfailed: bad\"name.txt: cannot use a name holding a double "
+                        "quote in a command\n"));
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK GOOD.TXT >NUL"));
 
   // Inside a walk, a backslash in a listed name would be read as a separator.
