@@ -50,7 +50,7 @@ bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
 // hold at least size / 32 entries. A smaller folder is listed once, and the
 // listing serves every later lookup.
 constexpr int kMostLettersTried = 12;
-constexpr std::int64_t kFewestEntriesTried = 1024;
+constexpr std::int64_t kFewestEntriesTried = 256;
 bool spellings_cost_less(std::string_view name, std::int64_t folder_bytes) {
   int letters = 0;
   for (char c : name) letters += is_letter(c) ? 1 : 0;
