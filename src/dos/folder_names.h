@@ -2,11 +2,13 @@
 // that is not on disk as written (a file about to be made, a name spelt in
 // other capitals) is looked for under every case, which lists its folder; in
 // a folder of thousands of documents a run did that several times for each
-// of them, so that a document cost more the fuller its folder was. Here one
-// listing of a folder serves all of this process's lookups in it, kept up to
-// date with what this process makes, renames and deletes there, and read
-// again when the folder changed otherwise (its identity or its times differ
-// from those the listing left) or when this process has run another program.
+// of them, so that a document cost more the fuller its folder was. Here a
+// name of few letters in a large folder is looked up under each of its
+// spellings instead, and otherwise one listing of a folder serves all of this
+// process's lookups in it, kept up to date with what this process makes,
+// renames and deletes there, and read again when the folder changed otherwise
+// (its identity or its times differ from those the listing left) or when this
+// process has run another program.
 //
 // What a program running at the same time as this one makes in the folder
 // within the same tick of the file system's clock as this process's last
