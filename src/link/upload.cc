@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "src/link/data_coding.h"
+#include "src/link/function_codes.h"
 
 namespace uplink {
 namespace {
@@ -115,27 +116,6 @@ std::string speed_field(std::int32_t speed) {
   return field;
 }
 
-bool hand_shake(PacketLink& link, std::int32_t speed, const TimeLimits& limits, Console& console) {
-  const std::optional<ReceivedPacket> call = wait_for_call(link, limits, console);
-  link.device().set_silence_limit(limits.silence_ms);
-  if (call->type != PacketType::can || !codes_equal(call->code, codes::kCall)) return false;
-  link.send_ack();
-
-  const std::string speed_text = speed_field(speed);
-  if (!receive_com_code(link, codes::kGreeting, codes::kGreetingData) ||
-      !send_com_acknowledged(link, codes::kGreetingAnswer, as_bytes(codes::kGreetingData)) ||
-      !receive_com_code(link, codes::kRecordRequest) ||
-      !send_com_acknowledged(link, codes::kRecordAnswer, k8911Record) ||
-      !receive_com_code(link, codes::kSpeedRequest) ||
-      !send_com_acknowledged(link, codes::kSpeedAnswer, as_bytes(speed_text)) ||
-      !receive_com_code(link, codes::kSwitchRequest) ||
-      !send_com_acknowledged(link, codes::kSwitchAnswer, as_bytes(codes::kSwitchData))) {
-    return false;
-  }
-  link.set_speed(static_cast<std::uint16_t>(speed));
-  return true;
-}
-
 BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
                           const std::function<void(std::int32_t byte_count)>& progress,
                           std::string* read_error) {
@@ -168,15 +148,43 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
   return BlocksOutcome::sent;
 }
 
-bool converse(PacketLink& link, Console& console, const std::function<bool()>& steps) {
-  try {
-    return steps();
-  } catch (const LineLost& lost) {
-    console.err(line_lost_message(lost, link.awaited()));
-    return false;
-  }
+DeviceOpener host_device_opener(WakeUp wake_up) {
+  return [wake_up](std::string_view name, std::string* reason) {
+    return open_link_device(name, wake_up, reason);
+  };
 }
 
+namespace {
+
+// The organiser's call, the hand-shake of four COM requests and answers, and the
+// switch to speed once "0900" is acknowledged. Fails at the first step that goes
+// wrong, without a message of its own (the packet link may have printed one).
+// The wait for the call says once on the console what it waits for. Throws
+// LineLost as the link device does, and when the call does not come through
+// the noise.
+bool hand_shake(PacketLink& link, std::int32_t speed, const TimeLimits& limits, Console& console) {
+  const std::optional<ReceivedPacket> call = wait_for_call(link, limits, console);
+  link.device().set_silence_limit(limits.silence_ms);
+  if (call->type != PacketType::can || !codes_equal(call->code, codes::kCall)) return false;
+  link.send_ack();
+
+  const std::string speed_text = speed_field(speed);
+  if (!receive_com_code(link, codes::kGreeting, codes::kGreetingData) ||
+      !send_com_acknowledged(link, codes::kGreetingAnswer, as_bytes(codes::kGreetingData)) ||
+      !receive_com_code(link, codes::kRecordRequest) ||
+      !send_com_acknowledged(link, codes::kRecordAnswer, k8911Record) ||
+      !receive_com_code(link, codes::kSpeedRequest) ||
+      !send_com_acknowledged(link, codes::kSpeedAnswer, as_bytes(speed_text)) ||
+      !receive_com_code(link, codes::kSwitchRequest) ||
+      !send_com_acknowledged(link, codes::kSwitchAnswer, as_bytes(codes::kSwitchData))) {
+    return false;
+  }
+  link.set_speed(static_cast<std::uint16_t>(speed));
+  return true;
+}
+
+// The line that a LineLost ends the upload with; awaited is what the
+// conversation waited for.
 std::string line_lost_message(const LineLost& lost, std::string_view awaited) {
   const std::string what(awaited);
   switch (lost.fault) {
@@ -198,6 +206,21 @@ std::string line_lost_message(const LineLost& lost, std::string_view awaited) {
   return "tarvo: the line failed\n";
 }
 
+// Runs the conversation's steps; when the line ends it (LineLost), prints the
+// one line that says why and what to check, and gives false.
+bool converse(PacketLink& link, Console& console, const std::function<bool()>& steps) {
+  try {
+    return steps();
+  } catch (const LineLost& lost) {
+    console.err(line_lost_message(lost, link.awaited()));
+    return false;
+  }
+}
+
+// After the organiser's closing answer: its ACK, the leave-taking CAN "0100"
+// and, when await_answer, the wait for the CAN's ACK (limits.farewell_ms at
+// most). The file is stored by then, so a line that ends here ends nothing
+// but the leave-taking. False when an awaited answer did not come.
 bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer) {
   try {
     link.send_ack();
@@ -212,28 +235,27 @@ bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer) {
   }
 }
 
-DeviceOpener host_device_opener(WakeUp wake_up) {
-  return [wake_up](std::string_view name, std::string* reason) {
-    return open_link_device(name, wake_up, reason);
-  };
+// A failed step: its message where the dialect names failed steps; false.
+bool failed(const Dialect& dialect, Console& console, const std::string& message) {
+  if (dialect.names_failed_steps) console.err(message);
+  return false;
 }
 
-namespace {
-
 // From the designation to the organiser's closing answer.
-bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Console& console) {
+bool transfer(const Dialect& dialect, PacketLink& link, dos::File& file, std::string_view file_name,
+              Console& console) {
   if (!send_com_acknowledged(link, codes::kDesignation, as_bytes(codes::kDesignationData))) {
-    console.err("tarvo: receive ack for designation failed\n");
-    return false;
+    return failed(dialect, console, "tarvo: receive ack for designation failed\n");
   }
+  if (dialect.announces_file) console.out("Sending: " + std::string(file_name) + "\n");
   if (!send_com_acknowledged(link, codes::kStart)) {
-    console.err("tarvo: receive ack for start failed\n");
-    return false;
+    return failed(dialect, console, "tarvo: receive ack for start failed\n");
   }
+  const std::string label(dialect.progress_label);
   std::string read_error;
   const BlocksOutcome blocks = send_blocks(
       link, file, file_name,
-      [&](std::int32_t count) { console.out(format("\r%s: %ld ", "Sent", static_cast<long>(count))); },
+      [&](std::int32_t count) { console.out(format("\r%s: %ld ", label.c_str(), static_cast<long>(count))); },
       &read_error);
   if (blocks == BlocksOutcome::lap_unacknowledged) {
     console.err("tarvo: receive ack for lap failed\n");
@@ -244,24 +266,21 @@ bool transfer(PacketLink& link, dos::File& file, std::string_view file_name, Con
     return false;
   }
   if (!send_com_acknowledged(link, codes::kEnd)) {
-    console.err("tarvo: receive ack for end failed\n");
-    return false;
+    return failed(dialect, console, "tarvo: receive ack for end failed\n");
   }
   link.awaiting("the closing answer (COM " + std::string(codes::kStored) + ")");
   const std::optional<ReceivedPacket> answer = link.receive_com();
-  if (!answer) {
-    console.err("tarvo: receive com packet failed\n");
-    return false;
-  }
+  if (!answer) return failed(dialect, console, "tarvo: receive com packet failed\n");
   if (!codes_equal(answer->code, codes::kStored) && !codes_equal(answer->code, codes::kStoredToo)) {
-    console.err(format("tarvo: unexpected function (%s)\n", answer->code.c_str()));
-    return false;
+    return failed(dialect, console, format("tarvo: unexpected function (%s)\n", answer->code.c_str()));
   }
   return true;
 }
 
-}  // namespace
-
+// The link on the named device and the file to send open, then "Ready to
+// Send" on the console. Nothing, with the failure reported on the console,
+// when the device or the file cannot be opened: a device's failure as "tarvo:
+// cannot open link (NAME)" and then the reason.
 std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
                                         const DeviceOpener& open_device, Console& console, dos::File* file) {
   std::string reason;
@@ -282,27 +301,28 @@ std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::strin
   return link;
 }
 
-bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
+}  // namespace
+
+bool upload(const Dialect& dialect, std::string_view device_name, std::string_view file_name,
+            std::int32_t speed, const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
             const std::function<void()>& stored) {
   dos::File file;
   std::unique_ptr<PacketLink> link = open_upload(device_name, file_name, open_device, console, &file);
   if (!link) return false;
   const bool delivered = converse(*link, console, [&] {
     if (!hand_shake(*link, speed, limits, console)) {
-      console.err("tarvo: initial hand-shake failed\n");
-      return false;
+      return failed(dialect, console, "tarvo: initial hand-shake failed\n");
     }
-    if (!transfer(*link, file, file_name, console)) {
-      console.err("tarvo: upload failed\n");
-      return false;
+    if (!transfer(dialect, *link, file, file_name, console)) {
+      return failed(dialect, console, "tarvo: upload failed\n");
     }
     return true;
   });
   if (!delivered) return false;
   if (stored) stored();
-  // No answer to the leave-taking is awaited.
-  take_leave(*link, limits, false);
+  if (!take_leave(*link, limits, dialect.awaits_leave_answer)) {
+    console.err("tarvo: receive ack failed for can\n");
+  }
   link->device().finish();
   file.close();
   link.reset();

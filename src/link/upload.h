@@ -1,6 +1,6 @@
-// The upload conversation: the dialogue in which the uploader hands one file to
-// the organiser. The pieces that TELSOP shares (the hand-shake, the blocks with
-// their laps, the speed field) are here beside TELSOD's whole upload.
+// The upload conversation: the dialogue in which an uploader hands one file to
+// the organiser. TELSOD, TELSOP and veskan hold the one conversation, each in
+// its dialect.
 #pragma once
 
 #include <array>
@@ -12,13 +12,11 @@
 
 #include "src/dos/file.h"
 #include "src/link/console.h"
-#include "src/link/function_codes.h"
 #include "src/link/link_device.h"
 #include "src/link/packet_link.h"
 #include "src/link/time_limits.h"
 
 namespace uplink {
-
 // Data of the "8911" answer: 0xA1 0xE1, "00", then 36 blanks; no terminator.
 inline constexpr std::array<std::uint8_t, 40> k8911Record = [] {
   std::array<std::uint8_t, 40> record{};
@@ -44,13 +42,35 @@ inline constexpr int kRefusedBeforeCall = 32;
 // What a wait for the call is named in messages.
 inline constexpr std::string_view kAwaitingCall = "the organiser's call";
 
-// The organiser's call, the hand-shake of four COM requests and answers, and the
-// switch to speed once "0900" is acknowledged. Fails at the first step that goes
-// wrong, without a message of its own (the packet link may have printed one).
-// The wait for the call says once on the console what it waits for. Throws
-// LineLost as the link device does, and when the call does not come through
-// the noise.
-bool hand_shake(PacketLink& link, std::int32_t speed, const TimeLimits& limits, Console& console);
+// What an uploader's conversation says and waits for where the two uploaders
+// differ; the packets on the line are the same in both (docs/link.md).
+struct Dialect {
+  // A failed step is named ("tarvo: receive ack for start failed", ...) and
+  // the failed upload then said so ("tarvo: initial hand-shake failed",
+  // "tarvo: upload failed"). Without it only an unacknowledged lap and a read
+  // error are named.
+  bool names_failed_steps;
+  // "Sending: FILE" on standard output once the designation is acknowledged.
+  bool announces_file;
+  // The progress line after each block read: "\rLABEL: COUNT ".
+  std::string_view progress_label;
+  // The leave-taking CAN waits for its ACK ("tarvo: receive ack failed for
+  // can" without one; the upload still counts).
+  bool awaits_leave_answer;
+};
+
+inline constexpr Dialect kTelsodDialect{
+    .names_failed_steps = true,
+    .announces_file = false,
+    .progress_label = "Sent",
+    .awaits_leave_answer = false,
+};
+inline constexpr Dialect kTelsopDialect{
+    .names_failed_steps = false,
+    .announces_file = true,
+    .progress_label = "sent",
+    .awaits_leave_answer = true,
+};
 
 enum class BlocksOutcome { sent, lap_unacknowledged, read_failed };
 
@@ -63,20 +83,6 @@ BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view fi
                           const std::function<void(std::int32_t byte_count)>& progress,
                           std::string* read_error);
 
-// Runs the conversation's steps; when the line ends it (LineLost), prints the
-// one line that says why and what to check, and gives false.
-bool converse(PacketLink& link, Console& console, const std::function<bool()>& steps);
-
-// The line that a LineLost ends the upload with; awaited is what the
-// conversation waited for.
-std::string line_lost_message(const LineLost& lost, std::string_view awaited);
-
-// After the organiser's closing answer: its ACK, the leave-taking CAN "0100"
-// and, when await_answer, the wait for the CAN's ACK (limits.farewell_ms at
-// most). The file is stored by then, so a line that ends here ends nothing
-// but the leave-taking. False when an awaited answer did not come.
-bool take_leave(PacketLink& link, const TimeLimits& limits, bool await_answer);
-
 // Opens a link device by name; nothing when it cannot be opened, with *reason
 // saying why in one line.
 using DeviceOpener = std::function<std::unique_ptr<LinkDevice>(std::string_view name, std::string* reason)>;
@@ -85,21 +91,14 @@ using DeviceOpener = std::function<std::unique_ptr<LinkDevice>(std::string_view 
 // wakes the organiser, TELSOP's does not.
 DeviceOpener host_device_opener(WakeUp wake_up);
 
-// The start of either uploader's run: the link on the named device and the file
-// to send open, then "Ready to Send" on the console. Nothing, with the failure
-// reported on the console, when the device or the file cannot be opened: a
-// device's failure as "tarvo: cannot open link (NAME)" and then the reason.
-std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::string_view file_name,
-                                        const DeviceOpener& open_device, Console& console, dos::File* file);
-
-// The whole upload of one file, from opening the link to the leave-taking CAN
-// "0100", printing every line on the console. False when it failed. `stored`,
-// when given, is called the moment the organiser's closing answer says the
-// file is stored, before the leave-taking (which a break key or a lost line
-// may still cut short): a caller that records what the organiser holds
-// records it there.
-bool upload(std::string_view device_name, std::string_view file_name, std::int32_t speed,
-            const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
+// The whole upload of one file in the dialect's words, from opening the link
+// to the leave-taking CAN "0100", printing every line on the console. False
+// when it failed. `stored`, when given, is called the moment the organiser's
+// closing answer says the file is stored, before the leave-taking (which a
+// break key or a lost line may still cut short): a caller that records what
+// the organiser holds records it there.
+bool upload(const Dialect& dialect, std::string_view device_name, std::string_view file_name,
+            std::int32_t speed, const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
             const std::function<void()>& stored = {});
 
 }  // namespace uplink

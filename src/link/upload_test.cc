@@ -51,7 +51,7 @@ class UploadTest : public ::testing::Test {
       return open_link_device_on(std::string(name), std::move(driver), WakeUp::no,
                                  testing::test_host(&clock_));
     };
-    return upload("aux", file, speed, limits_, open, console_);
+    return upload(kTelsodDialect, "aux", file, speed, limits_, open, console_);
   }
 
   // Once the organiser's bytes run out, the line goes silent instead of
@@ -218,7 +218,8 @@ TEST_F(UploadTest, ALineThatEndsAfterTheClosingAnswerStillDelivers) {
     driver->write_failure = kHungUp;
     return open_link_device_on(std::string(name), std::move(driver), WakeUp::no, testing::test_host(&clock_));
   };
-  EXPECT_TRUE(upload("aux", file_with({}), 38400, limits_, open, console_)) << console_.errors;
+  EXPECT_TRUE(upload(kTelsodDialect, "aux", file_with({}), 38400, limits_, open, console_))
+      << console_.errors;
   EXPECT_EQ(console_.errors, kWaiting);
 }
 
@@ -250,7 +251,7 @@ TEST_F(UploadTest, LinkAndFileFailures) {
     *reason = "/dev/ttyUSB0: Permission denied";
     return nullptr;
   };
-  EXPECT_FALSE(upload("COM9", "x", 38400, limits_, refused, console_));
+  EXPECT_FALSE(upload(kTelsodDialect, "COM9", "x", 38400, limits_, refused, console_));
   EXPECT_EQ(console_.errors, "tarvo: cannot open link (COM9)\ntarvo: /dev/ttyUSB0: Permission denied\n");
   console_.errors.clear();
   const std::string missing = ::testing::TempDir() + "/no-such-file.adi";

@@ -423,11 +423,11 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
         row.port = port;
         row.program = kProgram;
         bool recorded = false;
-        const bool sent =
-            uplink::upload(port, a.path, kSpeed, around.limits, j == 0 ? wake : awake, console, [&] {
-              recorded = record.add_row(&row, &record_error);
-              if (recorded) ++confirmed;
-            });
+        const bool sent = uplink::upload(uplink::kTelsodDialect, port, a.path, kSpeed, around.limits,
+                                         j == 0 ? wake : awake, console, [&] {
+                                           recorded = record.add_row(&row, &record_error);
+                                           if (recorded) ++confirmed;
+                                         });
         console.end_line();
         if (sent && !recorded) {
           stop_reason =
