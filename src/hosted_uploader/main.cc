@@ -1,5 +1,6 @@
-// TELSOP [-dDEVICE] [-sSPEED] FILE: sends FILE to the organiser over the link
-// device that the driver TELSO loaded provides ("aux" unless -d names another).
+// TELSOP [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE: sends FILE to the
+// organiser over the link device that the driver TELSO loaded provides ("aux"
+// unless -d names another).
 #include <string>
 #include <vector>
 

@@ -68,9 +68,6 @@ class PacketLink {
   // noise, not the organiser's packets.
   void forget_received() { receive_sequence_ = 0xFF; }
 
-  std::uint8_t send_sequence() const { return send_sequence_; }
-  std::uint8_t receive_sequence() const { return receive_sequence_; }
-
  private:
   // Hands packet_ (the gathered DATA packets and the packet after them) to the
   // line in one write, and empties it.

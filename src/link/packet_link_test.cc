@@ -105,17 +105,21 @@ TEST_F(PacketLinkTest, AckAndCanLayouts) {
   EXPECT_EQ(log_.written, concat({{0x06}, bytes_of("00"), {0x18}, bytes_of("000100")}));
 }
 
+// The numbers as the line shows them: each COM, DATA and CAN packet carries the
+// next send number, from 00 on past FF to 00 again; an ACK carries the number
+// of the last packet received, FF before the first.
 TEST_F(PacketLinkTest, SequenceNumbersRunFromFFToZero) {
   PacketLink& l = link();
-  EXPECT_EQ(l.send_sequence(), 0x00);
-  EXPECT_EQ(l.receive_sequence(), 0xFF);
   l.send_com("0200");
   l.send_data("101000", bytes_of("A"));
   l.send_can("0100");
   l.send_ack();
-  EXPECT_EQ(l.send_sequence(), 0x03);
-  for (int i = 0; i < 253; ++i) l.send_can("0100");
-  EXPECT_EQ(l.send_sequence(), 0x00);
+  EXPECT_EQ(log_.written, concat({com_packet(0x00, "0200"), data_packet(0x01, "101000", bytes_of("A")),
+                                  can_packet(0x02, "0100"), ack_packet(0xFF)}));
+  for (int i = 3; i < 256; ++i) l.send_can("0100");
+  log_.written.clear();
+  l.send_can("0100");
+  EXPECT_EQ(log_.written, can_packet(0x00, "0100"));
 
   // The organiser's numbers: 00 first, then on past FF to 00 again.
   std::vector<std::uint8_t> input;
@@ -125,7 +129,9 @@ TEST_F(PacketLinkTest, SequenceNumbersRunFromFFToZero) {
   }
   PacketLink& r = link(input);
   for (int i = 0; i <= 256; ++i) ASSERT_TRUE(r.receive()) << i << console_.errors;
-  EXPECT_EQ(r.receive_sequence(), 0x00);
+  log_.written.clear();
+  r.send_ack();
+  EXPECT_EQ(log_.written, ack_packet(0x00));
 }
 
 TEST_F(PacketLinkTest, ReceivesEachTypeWithItsFields) {
@@ -158,8 +164,10 @@ TEST_F(PacketLinkTest, AnAckNamesTheLastPacketSentAndChangesNoNumber) {
   EXPECT_FALSE(l.wait_ack());
   EXPECT_EQ(console_.errors, "tarvo: inconsistent ACK, (01) != (06)\n");
   EXPECT_TRUE(l.wait_ack());
-  EXPECT_EQ(l.send_sequence(), 0x01);
-  EXPECT_EQ(l.receive_sequence(), 0xFF);
+  log_.written.clear();
+  l.send_com("0200");
+  l.send_ack();
+  EXPECT_EQ(log_.written, concat({com_packet(0x01, "0200"), ack_packet(0xFF)}));
 }
 
 // Every check of the receiver: the message and what stays on the line.

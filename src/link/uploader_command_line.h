@@ -1,4 +1,5 @@
-// The uploaders' command line: "telso [-dDEVICE] [-sSPEED] file_name".
+// The uploaders' command line: "telso [-dDEVICE] [-sSPEED] file_name", as the
+// usage line says, and -tSECONDS and -wSECONDS for the time limits.
 #pragma once
 
 #include <cstdint>

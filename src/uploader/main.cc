@@ -1,4 +1,6 @@
-// TELSOD [-dDEVICE] [-sSPEED] FILE: sends FILE to the VESKAN JW360 organiser.
+// TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE: sends FILE to the
+// VESKAN JW360 organiser over the link device ("aux" unless -d names another).
+// TELSOD --list lists the serial ports.
 
 #include <cstdio>
 #include <string_view>
@@ -23,6 +25,6 @@ int main(int argc, char** argv) {
   const std::unique_ptr<uplink::Console> console = uplink::uploader_console(words);
   return uplink::run_uploader([&] {
     return uploader::run(words, uplink::host_device_opener(uplink::WakeUp::yes), *console,
-                       uplink::limit_variables_from_environment());
+                         uplink::limit_variables_from_environment());
   });
 }
