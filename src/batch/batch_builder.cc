@@ -271,6 +271,17 @@ void delete_made(Run* run, const PathPieces& p, const std::vector<MadeAddin>& ma
   }
 }
 
+// Those of the add-ins whose names the folder did not hold when this level
+// first listed it. One that it held (an earlier FOLMA made it) is the user's:
+// its document's recipe made it again and it was sent, but it stays.
+std::vector<MadeAddin> new_to_the_folder(Run* run, const std::string& dir, std::vector<MadeAddin> made) {
+  const std::vector<std::string>& before = listing(run, dir);  // in byte order
+  std::erase_if(made, [&](const MadeAddin& addin) {
+    return std::binary_search(before.begin(), before.end(), addin.name);
+  });
+  return made;
+}
+
 // A document that makes more add-ins than this is told with their time on
 // the line, which is the user's scarcest resource.
 constexpr std::size_t kManyAddins = 20;
@@ -407,7 +418,9 @@ void handle_file(Run* run, const PathPieces& p) {
   if (made.empty()) return fail(run, p, "no add-in was made");
   std::vector<std::string> made_names;
   for (const MadeAddin& addin : made) made_names.push_back(addin.name);
-  if (uploads && upload(run, p, made_names, run->host->sent_document(spelt))) delete_made(run, p, made);
+  if (uploads && upload(run, p, made_names, run->host->sent_document(spelt))) {
+    delete_made(run, p, new_to_the_folder(run, spelt_dir, made));
+  }
 }
 
 // Inside a descent every argument is the walked directory, a separator and a

@@ -506,6 +506,20 @@ TEST(BatchBuilder, ManyAddInsAreToldWithTheirTimeOnTheLine) {
   }
 }
 
+// An add-in that lay in the folder under the name a document's recipe gives
+// (an earlier FOLMA made it) is sent as made again, and kept.
+TEST(BatchBuilder, AnAddInThatLayThereBeforeIsSentAndKept) {
+  FakeHost host;
+  host.files = {"MEMO.TXT", "MEMO00.ADI", "NOTE.TXT"};
+  host.makes["C:\\KIT\\DOCPAK MEMO.TXT >NUL"] = {"MEMO00.ADI", "MEMO01.ADI"};
+  host.makes["C:\\KIT\\DOCPAK NOTE.TXT >NUL"] = {"NOTE00.ADI"};
+  const BuilderResult r = build(&host, Variant::folma_tx, {"memo.txt", "note.txt"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK MEMO.TXT >NUL", "C:\\KIT\\TELSO MEMO00.ADI MEMO01.ADI",
+                                      "DEL MEMO01.ADI >NUL", "C:\\KIT\\DOCPAK NOTE.TXT >NUL",
+                                      "C:\\KIT\\TELSO NOTE00.ADI", "DEL NOTE00.ADI >NUL"));
+}
+
 // A name where nothing lies is one failed line, however it is spelt: with a
 // trailing separator it would otherwise be walked and give nothing.
 TEST(BatchBuilder, MissingFileOrFolderFailsWithOneLine) {

@@ -19,7 +19,7 @@ class FileQueries {
   // The path names a directory (through links, found case-blind).
   virtual bool is_directory(std::string_view dos_path) = 0;
   // The names of the files (not the directories, nor symbolic links) of the
-  // directory dir (empty: the current one), as stored.
+  // directory dir (empty: the current one), as stored, in byte order.
   virtual std::vector<std::string> file_names(std::string_view dir) = 0;
 };
 

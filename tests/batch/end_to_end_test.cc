@@ -665,8 +665,8 @@ TEST(FolmaEndToEnd, JunkIsLeftOutAndAddInsAreSentOnce) {
   EXPECT_THAT(sent.err,
               HasSubstr("3 documents read, 3 add-ins made, 1 skipped (1 saved page's files), 0 failed, "
                         "4 sent"));
-  std::string game;
-  EXPECT_TRUE(tree.read("GAME.ADI", &game));
+  // Those that lay there before stay, made again as they were.
+  for (const std::string& addin : addins) EXPECT_THAT(tree.list(), ::testing::Contains(addin));
 }
 
 // FOLMA&TX hands TELSO the add-ins the document gave and deletes them only
