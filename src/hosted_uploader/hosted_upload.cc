@@ -7,7 +7,7 @@ namespace hosted_uploader {
 int run_telsop(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
                uplink::Console& console, const uplink::LimitVariables& variables) {
   const uplink::UploaderProgram telsop{
-      .usage = {uplink::kUsageLine, true},
+      .usage = {.text = uplink::kUsageLine, .on_standard_error = true},
       .sixteen_bit_speed = true,
       .speed_unit = "dbps",
       .dialect = uplink::kTelsopDialect,

@@ -60,7 +60,10 @@ void FakeDriver::line_control(std::uint16_t value) { log_->calls.push_back("line
 
 LinkHost test_host(dos::Clock* clock) {
   auto steady = std::make_shared<std::int64_t>(0);
-  return {clock, [] {}, [] { return false; }, [steady] { return *steady += 50000; }};
+  return {.clock = clock,
+          .nap = [] {},
+          .break_pressed = [] { return false; },
+          .now_us = [steady] { return *steady += 50000; }};
 }
 
 std::vector<std::uint8_t> bytes_of(std::string_view text) { return {text.begin(), text.end()}; }

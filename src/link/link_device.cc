@@ -11,8 +11,10 @@
 namespace uplink {
 
 LinkHost system_link_host() {
-  return {&dos::system_clock(), [] { dos::sleep_microseconds(2000); }, dos::break_pressed,
-          dos::monotonic_microseconds};
+  return {.clock = &dos::system_clock(),
+          .nap = [] { dos::sleep_microseconds(2000); },
+          .break_pressed = dos::break_pressed,
+          .now_us = dos::monotonic_microseconds};
 }
 
 LinkDevice::LinkDevice(std::string name, std::unique_ptr<Driver> driver, LinkHost host)

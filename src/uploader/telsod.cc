@@ -15,7 +15,7 @@ const char kUsageText[] =
 int run(const std::vector<std::string>& words, const uplink::DeviceOpener& open_device,
         uplink::Console& console, const uplink::LimitVariables& variables) {
   const uplink::UploaderProgram telsod{
-      .usage = {kUsageText},
+      .usage = {.text = kUsageText, .on_standard_error = false},
       .sixteen_bit_speed = false,
       .speed_unit = "bps",
       .dialect = uplink::kTelsodDialect,
