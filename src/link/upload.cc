@@ -93,69 +93,6 @@ std::optional<ReceivedPacket> wait_for_call(PacketLink& link, const TimeLimits& 
   throw LineLost{LineFault::noisy};
 }
 
-}  // namespace
-
-std::string speed_field(std::int32_t speed) {
-  int position;
-  switch (speed) {
-    case 4800:
-      position = 0;
-      break;
-    case 19200:
-      position = 4;
-      break;
-    case 38400:
-      position = 6;
-      break;
-    default:
-      position = 2;
-      break;
-  }
-  std::string field(12, '0');
-  field[11 - position] = '1';
-  return field;
-}
-
-BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
-                          const std::function<void(std::int32_t byte_count)>& progress,
-                          std::string* read_error) {
-  std::uint8_t block[kFileBlock];
-  std::uint8_t coded[2 * kFileBlock];
-  std::int32_t byte_count = 0;
-  int following = 0;
-  BlockReader reader(file);
-  for (;;) {
-    const std::ptrdiff_t got = reader.read(block, sizeof block);
-    if (got < 0) {
-      // A read error is not the end of the file: going on would hand the
-      // organiser a cut file as if it were whole.
-      *read_error = std::string(file_name) + ": " + std::strerror(errno);
-      return BlocksOutcome::read_failed;
-    }
-    if (got == 0) break;
-    byte_count += static_cast<std::int32_t>(got);
-    progress(byte_count);
-    const std::size_t m = code_data_bytes({block, static_cast<std::size_t>(got)}, coded);
-    if (m < kFileBlock) {
-      link.send_data(codes::kFinalBlock, {coded, m});
-      break;
-    }
-    link.send_data(codes::kFollowingBlock, {coded, m});
-    if (codes::lap_follows(++following) && !send_com_acknowledged(link, codes::kLap)) {
-      return BlocksOutcome::lap_unacknowledged;
-    }
-  }
-  return BlocksOutcome::sent;
-}
-
-DeviceOpener host_device_opener(WakeUp wake_up) {
-  return [wake_up](std::string_view name, std::string* reason) {
-    return open_link_device(name, wake_up, reason);
-  };
-}
-
-namespace {
-
 // The organiser's call, the hand-shake of four COM requests and answers, and the
 // switch to speed once "0900" is acknowledged. Fails at the first step that goes
 // wrong, without a message of its own (the packet link may have printed one).
@@ -302,6 +239,65 @@ std::unique_ptr<PacketLink> open_upload(std::string_view device_name, std::strin
 }
 
 }  // namespace
+
+std::string speed_field(std::int32_t speed) {
+  int position;
+  switch (speed) {
+    case 4800:
+      position = 0;
+      break;
+    case 19200:
+      position = 4;
+      break;
+    case 38400:
+      position = 6;
+      break;
+    default:
+      position = 2;
+      break;
+  }
+  std::string field(12, '0');
+  field[11 - position] = '1';
+  return field;
+}
+
+BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
+                          const std::function<void(std::int32_t byte_count)>& progress,
+                          std::string* read_error) {
+  std::uint8_t block[kFileBlock];
+  std::uint8_t coded[2 * kFileBlock];
+  std::int32_t byte_count = 0;
+  int following = 0;
+  BlockReader reader(file);
+  for (;;) {
+    const std::ptrdiff_t got = reader.read(block, sizeof block);
+    if (got < 0) {
+      // A read error is not the end of the file: going on would hand the
+      // organiser a cut file as if it were whole.
+      *read_error = std::string(file_name) + ": " + std::strerror(errno);
+      return BlocksOutcome::read_failed;
+    }
+    if (got == 0) break;
+    byte_count += static_cast<std::int32_t>(got);
+    progress(byte_count);
+    const std::size_t m = code_data_bytes({block, static_cast<std::size_t>(got)}, coded);
+    if (m < kFileBlock) {
+      link.send_data(codes::kFinalBlock, {coded, m});
+      break;
+    }
+    link.send_data(codes::kFollowingBlock, {coded, m});
+    if (codes::lap_follows(++following) && !send_com_acknowledged(link, codes::kLap)) {
+      return BlocksOutcome::lap_unacknowledged;
+    }
+  }
+  return BlocksOutcome::sent;
+}
+
+DeviceOpener host_device_opener(WakeUp wake_up) {
+  return [wake_up](std::string_view name, std::string* reason) {
+    return open_link_device(name, wake_up, reason);
+  };
+}
 
 bool upload(const Dialect& dialect, std::string_view device_name, std::string_view file_name,
             std::int32_t speed, const TimeLimits& limits, const DeviceOpener& open_device, Console& console,
