@@ -211,9 +211,10 @@ void descend(Run* run, const PathPieces& p) {
   chain.push_back(dir);
   if (!hold_folder(run, dos::restore_spelling(dir, run->spelling))) return;
   const std::string tally_file = run->host->tally_file();
-  const int status = run_line(run, line,
-                              {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
-                               std::string(kTallyVariable) + "=" + tally_file});
+  const int status =
+      run_line(run, line,
+               {std::string(kWalkVariable) + "=" + format_walk_chain(chain),
+                std::string(kTallyVariable) + "=" + tally_handover(run->setup.mark, tally_file)});
   release_folder(run);
   if (status != 0) run->descent_failed = true;
   if (status == common::kStatusUploadFailed) run->link_lost = true;

@@ -87,6 +87,7 @@ struct BuilderSetup {
   std::string program_path;       // the program's own full path
   std::vector<std::string> walk;  // directories being walked above this process
   bool top_level = true;          // prints the summary line; a descent level does not
+  std::string mark;               // this process's (dos::process_mark), handed to the levels below
   std::string spelling;           // the spelling record the level above left
   // On a terminal: each read line ends in "(K of N)", N the documents among
   // this level's arguments.

@@ -10,6 +10,7 @@
 #include "src/common/argument_expansion.h"
 #include "src/common/command_runner.h"
 #include "src/common/help_texts.h"
+#include "src/dos/process_mark.h"
 #include "src/dos/program_path.h"
 #include "src/dos/run_journal.h"
 #include "src/dos/spelling_record.h"
@@ -25,8 +26,18 @@ int main(int argc, char** argv) {
           common::answer_help_or_version(argc, argv, uploads ? common::help::folma_tx : common::help::folma))
     return *status;
   setup.program_path = dos::program_path();
-  if (const char* walk = std::getenv(batch::kWalkVariable)) setup.walk = batch::parse_walk_chain(walk);
-  setup.top_level = std::getenv(batch::kTallyVariable) == nullptr;
+  // A level of the descent is told so by the level that started it, with that
+  // level's mark; FOLMA_TALLY and FOLMA_WALK left in the user's environment
+  // name no process that started this one, and this run is the first.
+  std::string parent_mark, tally_file;
+  const char* handover = std::getenv(batch::kTallyVariable);
+  setup.top_level = handover == nullptr ||
+                    !batch::parse_tally_handover(handover, &parent_mark, &tally_file) ||
+                    !dos::started_by(parent_mark);
+  if (const char* walk = std::getenv(batch::kWalkVariable); walk != nullptr && !setup.top_level) {
+    setup.walk = batch::parse_walk_chain(walk);
+  }
+  setup.mark = dos::process_mark();
   if (const char* spelling = std::getenv(dos::kSpellingVariable)) setup.spelling = spelling;
   setup.count_documents = dos::standard_error_is_terminal();
   if (const char* no_wait = std::getenv(batch::kNoWaitVariable)) setup.no_wait = *no_wait != '\0';
@@ -43,6 +54,6 @@ int main(int argc, char** argv) {
   batch::Tally tally;
   const int status =
       batch::run_batch_builder(setup, arguments, &host, &runner, &identifier, &std::cerr, &tally);
-  if (!setup.top_level) batch::hand_back_tally(tally);
+  if (!setup.top_level) batch::hand_back_tally(tally, tally_file);
   return status;
 }

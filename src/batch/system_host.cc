@@ -126,11 +126,10 @@ std::vector<std::string> SystemHost::file_names(std::string_view dir) {
   return names;
 }
 
-void hand_back_tally(const Tally& tally) {
-  const char* path = std::getenv(kTallyVariable);
-  if (path == nullptr || *path == '\0') return;
+void hand_back_tally(const Tally& tally, const std::string& file) {
+  if (file.empty()) return;
   std::string error;
-  dos::write_file(path, encode_tally(tally), &error);
+  dos::write_file(file, encode_tally(tally), &error);
 }
 
 }  // namespace batch

@@ -39,7 +39,8 @@ class SystemHost : public BatchHost {
   dos::RunJournal journal_;
 };
 
-// Hands a descent level's counts to the level that started it, when one did.
-void hand_back_tally(const Tally& tally);
+// Hands a descent level's counts to the level that started it, in the file
+// it named (none: nothing is written).
+void hand_back_tally(const Tally& tally, const std::string& file);
 
 }  // namespace batch

@@ -89,4 +89,16 @@ bool decode_tally(std::string_view text, Tally* tally) {
   return true;
 }
 
+std::string tally_handover(std::string_view mark, std::string_view file) {
+  return std::string(mark) + " " + std::string(file);
+}
+
+bool parse_tally_handover(std::string_view value, std::string* mark, std::string* file) {
+  const std::size_t blank = value.find(' ');
+  if (blank == std::string_view::npos || blank == 0) return false;
+  *mark = value.substr(0, blank);
+  *file = value.substr(blank + 1);
+  return true;
+}
+
 }  // namespace batch

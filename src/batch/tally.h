@@ -10,7 +10,10 @@
 namespace batch {
 
 // The environment variable that names the file a descent level writes its
-// counts into for the level that started it.
+// counts into for the level that started it, after that level's process mark
+// (dos/process_mark.h): a level is a descent level only when the mark names a
+// process that started it, so a value left in the user's environment makes
+// no first level act as one.
 inline constexpr char kTallyVariable[] = "FOLMA_TALLY";
 
 struct Tally {
@@ -36,5 +39,10 @@ std::string summary_line(const Tally& tally, bool uploads);
 // form gives false.
 std::string encode_tally(const Tally& tally);
 bool decode_tally(std::string_view text, Tally* tally);
+
+// FOLMA_TALLY's value: "MARK FILE". A value without the blank, or with
+// nothing before it, gives false.
+std::string tally_handover(std::string_view mark, std::string_view file);
+bool parse_tally_handover(std::string_view value, std::string* mark, std::string* file);
 
 }  // namespace batch

@@ -50,5 +50,17 @@ TEST(Tally, HandedBackWhole) {
   }
 }
 
+// The file may hold blanks; the mark never does.
+TEST(Tally, HandoverCarriesTheMarkAndTheFile) {
+  std::string mark, file;
+  ASSERT_TRUE(parse_tally_handover(tally_handover("4242:98765", "/run/a b/tally"), &mark, &file));
+  EXPECT_EQ(mark, "4242:98765");
+  EXPECT_EQ(file, "/run/a b/tally");
+  for (const char* broken : {"", "/run/tally", " /run/tally"}) {
+    SCOPED_TRACE(broken);
+    EXPECT_FALSE(parse_tally_handover(broken, &mark, &file));
+  }
+}
+
 }  // namespace
 }  // namespace batch

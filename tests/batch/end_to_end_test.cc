@@ -10,6 +10,7 @@
 
 #include "src/dos/ascii_case.h"
 #include "src/dos/file.h"
+#include "src/dos/process_mark.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/batch/batch_lines.h"
 #include "tests/support/process.h"
@@ -162,6 +163,36 @@ TEST(FolmaEndToEnd, DescentWalksTwoLevelsInByteOrder) {
                         "{P}FOLMA {D}SUB\\*.*", "{P}DOCPAK {D}SUB\\C.TXT >NUL", "{P}FOLMA {D}SUB\\DEEP\\*.*",
                         "{P}DOCPAK {D}SUB\\DEEP\\D.TXT >NUL", "{P}DOCPAK {D}A.TXT >NUL"},
                        tree)));
+}
+
+// FOLMA_TALLY and FOLMA_WALK left in the user's environment (from a run's
+// descent level, or set by hand) leave the first level the first: it walks
+// what it was given, sums up the whole walk, and writes no counts anywhere.
+TEST(FolmaEndToEnd, LeftoverDescentVariablesMakeNoDescentLevel) {
+  const std::string mark = dos::process_mark();
+  ASSERT_FALSE(mark.empty());
+  const std::size_t colon = mark.find(':');
+  const std::string reused_id =
+      mark.substr(0, colon + 1) + std::to_string(std::stoull(mark.substr(colon + 1)) + 1);
+  for (const std::string& leftover :
+       std::vector<std::string>{"{T}", reused_id + " {T}", "garbage {T}", "{T} {T}"}) {
+    SCOPED_TRACE(leftover);
+    REQUIRE_TREE(tree, {"FOLMA", "COMMAND", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
+    ASSERT_TRUE(tree.add_file("A.TXT", "a\r\n"));
+    ASSERT_TRUE(tree.add_directory("SUB"));
+    ASSERT_TRUE(tree.add_file("SUB/B.TXT", "b\r\n"));
+    const std::string tally_file = tree.root() + "/tally";
+    std::string tally = leftover;
+    for (std::size_t at; (at = tally.find("{T}")) != std::string::npos;) tally.replace(at, 3, tally_file);
+
+    const KitRunResult run =
+        tree.run("FOLMA", {tree.docs()}, "", {"FOLMA_TALLY=" + tally, "FOLMA_WALK=" + tree.docs() + "/SUB"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(read_lines(run),
+                ElementsAreArray(fill(std::vector<std::string>{"{D}A.TXT", "{D}SUB\\B.TXT"}, tree)));
+    EXPECT_THAT(run.err, HasSubstr("\n2 documents read, 2 add-ins made, 0 skipped, 0 failed\n"));
+    EXPECT_FALSE(std::filesystem::exists(tally_file));
+  }
 }
 
 // Folders and files by what they are on disk: an empty folder is walked and
