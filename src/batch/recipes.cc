@@ -345,6 +345,8 @@ const RecipeEntry kFallback = {"fallback", "a text", {}, {"text/", "inode/x-empt
 
 }  // namespace
 
+std::span<const RecipeEntry> recipe_table() { return kRecipes; }
+
 bool RecipeEntry::takes(const Content& content) const {
   // Text of any type (JSON, XML, mail) is plain text to every text recipe.
   const std::string_view mime =

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ struct RecipePlan {
 // first two characters after the dot, or whose longer key is the whole of it,
 // in either case; the fallback recipe otherwise.
 const RecipeEntry& pick_recipe(std::string_view extension);
+
+// Every entry of the table, the fallback's aside, in the table's order.
+std::span<const RecipeEntry> recipe_table();
 
 // The recipe for every extension that the table does not name.
 const RecipeEntry& fallback_recipe();
