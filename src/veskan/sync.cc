@@ -25,6 +25,7 @@ namespace {
 
 constexpr std::int32_t kSpeed = 38400;
 constexpr std::string_view kProgram = "veskan";
+constexpr std::int64_t kBetweenUploadsMicroseconds = 20000;
 
 enum class State { fresh, changed, unchanged, skipped, failed };
 
@@ -411,6 +412,10 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
         const Planned& p = plan.documents[jobs[j].document];
         const MadeAddin& a = outcomes[jobs[j].document].made.addins[jobs[j].addin];
         seconds_left -= a.seconds;
+        // The line is let go of for a moment between two uploads, as between
+        // two of TELSO's files, so that the organiser's end sees the last
+        // uploader leave before the next one calls it up.
+        if (j > 0) dos::sleep_microseconds(kBetweenUploadsMicroseconds);
         console.start(j + 1, jobs.size(), a.size, seconds_left);
         record::Row row;
         row.organiser = line.organiser;
