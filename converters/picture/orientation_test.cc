@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "converters/picture/bmp_reader.h"
+#include "converters/testing/string_sink.h"
 
 namespace conv {
 namespace {
@@ -26,7 +27,7 @@ TEST(WriteOrientedBmp, EveryOrientation) {
       {7, 2, {60, 30, 50, 20, 40, 10}}, {8, 2, {30, 60, 20, 50, 10, 40}},
   };
   for (const auto& c : cases) {
-    StringSink sink;
+    conv_fixtures::StringSink sink;
     ASSERT_TRUE(write_oriented_bmp(p, c.orientation, &sink));
     GreyPicture shown;
     std::string error;

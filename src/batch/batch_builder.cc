@@ -42,12 +42,12 @@ struct Run {
   common::CommandRunner* runner;
   ContentIdentifier* identifier;
   std::ostream* err;
-  Tally tally;
+  Tally tally = {};
   bool descent_failed = false;
-  std::map<std::string, Content> contents;                        // by DOS path
-  std::map<std::string, std::vector<FolderDocument>> folders;     // by D as spelt
-  std::map<std::string, std::vector<std::string>> listings = {};  // by D as spelt
-  std::map<std::string, AddinStems> stems = {};                   // by D as spelt
+  std::map<std::string, Content> contents = {};                     // by DOS path
+  std::map<std::string, std::vector<FolderDocument>> folders = {};  // by D as spelt
+  std::map<std::string, std::vector<std::string>> listings = {};    // by D as spelt
+  std::map<std::string, AddinStems> stems = {};                     // by D as spelt
   long documents = 0;  // among the arguments, when they are counted
   long documents_read = 0;
   std::string spelling = {};  // the record for the current argument
@@ -590,7 +590,7 @@ int run_batch_builder(const BuilderSetup& setup, const std::vector<std::string>&
     *err << "usage: " << setup.program_path << " filename\n";
     return common::kStatusFailed;
   }
-  Run run{setup, host, runner, identifier, err, {}, false, {}, {}};
+  Run run{.setup = setup, .host = host, .runner = runner, .identifier = identifier, .err = err};
   if (setup.count_documents) {
     PathPieces pieces;
     SkipVerdict verdict;

@@ -21,7 +21,7 @@ namespace batch {
 
 enum class Variant {
   folma,     // leaves the add-ins beside their documents
-  folma_tx,  // uploads them after every file argument
+  folma_tx,  // sends the add-ins each document gave, and deletes those that arrived
 };
 
 // An add-in that a program of a recipe told the run it made (the packer does,

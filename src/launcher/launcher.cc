@@ -29,6 +29,13 @@ bool write_configuration(const std::string& path, std::string_view line, std::st
   return true;
 }
 
+// The three commands of one cycle, in order: load, upload, unload.
+struct Cycle {
+  std::string load;
+  std::string upload;
+  std::string unload;
+};
+
 // The pieces of the cycle's commands that name the kit's own files, quoted once.
 struct KitPieces {
   std::string configuration;  // S + "TELSO.SYS"
@@ -71,12 +78,6 @@ bool configuration_line(std::string_view program_directory, std::string* line, s
   }
   *line = "DEVICE=" + driver + " /b9600 /fr\r\n";
   return true;
-}
-
-bool cycle_commands(std::string_view program_directory, std::string_view scratch_directory,
-                    std::string_view file, Cycle* cycle, std::string* error) {
-  KitPieces kit;
-  return kit_pieces(program_directory, scratch_directory, &kit, error) && make_cycle(kit, file, cycle, error);
 }
 
 int run_launcher(const std::vector<std::string>& files, const Host& host) {

@@ -45,15 +45,6 @@ struct Host {
 // so that ADDDRV reads the driver's path as one word.
 bool configuration_line(std::string_view program_directory, std::string* line, std::string* error);
 
-// The three commands of one cycle, in order: load, upload, unload.
-struct Cycle {
-  std::string load;
-  std::string upload;
-  std::string unload;
-};
-bool cycle_commands(std::string_view program_directory, std::string_view scratch_directory,
-                    std::string_view file, Cycle* cycle, std::string* error);
-
 // TELSO over its expanded arguments: writes S + "TELSO.SYS" once, then runs
 // the cycle of every file in turn. Gives the exit status.
 int run_launcher(const std::vector<std::string>& files, const Host& host);

@@ -7,13 +7,13 @@
 
 #include "tests/support/kit_copy.h"
 
-// A kit of the test's own in `tree`; the test is skipped, saying which, when a
+// A kit of the test's own in `tree`; the test fails, saying which, when a
 // program it names has not been built.
 #define REQUIRE_TREE(tree, ...)                                                          \
   kit_test::KitCopy tree;                                                                \
   if (const std::string missing = tree.missing_programs(__VA_ARGS__); missing.empty()) { \
   } else                                                                                 \
-    GTEST_SKIP() << missing
+    FAIL() << missing
 
 namespace batch_test {
 

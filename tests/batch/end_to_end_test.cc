@@ -1,6 +1,6 @@
 // FOLMA and FOLMA&TX from end to end: through the real COMMAND, converters and
 // creators, on scratch trees, with every command line recorded by a logging
-// COMSPEC. A test whose programs have not been built skips and says which.
+// COMSPEC. A test whose programs have not been built fails and says which.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -132,7 +132,7 @@ TEST(FolmaEndToEnd, EveryRecipeRunsItsCommandLinesInOrder) {
                   tree)));
 
   if (const std::string missing = tree.missing_programs(all_programs()); !missing.empty()) {
-    GTEST_SKIP() << "add-ins not checked: " << missing;
+    FAIL() << "add-ins not checked: " << missing;
   }
   const std::vector<std::string> after = tree.list();
   EXPECT_THAT(after, IsSupersetOf({"HARBOU0.adi", "LETT~100.adi", "LETT~200.adi", "MEMO00.adi", "NOTE00.adi",
@@ -494,7 +494,7 @@ TEST(FolmaEndToEnd, NamesWithBlanksAndSignsAreOneNameEach) {
 
   if (const std::string missing = tree.missing_programs({"DOCPAK", "BASE.DAT", "DOCTT040.DAT"});
       !missing.empty()) {
-    GTEST_SKIP() << "add-ins not checked: " << missing;
+    FAIL() << "add-ins not checked: " << missing;
   }
   EXPECT_EQ(tree.list(), (std::vector<std::string>{"A&B00.adi", "MY NOT00.adi", "SEMI;C00.adi", "X>Y00.adi",
                                                    "a&b.txt", "my notes.txt", "semi;colon.txt", "x>y.txt"}));
@@ -573,7 +573,7 @@ TEST(FolmaEndToEnd, TemporaryNamesNeverTakeTheUsersFiles) {
   EXPECT_EQ(now, html_tmp);
 
   if (const std::string missing = tree.missing_programs(all_programs()); !missing.empty()) {
-    GTEST_SKIP() << "add-ins not checked: " << missing;
+    FAIL() << "add-ins not checked: " << missing;
   }
   std::vector<std::string> expected = {"LETT~200.adi", "PHOTO0.adi", "SNAP0.adi",    "MEMO~200.adi",
                                        "MEMO0.adi",    "PAGE00.adi", "LETTERS1.TXT", "PHOTO.GIF",

@@ -484,7 +484,7 @@ class FolmaTxTest : public ChainTest {
     ChainTest::SetUp();
     for (const char* needed : {"FOLMA", "FOLMA&TX", "NKF", "DOCPAK", "BASE.DAT", "DOCTT040.DAT"}) {
       if (!fs::exists(program(needed))) {
-        GTEST_SKIP() << "the kit has no " << needed << " yet: FOLMA&TX cannot make add-ins";
+        FAIL() << "the kit has no " << needed << ": FOLMA&TX cannot make add-ins";
       }
     }
     ASSERT_TRUE(scratch_.add_directory("docs/trips"));
