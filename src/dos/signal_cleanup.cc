@@ -24,19 +24,26 @@ struct Slot {
 
 // The one piece of process-wide state of the kit: a signal handler can reach
 // nothing else. It is changed only with the signals blocked, and the handler
-// does nothing but kill, waitpid, unlink, rmdir and raise, which are
-// async-signal-safe.
+// does nothing but kill, waitpid, unlink, rmdir, sigaction and raise, which
+// are async-signal-safe.
 Slot g_slots[kSlots];
 bool g_installed = false;
 // The child being waited for (ForwardToChild); 0 when none.
 volatile sig_atomic_t g_child = 0;
 
 extern "C" void remove_and_end(int signal) {
-  // The child is told first and waited for last: its ending does not hold up
-  // this program's own cleaning, and the caller sees the program go only once
-  // the child has put back what it holds.
+  // The child is told first and waited for before anything is removed: until
+  // it has ended it may still make what this program registered (COPY's
+  // renaming into the template copy, a packer's file in the scratch folder),
+  // and a removal before that would leave those behind. The caller also sees
+  // the program go only once the child has put back what it holds.
   const pid_t child = g_child;
-  if (child > 0) kill(child, signal);
+  if (child > 0) {
+    kill(child, signal);
+    int status;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
   for (int pass = 0; pass < 2; ++pass) {
     for (int i = kSlots - 1; i >= 0; --i) {
       Slot& slot = g_slots[i];
@@ -48,13 +55,15 @@ extern "C" void remove_and_end(int signal) {
       }
     }
   }
-  if (child > 0) {
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-  // The handler was installed with SA_RESETHAND: the signal, blocked while it
-  // runs, ends the process once the handler returns.
+  // The default action is put back only now, with the signal blocked: armed
+  // as the handler began (SA_RESETHAND), it let a second signal of the kind
+  // that came at that moment (the terminal's and the caller's at once) end the
+  // process before anything was removed. The signal raised here ends it once
+  // the handler returns.
+  struct sigaction default_action = {};
+  default_action.sa_handler = SIG_DFL;
+  sigemptyset(&default_action.sa_mask);
+  sigaction(signal, &default_action, nullptr);
   raise(signal);
 }
 
@@ -65,7 +74,7 @@ void install_handlers() {
   action.sa_handler = remove_and_end;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = 0;
   for (int s : kSignals) {
     struct sigaction previous;
     if (sigaction(s, nullptr, &previous) != 0) continue;

@@ -56,8 +56,10 @@ class SignalsHeld {
 // it names first: a kill of a batch builder or TELSO alone ends what they
 // started too, instead of leaving an uploader waiting on the port for ever.
 // Where the signal ends the program at once (the handler of RemoveOnSignal),
-// the program first waits for the child to end, so that the child has put
-// back what it holds (the port, the driver) before its caller sees it go. Made
+// the program first waits for the child to end and only then removes its
+// files: the child has put back what it holds (the port, the driver) before
+// its caller sees it go, and can make nothing more of what the program is to
+// remove. Made
 // with the signals held, right after the child is started.
 class ForwardToChild {
  public:
