@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -400,7 +401,10 @@ void fill_the_disk(pid_t group, rlim_t bytes) {
     for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
       const pid_t pid = std::atoi(e.path().filename().c_str());
       if (pid <= 0) continue;
-      const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+      // A process that ended since the listing has no stat left to read.
+      std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+      std::string stat;
+      if (!std::getline(file, stat)) continue;
       const std::size_t close = stat.rfind(')');
       if (close == std::string::npos) continue;
       char state = 0;
