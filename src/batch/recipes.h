@@ -29,18 +29,18 @@ enum class AddinNames {
 };
 
 struct RecipeEntry {
-  std::string_view name;  // "text", "GIF": how tests and messages name it
-  std::string_view what;  // the skip line's "not a GIF picture" ends with this
+  std::string_view name = {};  // "text", "GIF": how tests and messages name it
+  std::string_view what = {};  // the skip line's "not a GIF picture" ends with this
   // The dispatch keys, upper case: two characters match the first two after
   // the extension's dot (the kit's own table); a longer key matches the whole
   // extension, so that today's formats (".PNG", ".DOCX") take no extension
   // that began as text (".HEX", ".DOC" stay with the fallback). The fallback
   // recipe has none; the add-in entry "AD".
-  std::array<std::string_view, 4> extensions;
+  std::array<std::string_view, 4> extensions = {};
   // The contents it converts: MIME types, or top-level types ending in "/".
   // A document of its extension whose content is none of these, and not
   // unknown, is skipped.
-  std::array<std::string_view, 4> contents;
+  std::array<std::string_view, 4> contents = {};
   // Also chosen for a document whose extension selects no recipe (a file
   // without extension, for one) when its content is one of `contents`.
   bool by_content = false;
