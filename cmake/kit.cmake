@@ -9,13 +9,14 @@ function(kit_program target dos_name)
   set_property(GLOBAL APPEND PROPERTY KIT_PROGRAM_TARGETS ${target})
 endfunction()
 
-# kit_test(<target> <sources>... [LIBS <libs>...]): a GoogleTest binary. Tests
-# learn where the kit and the corpus are from KIT_DIR and KIT_CORPUS_DIR.
+# kit_test(<target> <sources>... [LIBS <libs>...] [ALONE <gtest patterns>...]):
+# a GoogleTest binary. Tests learn where the kit and the corpus are from KIT_DIR
+# and KIT_CORPUS_DIR. The tests ALONE names run with no other test at once.
 function(kit_test target)
   if(NOT KIT_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;ALONE" ${ARGN})
   add_executable(${target} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE ${T_LIBS} kit_dos_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
@@ -28,7 +29,15 @@ function(kit_test target)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "*Corpus*"
     PROPERTIES LABELS corpus
                ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "-*Corpus*"
+  set(others "-*Corpus*")
+  if(T_ALONE)
+    list(JOIN T_ALONE ":" alone)
+    string(APPEND others ":${alone}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${alone}"
+      PROPERTIES RUN_SERIAL TRUE
+                 ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_FILTER "${others}"
     PROPERTIES ENVIRONMENT "KIT_DIR=${KIT_DIR};KIT_CORPUS_DIR=${KIT_CORPUS_DIR};XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 

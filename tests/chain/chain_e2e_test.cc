@@ -450,9 +450,10 @@ TEST_F(ChainTest, AnOrganiserThatVanishesEndsTheSendingWithOneLine) {
   EXPECT_EQ(r.finished.status, 3) << r.err;
   EXPECT_EQ(sim.finish().status, 0) << sim.err();
   EXPECT_EQ(sim.received(), std::vector<std::string>{all_values(700)});
-  // The line's name may come back for another test's simulator before the
-  // second cycle opens it, so which failure ends the sending, and after how
-  // many, is not fixed; that it ends at the first, in one line, is.
+  // The second cycle may take the line before the simulator has let it go or
+  // find it gone, so which failure ends the sending, and after how many, is
+  // not fixed; that it ends at the first, in one line, is. (The test runs
+  // alone: no other test's line can have been given the freed name.)
   EXPECT_NE(r.err.find("sending stopped: "), std::string::npos) << r.err;
   EXPECT_TRUE(r.err.ends_with(" not sent, kept for the next run; check that the organiser is on and set to "
                               "receive an add-in, and the cable\n") ||

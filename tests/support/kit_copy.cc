@@ -113,6 +113,8 @@ std::vector<std::string> KitCopy::environment(const std::vector<std::string>& mo
   }
   env.push_back("TMPDIR=" + runs());
   env.push_back("XDG_STATE_HOME=" + (root_ / "state"));
+  // veskan's scratch folders and their lock: another test's run must not wait on them.
+  env.push_back("XDG_CACHE_HOME=" + (root_ / "cache"));
   if (lines_ == CommandLines::logged) {
     const std::string log = root_ / kLog;
     env.insert(env.end(), {"COMSPEC=" LOGGING_COMSPEC, "KIT_TEST_LOG=" + log,
