@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One copy through the kit's command runner and COMMAND, against the same copy
 // through /bin/sh and cp, side by side in one run.
 #include <benchmark/benchmark.h>

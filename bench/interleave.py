@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Runs two sides of a benchmark interleaved (A B A B ...) and reports the median
 and spread of each side and of the ratio A/B of each pair.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Benchmarks of the link: TELSOD uploading to orgsim over a pseudo-terminal.
 
   (a) a 1 MiB random file, unpaced, against cat copying the same wire bytes

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long the kit's programs take to start and end on a trivial job, in one
 # build against another, interleaved: each sample is 200 starts in a row. For the
 # programs linked statically, against a build made with -DKIT_STATIC_PROGRAMS=OFF.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What `cmake --install` puts where, under the GNU install directories, and the
 # Debian package that CPack makes of it. Every file is named here: scratch files
 # that runs leave in build/kit/ never travel.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kit_program(<target> <DOS name> <sources>...): a program of the kit, built into
 # build/kit/ under the name the other programs call it by.
 function(kit_program target dos_name)

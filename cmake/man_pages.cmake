@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages: one scdoc source per program in docs/man/, made into
 # build/man/NAME.1 and NAME.1.gz. Without scdoc the kit builds without them.
 find_program(KIT_SCDOC scdoc)

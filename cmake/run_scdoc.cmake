@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSCDOC=... -DGZIP=... -DSOURCE=page.1.scd -DPAGE=build/man/page.1 -P run_scdoc.cmake
 # Makes the manual page PAGE from its scdoc source, and PAGE.gz as it is shipped.
 execute_process(COMMAND "${SCDOC}" INPUT_FILE "${SOURCE}" OUTPUT_FILE "${PAGE}.new"

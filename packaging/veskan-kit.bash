@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for the VESKAN kit: each program is offered the options it
 # reads and the files it takes, by extension in any case of letters.
 

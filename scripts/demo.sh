@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the kit and runs it on the documents of samples/: first veskan sync,
 # which keeps the organiser simulator in step with the folder, twice, the
 # second time sending nothing, as nothing changed; then FOLMA, which leaves the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes samples/modern: a folder as people keep them today, for the demo.
 
 UTF-8 text, a PNG screenshot, a PDF, a DOCX, an EPUB, photos whose names share

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the kit with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -eu
 cd "$(dirname "$0")/.."

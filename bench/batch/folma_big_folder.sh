@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # FOLMA on one folder of many short memos (the kit's own fixture, no corpus),
 # against the loop a user would write instead (DOCPAK on each), interleaved
 # (bench/interleave.py: A B A B, each on a fresh folder). One row per folder

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the FOLMA benchmarks: the documents they convert and what FOLMA's
 # recipes do, written as a user would write them in a shell script. Needs
 # $corpus (the corpus folder) and $kit (the kit's folder).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a folder's size costs FOLMA: N short memos in one folder against the
 # same N memos in folders of 50 (N/50 subfolders of one folder), interleaved
 # (bench/interleave.py: A B A B, each on a fresh tree). One row per N; a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # FOLMA on a folder of 200 files as people keep them today (UTF-8 memos, PNG
 # screenshots, PDFs, DOCX letters, EPUB books, JPEG photos whose names share
 # their first six characters, and videos, archives and databases among them),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # FOLMA over a tree of 200 mixed documents (copies of the corpus: text, HTML,
 # BMP, GIF, JPEG, 50 to a folder in 4 folders), against a shell script that runs
 # the same converters and creators on the same files directly, interleaved

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Makes a folder such as people keep, for bench/batch/user_folder.sh: phone
 photos, screenshots, saved web pages with their _files folders, PDFs, DOCX,
 Markdown notes, a long log and short texts, all drawn or written here.

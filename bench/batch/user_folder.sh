@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # FOLMA of two builds of the kit on a folder such as people keep (made by
 # bench/batch/make_user_folder.py: phone photos, screenshots, saved pages with
 # their _files, PDFs, DOCX, Markdown notes, a 3 MB log, memos; no corpus):

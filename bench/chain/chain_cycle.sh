@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cost of TELSO's load-upload-unload cycle: FILES add-ins sent by one
 # `TELSO *.ADI` (ADDDRV, TELSOP and DELDRV, once per file)
 # against the same files sent by a loop of `TELSOD -dPORT FILE`, the stand-alone

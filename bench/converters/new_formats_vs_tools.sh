@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times IMGLODE and DOCTOX side by side with the tools a user would pick instead
 # and prints a Markdown table of the results: each pair of commands run
 # interleaved (bench/interleave.py: A B A B, median and spread of each side and

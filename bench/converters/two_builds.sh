@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times one converter of two builds of the kit side by side (bench/interleave.py:
 # A B A B, median and spread of each side and of the ratio of each pair, and the
 # peak memory of each): HTOX on a 33 MB page (the corpus's 45 pages after NKF, 40

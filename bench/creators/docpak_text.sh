@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the DOCPAK benchmarks: the text they convert and what DOCPAK does
 # with it, written as a user would write it in a shell script. Needs $corpus
 # (the corpus folder) and $kit (the kit's folder).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times DOCPAK of two builds of the kit side by side (bench/interleave.py: A B A
 # B, median and spread of each side and of the ratio of each pair): on 10 MiB of
 # Shift-JIS text, as the recipes hand it over, and on the same text in UTF-8,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # DOCPAK on a 10 MB Shift-JIS text against a shell script that does the same
 # file work per block with split, cp and dd (template copy, block written at
 # offset 2816, answer file, packer copy, packer run, clean-up), run side by side

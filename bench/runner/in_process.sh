@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command runner carrying lines out in-process (COMSPEC unset) against the
 # same lines sent to a command processor (COMSPEC naming a copy of COMMAND that
 # does not lie beside the programs, as every line went before), and FOLMA and

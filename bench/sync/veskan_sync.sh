@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # veskan sync against the organiser simulator paced at 38400 bit/s (10 bits a
 # byte both ways, as the cable), on a folder of DOCS memos of one add-in each:
 #   1. the first sync of the folder against FOLMA_TX on the same folder, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/document/document_layout.h"
 
 #include "converters/document/markdown_text.h"

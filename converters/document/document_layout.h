@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOCTOX's work: a document's pages laid out as HTOX lays out a page, under the
 // document's own title.
 #pragma once

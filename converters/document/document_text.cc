@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/document/document_text.h"
 
 #include "converters/document/docx_text.h"

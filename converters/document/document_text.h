@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of a PDF, DOCX, ODT or EPUB document, ready for the page layout that
 // HTOX uses.
 #pragma once

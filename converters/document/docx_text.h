@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Word documents (DOCX, Office Open XML): the main part's paragraphs, lists and
 // tables, and the title of the core properties.
 #pragma once

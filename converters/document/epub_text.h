@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // EPUB books: the chapters of the spine, in its order, and the book's title.
 #pragma once
 

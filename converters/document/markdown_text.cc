@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/document/markdown_text.h"
 
 #include <cmark.h>

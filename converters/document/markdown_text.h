@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Markdown text laid out for the text reader, through the CommonMark
 // library (cmark): what a reader of the rendered page sees, without the
 // marks that make it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenDocument texts (ODT): the body's paragraphs, headings, lists and tables,
 // and the title of the document's metadata.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A PDF's pages drawn for the bitmap viewer, for a PDF whose pages hold no text
 // (a scan): one grey picture in which each page fills one viewer page.
 #pragma once

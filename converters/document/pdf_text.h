@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PDF documents through poppler: the text of every page in reading order, and
 // the title of the document's information dictionary.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // XML parts of documents, through libxml2: parsed without the network, without
 // loading or expanding outside entities, with errors kept quiet.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A zip archive held in memory, read through libzip: the container of DOCX,
 // ODT and EPUB documents.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the BMP reader and MONOCUT's way from grey to one bit.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: PICLODE's path, giflib's first frame to a bitmap.
 #include <cstdint>
 #include <string>

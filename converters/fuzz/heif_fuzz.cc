@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: IMGLODE's path for HEIC and AVIF, the library's decoder, the
 // orientation and the writer.
 #include <cstdint>

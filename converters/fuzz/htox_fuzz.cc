@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: HTOX's path, code detection, libxml2's parser and wrapping.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: PHOLODE's path, libjpeg-turbo and the EXIF orientation.
 #include <cstdint>
 #include <string>

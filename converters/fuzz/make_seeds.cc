@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzz targets' seeds for the picture and document formats into
 // converters/fuzz/seeds/, each a small file made with the tests' fixtures:
 //   make_fuzz_seeds converters/fuzz/seeds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: DOCTOX's Markdown path, code detection, cmark's parser,
 // the layout and wrapping.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: NKF's code detection and conversion to Shift-JIS. Beyond
 // not crashing, the output must be well-formed CP932, ASCII must pass byte for
 // byte, and no line end may be lost or made up; and the streamed conversion

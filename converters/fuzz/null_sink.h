@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sink that only counts, so the fuzz targets run the writers too.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: DOCTOX's path for PDF, poppler and the layout.
 #include <cstdint>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: DOCTOX's path for DOCX, ODT and EPUB, libzip, libxml2's XML
 // and HTML parsers and the layout.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ByteSink that gathers small writes and passes them to a file in large runs.
 #pragma once
 

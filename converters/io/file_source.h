@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ByteSource that reads an open file.
 #pragma once
 

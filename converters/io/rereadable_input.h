@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file, a pipe or a terminal as a text that can be read twice: a file on disk
 // is read again from where it started; from anything else, what is read is kept
 // in a temporary file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a converter's output file so that it exists only when it is complete.
 #pragma once
 

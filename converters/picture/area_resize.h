@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shrinking a grey picture by area averaging: each new pixel is the mean of the
 // part of the picture it covers, pixels cut by its edge weighed by the share of
 // them it covers. Unlike sampling or whole-pixel boxes, this keeps thin lines

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the bitmaps a user may have: Windows BMP (all header versions) and
 // OS/2 1.x and 2.x bitmaps; 1, 2, 4, 8, 16, 24 and 32 bits per pixel; BI_RGB,
 // BITFIELDS, ALPHABITFIELDS, RLE4, RLE8 and OS/2 RLE24; bottom-up and top-down;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes Windows bitmaps: BITMAPINFOHEADER, bottom row first, rows padded to
 // 32 bits, as every BMP reader takes them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a writer sends its bytes: a file being written, or memory in tests.
 #pragma once
 

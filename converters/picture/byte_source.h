@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a decoder reads a file from, front to back, so that it takes only what it
 // needs: a file that is no picture is refused on its first bytes.
 #pragma once

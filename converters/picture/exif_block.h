@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orientation in an EXIF block as PNG and WebP files carry it: the TIFF
 // structure alone, or (as some writers store it) behind the "Exif\0\0" mark of a JPEG.
 #pragma once

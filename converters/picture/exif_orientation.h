@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The orientation a camera records in a JPEG's EXIF block.
 #pragma once
 

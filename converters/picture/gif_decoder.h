@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first frame of a GIF, through giflib.
 #pragma once
 

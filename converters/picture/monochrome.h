@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From grey to the one-bit pictures that the organiser's bitmap viewer shows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a picture turned upright by its EXIF orientation.
 #pragma once
 

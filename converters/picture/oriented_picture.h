@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A decoded picture with the turn it still needs to stand upright.
 #pragma once
 

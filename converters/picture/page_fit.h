@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The size a picture takes to fit one page of the organiser's bitmap viewer:
 // PICPAK cuts a bitmap into tiles of 80 x 80 pixels and puts at most 36 on a
 // page, in whole rows of tiles.

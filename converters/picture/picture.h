@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures as the converters hold them in memory: top row first, rows packed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IMGLODE's formats, told apart by the first bytes of the file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/picture/pixel_budget.h"
 
 namespace conv {

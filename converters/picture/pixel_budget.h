@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The largest picture a converter takes: the dimensions are checked against it,
 // in 64-bit arithmetic, before any memory is taken for the pixels.
 #pragma once

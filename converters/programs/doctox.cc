@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOCTOX: a PDF, DOCX, ODT or EPUB document, or with /M a Markdown text, as
 // text for the text reader, on standard output, under the document's own title;
 // with /P, a PDF whose pages hold no text (a scan) as a bitmap of its pages for

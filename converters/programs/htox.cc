@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTOX: an HTML page as text for the text reader, on standard output.
 #include <cerrno>
 #include <cstdio>

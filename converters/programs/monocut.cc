@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MONOCUT: any bitmap to the one-bit bitmap that PICPAK takes, by default
 // scaled down to fit one page of the bitmap viewer.
 #include <cstdio>

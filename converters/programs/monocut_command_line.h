@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MONOCUT's command line: FILE [/O [OUT]] [/nnn] [/H] [/F], in any order.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NKF: Japanese text in any common code, from standard input or the files
 // named, to Shift-JIS (CP932) on standard output; with -w to UTF-8, with -g
 // the code alone, as nkf users know them.

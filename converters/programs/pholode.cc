@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PHOLODE: a JPEG, turned upright, as a bitmap beside it.
 #include "src/common/help_texts.h"
 #include "converters/picture/jpeg_decoder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICLODE: the first frame of a GIF as a bitmap beside it.
 #include "src/common/help_texts.h"
 #include "converters/picture/bmp_writer.h"

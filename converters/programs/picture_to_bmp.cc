@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/programs/picture_to_bmp.h"
 
 #include <cstdio>

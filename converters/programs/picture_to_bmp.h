@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame of PICLODE and PHOLODE: one picture file in, a bitmap beside it out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of the converters that write text for the text reader:
 // "[/Cnn] FILE", the option in any place.
 #pragma once

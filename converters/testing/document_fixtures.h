@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small documents made in the tests: zip archives written with libzip, PDF
 // files written out by hand, each holding only what one behaviour needs.
 #pragma once

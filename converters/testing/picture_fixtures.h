@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small pictures made in the tests with each format's own encoder, so every
 // fixture is the project's own and shows one behaviour.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sink that keeps the bytes in memory, for tests of the writers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding a stateless code one character at a time through iconv, with the
 // characters of one and two bytes remembered, so that iconv is asked about each
 // of them once a run and judges every byte as it would in one call over the text.

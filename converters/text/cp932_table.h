@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CP932 as iconv knows it, asked once per character and remembered, for the
 // converters that write or check Shift-JIS one character at a time.
 #pragma once

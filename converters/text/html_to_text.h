@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTOX's work: an HTML page as Shift-JIS text that the text reader creator takes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Decoding into Unicode and encoding into Shift-JIS (CP932), both through iconv.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The character folding that nkf applies when it writes Shift-JIS, so that NKF
 // gives the same text a user of nkf would get.
 #pragma once

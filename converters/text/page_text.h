@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text of an HTML page as a reader shows it, through libxml2's HTML parser.
 #pragma once
 

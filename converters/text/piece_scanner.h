@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a text that arrives in pieces one character at a time, with a character
 // cut by the end of a piece carried over to the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NKF's work: any Japanese text to Shift-JIS (CP932).
 #pragma once
 

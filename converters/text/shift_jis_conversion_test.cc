@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/text/shift_jis_conversion.h"
 #include "converters/text/transliteration.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/text/shift_jis_wrap.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cutting Shift-JIS lines to a width in columns.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "converters/text/text_code.h"
 
 #include "converters/text/utf8_char.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which character code a Japanese text is written in, judged from its bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text read piece by piece, from a file, a pipe or memory, which can be read
 // again from its start; and the judgement of its code as it is read.
 #pragma once

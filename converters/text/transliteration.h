@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readings in Shift-JIS of characters that Shift-JIS lacks: an accented Latin
 // letter is read as its letter (é as e), a sign as its usual letters (€ as EUR,
 // © as (c)), a picture character and an invisible mark as nothing. A character

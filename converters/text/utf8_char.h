@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One UTF-8 character as this kit takes it: no overlong forms, surrogates or
 // values past U+10FFFF.
 #pragma once

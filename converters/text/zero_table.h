@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A table that starts as zeros, taken with calloc: the system hands its pages
 // over as they are first touched, so a converter's start does not clear (or
 // pay for) the parts of a large table that a short text never uses.

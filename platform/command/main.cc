@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COMMAND, the kit's command processor: COMMAND /C line.
 #include <iostream>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ADDDRV FILE: loads the driver of every DEVICE= line of FILE with the options
 // that follow its path.
 #include <cstdio>

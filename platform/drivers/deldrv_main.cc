@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DELDRV: unloads every driver that ADDDRV loaded.
 #include <cstdio>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DEVICE= lines of a driver configuration file, the file ADDDRV loads.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading and unloading drivers: what ADDDRV and DELDRV do.
 //
 // A driver program here keeps nothing resident. Started in its install mode

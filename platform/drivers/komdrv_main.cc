@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KOMDRV.EXE, the serial link driver: provides the device "aux" on a host serial
 // port. ADDDRV starts it in its install mode from a line such as
 //   DEVICE=KOMDRV.EXE /b9600 /fr

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options of KOMDRV, the serial link driver, as a DEVICE= line gives them.
 #pragma once
 

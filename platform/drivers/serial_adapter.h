@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which host serial port KOMDRV drives.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The add-in file (.adi) that the packer writes and the organiser runs; see
 // docs/addin-format.md. An add-in carries its title, the name of the viewer
 // that runs it, the viewer image (payload) and a CRC-32 over all of it, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CRC-32 as zlib, PNG and Ethernet compute it (reflected polynomial 0xEDB88320).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the three template add-ins into the kit directory at build time.
 #include <iostream>
 #include <string>

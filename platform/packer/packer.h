@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASE.DAT, the packer: wraps a patched viewer image into an add-in file. It is
 // run as a creator's packer copy with the image's name as its argument and the
 // four answers on standard input (title, viewer, extension, confirmation), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASE.DAT, the add-in packer.
 #include <iostream>
 #include <string>

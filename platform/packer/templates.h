@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The template add-ins DOCTT040.DAT, RAILT030.DAT and PICTT030.DAT: viewer
 // images whose regions hold an empty document, ready for a creator to patch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewer image: the payload of an add-in and the whole of a template. It
 // names its viewer and lists the data regions the creators fill; see
 // docs/addin-format.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch builders FOLMA and FOLMA&TX: every argument is split into its
 // pieces; a directory is walked by starting the builder again on its entries,
 // a file is identified, converted by its recipe and, in FOLMA&TX, the add-ins

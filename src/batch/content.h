@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file holds, as its content identification reports it, and what the
 // batch builder makes of that: a document it can convert, or something else
 // that it skips.

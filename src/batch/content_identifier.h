@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Identifies what a file holds from its bytes, before a recipe is chosen. The
 // kit's own identification is content_magic.h (libmagic); tests give a fake.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The kit's content identification: libmagic (the library behind file(1))
 // names the type; a text's character code is then judged from its bytes as NKF
 // judges it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which recipe converts a document: its extension picks one from the table in
 // recipes.cc, and its content must not contradict that. Content that no recipe
 // takes is skipped with the reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The documents of a folder as FOLMA takes them, for a program that keeps the
 // organiser in step with the folder (veskan) and must know which documents a
 // walk would convert before it converts any: the same folders are walked, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the batch builder asks about the files around it. It changes nothing on
 // disk itself; these answers only steer which names its command lines use.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FOLMA and FOLMA&TX, built from this one source: KIT_FOLMA_UPLOAD selects the
 // upload step of FOLMA&TX.
 #include <cstdlib>

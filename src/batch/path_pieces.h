@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of one batch-builder argument: the program directory P, the
 // argument directory D, the last component L, the base name N, the extension E
 // and the short name S.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversion recipes: for one document, the command lines that turn it into
 // add-ins beside it, in the order they run. Every recipe is one entry of the
 // table in recipes.cc, which says which extensions select it, which contents it

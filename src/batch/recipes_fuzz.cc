@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: FOLMA's path splitting, short names and recipe building,
 // for a document that a walk of a folder finds. The input is split at NUL bytes: the first
 // byte of the first piece picks the kit's folder and the document's content,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What FOLMA's and FOLMA&TX's help and manual pages say is what the recipe
 // table takes and the exit statuses the batch builder gives: the texts are
 // written by hand, and these catch one left behind when a recipe or a status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Distinct add-in names for the documents of one folder. A document's add-ins
 // are named after its short name S; documents whose short names agree (and
 // whose add-ins are named alike) would give add-ins of one name, the later

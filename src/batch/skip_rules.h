@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a walk of the user's folders leaves out: the files no one means to
 // send (a desktop's own records, editors' backups, version control), the
 // resources of a saved web page, add-ins, and symbolic links, which are never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch builder's host: its questions answered by the host layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a run of the batch builder did, counted for its summary line. A level of
 // the descent hands its counts (its own and those of the levels below it) to
 // the level that started it, so that the first level sums up the whole walk.

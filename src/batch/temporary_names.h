@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chooses the names of a recipe's temporary files so that none of them is a
 // file that lay there before: the usual name when it is free, else the same
 // base with a numbered extension (the add-in takes its name from the base, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directories that the processes above this one are walking. Each level of
 // the descent hands the chain, with its own directory added, to the process it
 // starts, in the environment variable FOLMA_WALK; a directory that is already in

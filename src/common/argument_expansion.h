@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Argument expansion: every program of the kit expands the wildcard words of
 // its own command line when it starts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COMMAND's built-in commands. Each is silent when it succeeds and returns 0;
 // otherwise it writes one line to `err` (DEL's "File not found" goes to `out`, as
 // on DOS, so that ">NUL" silences it) and returns 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command runner: every copy, rename, deletion and program start of the kit
 // is one command line, run to its end before the next.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/common/document_title.h"
 
 #include "src/dos/ascii_case.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a batch builder tells DOCPAK which document a copy stands for. A recipe
 // hands DOCPAK a copy of a document under its short name (or the document in
 // Shift-JIS); without an option DOCPAK titles the add-ins after the file it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit statuses of the kit's programs, in one place: the batch builders,
 // TELSO and users' scripts tell the outcomes apart by them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What --help tells about each program of the kit and its tools.
 #pragma once
 

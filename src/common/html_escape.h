@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text for an HTML page: the one escaping of the kit, for the pages DOCTOX lays
 // out from a document and for the inspector's preview page.
 #pragma once

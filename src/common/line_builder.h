@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds one command line from literal text and names. A name (a file or a
 // program) is quoted when it holds a character that COMMAND treats specially,
 // so that it stays one word whatever it holds (quote.h); a name that cannot be

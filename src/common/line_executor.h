@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carrying out one command line the way COMMAND does: the code of COMMAND
 // itself, which the command runner also uses in-process.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting one COMMAND line into its words and redirections.
 #pragma once
 

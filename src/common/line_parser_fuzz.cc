@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: COMMAND's line parser, on any line and on lines built with
 // the line builder and its quoting helper. The input is split at NUL bytes into pieces. The whole
 // input is parsed as one line; then each non-empty piece is quoted, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long bytes take on the cable at the speed the uploaders ask the
 // organiser for: what TELSO shows before a batch and FOLMA after a document
 // that makes many add-ins.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Little-endian fields of the organiser's files (add-ins, viewer images) and of
 // the bitmaps the kit reads.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the kit's programs find their data files, the packer, the converters and
 // each other.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Putting a name from a directory listing into a command line safely.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How COMMAND tells a program it starts which wildcard characters of its words
 // stood in double quotes. On this host the words arrive already split, without
 // their quotes; COMMAND leaves this record in the child's environment, and the

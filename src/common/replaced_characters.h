@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a converter tells the batch builder how many characters of a document
 // Shift-JIS lacked. The builder names a file in the environment of a recipe's
 // lines; each converter that wrote Shift-JIS appends one record to it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one fact about Shift-JIS bytes that the creators, the converters and the
 // tools share; converting between codes is the converters' business (iconv).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Matching one directory entry's name against the name part of a pattern.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command-line word together with which of its characters were quoted.
 #pragma once
 

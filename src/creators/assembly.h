@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns one finished data block into one add-in: template copy, patched regions,
 // answer file, packer run, clean-up. Every step but patching and the answer file
 // is a command line.

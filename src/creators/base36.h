@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base-36 numbers as the add-in names and titles write them: "0".."9", then "a".."z".
 #pragma once
 

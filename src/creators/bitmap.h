@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The monochrome bitmap PICPAK reads and the pages of 80x80 tiles it makes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random reads of small runs through one window of the file, so the many short
 // row reads of a bitmap cost few system calls.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a creator run is given from outside: where it lies, where its scratch
 // files go, how it runs command lines, where its messages go.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What differs between the three creators: names, messages, template and regions.
 #pragma once
 

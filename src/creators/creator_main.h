@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main of every creator does around its run: help, argument
 // expansion, the command runner and the run's own scratch folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOCPAK: a Shift-JIS text file cut into 28000-byte blocks, one text reader
 // add-in per block.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DOCPAK program.
 #include "src/common/help_texts.h"
 #include "src/creators/creator_main.h"

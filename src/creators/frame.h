@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame every creator runs before it builds its data: banner, usage line,
 // input name, open, progress line.
 #pragma once

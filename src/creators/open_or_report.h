@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every open of a creator: on failure the one message "NAME:Can't fileopen.".
 #pragma once
 

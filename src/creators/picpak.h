@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICPAK: a monochrome bitmap cut into pages of 80x80 tiles, one bitmap viewer
 // add-in per page.
 #pragma once

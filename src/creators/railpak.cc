@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/creators/railpak.h"
 
 #include "src/common/exit_status.h"

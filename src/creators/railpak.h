@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RAILPAK: a timetable source made into one timetable viewer add-in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a DOS text file as the timetable reader sees it: carriage returns are
 // dropped, a 0x1A byte ends the text, and a line longer than the reader's limit
 // comes in pieces, each taken as a line of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timetable RAILPAK builds from its source, held exactly as its three
 // regions go into the add-in.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title an add-in made from a file name carries: in the organiser's code,
 // and short enough for the organiser to hold.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII case. DOS names, drive letters, device names and the programs'
 // switches are case-blind in A-Z alone: every other byte, Shift-JIS ones
 // among them, stays as it is, whatever the locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The break key on a POSIX host: Ctrl-C (SIGINT) and Ctrl-\ (SIGQUIT), and the
 // host's other requests to end a program (SIGTERM, SIGHUP, and SIGPIPE once
 // standard output's reader has gone), are recorded instead of killing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time-of-day clock, behind an interface so tests can set the time.
 #pragma once
 

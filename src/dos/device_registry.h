@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user registry of the devices that loaded drivers provide: what ADDDRV
 // records when it loads a driver, DELDRV removes, and the link looks a device
 // name up in. One small text file, locked while it is read or changed and

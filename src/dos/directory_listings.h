@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Case-blind lookups in directories that one run searches line after line (the
 // program search along PATH): each directory is listed once and its names are
 // kept while it stays as it was, instead of being listed for every line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An open directory, read entry by entry, closed when it goes.
 #pragma once
 

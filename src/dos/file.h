@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of the host personality: every open, create, delete and rename of the kit
 // goes through here, so that DOS names find their host files case-blind.
 #pragma once

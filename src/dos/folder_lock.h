@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock a run holds on a folder while it makes add-ins there, so that two
 // runs never plan names in one folder at once: an exclusive flock(2) on the
 // opened folder itself, which makes no file. The lock belongs to the open

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The case-blind lookups of one process in the folders it works in. A name
 // that is not on disk as written (a file about to be made, a name spelt in
 // other capitals) is looked for under every case, which lists its folder; in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a program that keeps a record of the user's documents needs of the host
 // beyond the DOS personality: absolute paths, modification times, whole
 // folder trees of its own to remove, and its standard error sent into a file

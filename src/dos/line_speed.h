@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The termios speed codes and the bit rates they stand for, for the serial
 // port and the pseudo-terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a run learns which files the programs it starts made for it, instead of
 // guessing from what lies in a folder: the run names a list file of its own in
 // the variable KIT_MADE_FILES, and each program appends one line for every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Elapsed time for pacing and short naps: the host's steady clock, which neither
 // jumps with the time of day nor runs backwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One read(2) or write(2) on a non-blocking descriptor, for the serial port and
 // the pseudo-terminal.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOS paths on a POSIX host: both separators, drive prefixes, case-blind lookup.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting another program and waiting for it: the host's posix_spawn, never a
 // shell.
 #pragma once

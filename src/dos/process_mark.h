@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What tells a process apart from every other the host has run since it
 // started: its process id and the time it started. A program hands its mark
 // to the programs it starts so that they know it started them; a mark left in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The master side of a pseudo-terminal: the far end of a serial cable for the
 // organiser simulator and the tests. The program under test opens peer_path()
 // as its serial port.

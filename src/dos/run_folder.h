@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folder private to one run of a program, for its scratch files (the
 // answer file, the packer copy, the driver configuration): made new and
 // readable by this user alone, so that no other run, no other user and no file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The journal of the temporaries a run makes beside the user's documents (a
 // recipe's HTM.TMP, a creator's template copy), so that what a run killed
 // outright (SIGKILL, a power cut) left is removed by a later run instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh directory of its own for a test or a benchmark, removed with all it
 // holds when the object goes.
 #pragma once

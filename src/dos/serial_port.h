@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host serial port (a tty, a USB adapter, a pseudo-terminal) driven through
 // termios, the way a DOS serial driver drives its UART.
 #pragma once

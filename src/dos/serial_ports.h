@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's serial ports that a user could mean: the adapters plugged in, with
 // what the system knows of them, and the machine's own ports.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files and folders that a program has made for the time of its run, removed
 // when SIGINT, SIGTERM or SIGHUP ends it, so that an interruption leaves nothing
 // behind that would change a later run.

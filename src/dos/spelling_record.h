@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a program that upper-cases paths (the batch builders do, as DOS did)
 // keeps them leading where the user meant. Lookups are case-blind with an
 // exact match first, so "/HOME/ME/KIT/DOCPAK", made from /home/me/kit, would

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether a standard stream goes to a terminal, where a progress line that
 // rewrites itself can be read, rather than to a pipe or a file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The folders of a user's own that the kit keeps data in across runs: the
 // state folder (what must survive, such as the record of what an organiser
 // holds) and the cache folder (what can be made again), after the XDG base

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOP, the uploader that TELSO starts for each file while the serial link
 // driver is loaded: TELSOD's conversation in its own dialect. It opens the
 // device without rousing the organiser, announces the file once the designation

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOP [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE: sends FILE to the
 // organiser over the link device that the driver TELSO loaded provides ("aux"
 // unless -d names another).

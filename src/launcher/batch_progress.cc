@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/launcher/batch_progress.h"
 
 namespace launcher {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What TELSO shows on a terminal before each file it sends: which add-in of
 // how many is on the line, and the time left for the batch at the line's rate.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSO, the driver launcher: loads the serial link driver around the upload of
 // each file, one load-upload-unload cycle per file.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSO FILE...: uploads each file with TELSOP while the serial link driver is
 // loaded for it.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSO's rows in the record of what each organiser holds (src/record): one
 // for every file whose upload the organiser confirmed, so that a later
 // `veskan sync` does not send it again. TELSO still sends everything it is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the link's lines go: standard output for progress, standard error for
 // failures. Every piece reaches its stream the moment it is written, also when
 // the stream is a pipe or a file, since a front end watches for "Ready to Send".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The DATA byte coding, which keeps control bytes out of file data: 0x00-0x1F
 // travel as 0xA0-0xBF, and 0xA0-0xBF as 0x1B followed by the byte itself.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link driver: the six operations that the DOS serial driver's entry table
 // offers (read byte, write byte, transmitter ready, receiver ready, set speed,
 // line control), widened so that reads and writes move runs of bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A link driver for tests: the organiser's bytes come from a queue, the
 // uploader's bytes and every speed and line-control call are recorded.
 #pragma once

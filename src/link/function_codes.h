@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The function codes of the upload conversation, each named once, with the
 // fixed data some of them carry, and the rule that places the laps. The
 // uploaders and the organiser simulator speak through these names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a file takes on the line: the data of an upload as they travel, for
 // telling a user before anything is sent.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link device: one open link to the organiser through a link driver, with
 // the speed setting, the line control, the wake-up sequence and the reads and
 // writes that wait until every byte has moved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole packets as bytes, as they go on the line: the packet link builds each
 // packet it sends here and hands it to the line in one write; the organiser
 // simulator and the tests build theirs the same way.

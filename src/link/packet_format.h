@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes that travel between the uploader and the organiser: packet types,
 // hexadecimal fields, function codes, the checksum and the data size limit.
 #pragma once

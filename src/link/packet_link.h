@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packet link: sends and receives packets over a link device, keeps the two
 // sequence numbers and checks every packet that arrives. It never retries; a
 // packet that fails a check is reported on standard error and counts as not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the packet receiver fed arbitrary bytes from the line. It
 // must not crash or leak, and no packet may hold more than DATA_SIZE bytes.
 

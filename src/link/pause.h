@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's pause of a tenth of a second, measured on the time-of-day clock
 // with its DOS arithmetic: hundredths, seconds, minutes and hours carried, hour
 // 24 turning into hour 0.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a terminal, the uploaders' progress line "\rSent: COUNT " (TELSOP: "\rsent:
 // COUNT ") grows into the line sz shows: the bytes sent of the file's size, the
 // rate and the time left. Through a pipe or into a file nothing changes.

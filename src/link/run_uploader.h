@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How an uploader's main ends when the link ends the program early: the break
 // key during a wait, or a line that took fewer bytes than a packet holds.
 #pragma once

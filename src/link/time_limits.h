@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long an upload waits for the organiser, and how the limits are written
 // on the command line and in the environment.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload conversation: the dialogue in which an uploader hands one file to
 // the organiser. TELSOD, TELSOP and veskan hold the one conversation, each in
 // its dialect.

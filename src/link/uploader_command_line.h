@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaders' command line: "telso [-dDEVICE] [-sSPEED] file_name", as the
 // usage line says, and -tSECONDS and -wSECONDS for the time limits.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the uploaders' option reader on any words. The input is
 // split into words at each NUL byte (argv words hold none). What the reader
 // settles is checked against the option rules read the plain way: the file is

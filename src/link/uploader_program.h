@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What TELSOD and TELSOP do between their command line and the upload: the
 // settings, the speed check, the usage text when no file is named, then the
 // upload in the program's dialect.

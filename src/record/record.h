@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record of what each organiser holds: one row for every add-in an
 // organiser confirmed stored (its closing answer received), with the document
 // it came from. The organiser cannot be listed and cannot say who it is, so

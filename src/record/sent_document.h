@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What FOLMA&TX tells TELSO of the add-ins it hands over, so that TELSO's
 // rows in the record say which document each came from and which organiser
 // got it: the document in the variable KIT_SENT_DOCUMENT, the organiser's name

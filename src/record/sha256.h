@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 checksums, in lower-case hexadecimal: what the record knows an
 // add-in and a document by, whatever their names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOD [-dDEVICE] [-sSPEED] [-tSECONDS] [-wSECONDS] FILE: sends FILE to the
 // VESKAN JW360 organiser over the link device ("aux" unless -d names another).
 // TELSOD --list lists the serial ports.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOD, the stand-alone uploader: reads its command line and sends one file to
 // the organiser.
 #pragma once

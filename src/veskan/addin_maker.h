@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Making a document's add-ins outside the user's folder: the document is
 // copied into a private mirror under $XDG_CACHE_HOME/veskan-kit/, at the same
 // path below its folder's parent, beside the files of its folder that share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veskan's command line: a subcommand, its options and its folders or
 // documents, in the GNU manner ("--port DEV" or "--port=DEV", "--" ends the
 // options).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veskan: keeps the organiser in step with folders of documents (docs/sync.md).
 #include <cstdlib>
 #include <iostream>

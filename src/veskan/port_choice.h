@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port sync sends over: the one named, else KOMDRV_PORT's, else the only
 // serial port the host shows.
 #pragma once

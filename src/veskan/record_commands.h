@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veskan history, forget and ports: what the record says was sent, telling it
 // what is no longer on the organiser, and the serial ports a sync could use.
 #pragma once

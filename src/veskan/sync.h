@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veskan's sync, status and preview: which documents of the folders are new,
 // changed or unchanged for an organiser by the record, the add-ins of those
 // that are not unchanged, and the sending of those the organiser does not hold.

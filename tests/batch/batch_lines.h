@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command lines of the batch builders in an end-to-end test: the pieces of
 // path they spell, and their own lines among all that a run logged.
 #pragma once

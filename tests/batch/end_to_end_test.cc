@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FOLMA and FOLMA&TX from end to end: through the real COMMAND, converters and
 // creators, on scratch trees, with every command line recorded by a logging
 // COMSPEC. A test whose programs have not been built fails and says which.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the sample pictures of samples/ (a sunset, a harbour, a logo).
 
 The committed files were made with this script; rerun it only to change them.

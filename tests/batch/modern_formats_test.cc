@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FOLMA on today's pictures and documents, from end to end: IMGLODE and DOCTOX
 // through their recipes, the creators after them, and every add-in read back.
 #include <gmock/gmock.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FOLMA on pictures of the sizes people keep: each becomes one bitmap viewer
 // page that shows all of it, and the full-size switch gives one page per band
 // of tiles, as maps and plans need.

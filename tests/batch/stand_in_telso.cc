@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the driver launcher TELSO in the upload-step tests: uploads
 // nothing and ends with the status $BATCH_TELSO_STATUS (0 when unset), the way
 // TELSO ends after its uploads succeeded or failed. With $BATCH_TELSO_LOG set,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chain from TELSOP to FOLMA&TX against the organiser simulator, over a
 // pseudo-terminal. Every test runs on a kit of its own, with a device registry
 // of its own (KIT_DEVICE_REGISTRY).

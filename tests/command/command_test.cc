@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // COMMAND end to end: each line goes through the command runner, in a scratch
 // directory that is the current directory, both ways the runner has: to the
 // built COMMAND named by COMSPEC, and carried out in this process by COMMAND's

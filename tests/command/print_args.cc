@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program for the COMMAND tests: prints the last component of the name it was
 // started by, then its expanded arguments, one per line. "--stdin" copies its
 // standard input after them; "--exit=N" ends it with status N; "--kill" ends it

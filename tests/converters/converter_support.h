@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the converters' end-to-end tests share: the kit's programs by name, the
 // corpus folders, golden checksums, beside the kit's common test support.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOCTOX on documents the test makes, as the document recipes run it: the text
 // for DOCPAK /8 on standard output, the document's title on its first line.
 #include <algorithm>

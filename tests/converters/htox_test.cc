@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTOX after NKF on every page of the corpus, as the HTML recipe runs them.
 #include <algorithm>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // IMGLODE on pictures the test makes with each format's encoder, then MONOCUT
 // on what it leaves, as the recipes for today's picture formats run them.
 #include <algorithm>

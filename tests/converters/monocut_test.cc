@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MONOCUT as the recipes and a user run it, on the corpus and on small bitmaps
 // made here.
 #include <algorithm>

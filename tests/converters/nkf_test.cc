@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NKF against Debian's nkf on every text and page of the corpus.
 #include <cstdint>
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What PICPAK needs of a bitmap, checked on the bytes of a converter's output.
 #pragma once
 

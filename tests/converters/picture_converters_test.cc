@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICLODE and PHOLODE on the corpus, then MONOCUT on what they leave, as the GIF
 // and JPEG recipes run them.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the creators' end-to-end tests share: a kit of the test's own, and
 // reading back an add-in the kit made.
 #pragma once

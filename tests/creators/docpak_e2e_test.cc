@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DOCPAK through the real COMMAND and BASE.DAT.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the bitmap header and the tiling of every page, on any bytes.
 #include <algorithm>
 #include <cstdint>

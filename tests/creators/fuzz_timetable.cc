@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: the timetable reader, both passes, on any bytes.
 #include <cstdint>
 #include <cstring>

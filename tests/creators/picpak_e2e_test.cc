@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICPAK through the real COMMAND and BASE.DAT, on bitmaps from the corpus and
 // on small ones made here.
 #include <gtest/gtest.h>

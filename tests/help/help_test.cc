@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every program answers --help and --version as a GNU tool does, and a word that
 // only looks like one of them keeps the meaning it has always had.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DCPACK=... -DCONFIG=.../CPackConfig.cmake -DDIR=... -P make_package.cmake
 # Makes the kit's Debian package afresh in DIR, for the tests of the package.
 # Without the Debian tools it makes none, and those tests skip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every program has a manual page, and man renders each without a warning.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package that CPack makes: what it holds, what lintian says of it,
 // and the whole chain run from it, unpacked, by a user who does not own it.
 #include <pwd.h>

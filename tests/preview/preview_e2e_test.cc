@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // adi-inspect --html on the add-ins that FOLMA makes of the samples, rendered
 // by headless Chromium: the page must hold every add-in's title, escaped as
 // text, and its picture must not be blank.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a terminal an upload shows its size, rate and time left, and TELSO which
 // add-in of how many is on the line; into a file the output is what it always
 // was, byte for byte.

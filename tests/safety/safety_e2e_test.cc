@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the kit promises a user's folders, end to end: the real programs, the
 // kit's COMMAND and BASE.DAT, on temporary folders. Each program makes its
 // scratch folders under the test's own "runs" folder, which must be empty again

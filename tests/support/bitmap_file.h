@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small bitmaps made by the tests themselves, for behaviour that needs a
 // picture but not a particular one.
 #pragma once

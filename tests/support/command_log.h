@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log that the logging COMSPEC (logging_comspec.cc) writes: one entry per
 // command line, "<id>\t<parent id>\t<line>\n".
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The corpus: real-world files made by other people, kept outside the project
 // in KIT_CORPUS_DIR. A user's clone has none, so a test that reads it begins
 // with KIT_TEST_NEEDS_CORPUS() and carries "Corpus" in its name: it is then

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A BatchHost for tests: records the command lines instead of running them and
 // answers from a set of file names instead of the disk.
 #pragma once

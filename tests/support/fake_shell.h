@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command runner for tests: records every line and carries out the few the
 // creators run (COPY, DEL, REN and the packer run), without a command processor. The
 // "packer" leaves the patched copy itself as the add-in, so tests can look at the

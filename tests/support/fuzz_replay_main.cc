@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over files and directories of inputs, for compilers and
 // builds without libFuzzer: the seeds then run as an ordinary test.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A kit of its own for one end-to-end test, in a scratch folder that holds:
 //   kit/   hard links to the built kit (copies where links cannot be made):
 //          the programs write their scratch files (TELSO.SYS, R.---, NAME.COM)

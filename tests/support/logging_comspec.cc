@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A COMSPEC for the end-to-end tests: appends the command line it is given to
 // the log file $KIT_TEST_LOG, then becomes the real command processor
 // $KIT_TEST_COMMAND with the same arguments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uploaders look every device name up in the user's registry of loaded
 // drivers first, and finding the user's registry makes its folder in TMPDIR. A
 // test program that runs them adds this environment, so that every lookup of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Programs that run beside an end-to-end test (the organiser simulator, for
 // one), or that the test waits for with a time limit.
 #pragma once

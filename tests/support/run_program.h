@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program for an end-to-end test: standard input from a file, standard
 // output and error captured, in a working directory and environment of the
 // test's choosing.

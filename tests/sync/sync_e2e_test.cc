@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // veskan against the organiser simulator: what a second sync sends, what a
 // change sends, what survives a kill, two syncs at once, and a record that
 // cannot be used. Each test has a kit, a state folder and a cache folder of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOD and TELSOP through the simulator's faulty cable: bytes lost, added
 // and changed, a silent organiser, ends at different speeds, hang-ups. Every
 // run ends within its time limit with one line saying why, and none reports a

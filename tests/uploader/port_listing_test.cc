@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KOMDRV.EXE --list and TELSOD --list show the same listing of this host's
 // serial ports (what it holds depends on the host; docs/link.md), and only the
 // one argument "--list" asks for it.

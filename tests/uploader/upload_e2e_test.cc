@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TELSOD against the organiser simulator over a pseudo-terminal.
 
 #include <fcntl.h>

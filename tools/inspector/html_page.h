@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One HTML page that shows the add-ins of a folder as the organiser will show
 // them, before anything is sent: text in the screen's columns, timetables as
 // tables, picture pages as their 1-bit images, each with its title, viewer,

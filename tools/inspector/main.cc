@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // adi-inspect: shows an add-in's header, checks its checksum and shows what it
 // holds; or writes one HTML page of all the add-ins of a folder.
 // Usage: adi-inspect FILE.adi [--png PAGE.png] | adi-inspect --html FOLDER [PAGE.html]

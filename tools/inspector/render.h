@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an add-in holds, shown as a person wants to see it: a text block as
 // UTF-8 text, a timetable as sections, marks and departures, a picture page as
 // a PNG image.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shift-JIS (CP932) bytes as UTF-8, for showing titles, names and text blocks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cable between the organiser and the uploader, with the faults of a real
 // one: bytes lost, added or changed at given positions or at a rate, a line
 // that goes silent or hangs up, and two ends that run at different speeds.

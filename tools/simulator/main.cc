@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // orgsim: plays the VESKAN JW360 organiser on the far end of a serial line, so
 // that the uploaders can be run and tested without the organiser.
 //

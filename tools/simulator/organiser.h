@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The organiser's side of the upload conversation: it calls, answers the
 // hand-shake, switches speed, takes the blocks and laps, gives its closing
 // answer, checks every packet the uploader sends, keeps the file and checks

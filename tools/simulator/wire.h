@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The organiser's end of the cable: the line (a pseudo-terminal of its own, or a
 // given serial port), pacing at the line speed, and whole packets off the line.
 #pragma once
