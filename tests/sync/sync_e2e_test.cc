@@ -312,10 +312,14 @@ TEST_F(SyncTest, AKilledSyncIsCompletedByTheNext) {
     const std::string out = tree_.root() + "/killed.out";
     kit_test::Process run(argv, out, tree_.root() + "/killed.err", env);
     const std::int64_t start = dos::monotonic_microseconds();
-    while (history().size() < 2 && run.running() && dos::monotonic_microseconds() - start < 60000000) {
+    // The record takes an add-in at the closing answer, the simulator keeps it
+    // once the leave-taking came: the kill waits for both.
+    while ((history().size() < 2 || sim.received().size() < 2) && run.running() &&
+           dos::monotonic_microseconds() - start < 60000000) {
       usleep(20000);
     }
     ASSERT_EQ(history().size(), 2u) << kit_test::read_file(out);
+    ASSERT_EQ(sim.received().size(), 2u) << kit_test::read_file(out);
     kill(run.pid(), SIGKILL);
     EXPECT_FALSE(run.wait(10).exited);
     received = sim.received();
@@ -346,9 +350,14 @@ TEST_F(SyncTest, ADocumentSentInPartIsCompletedByTheNext) {
     kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out,
                           tree_.root() + "/killed.err", tree_.environment(settings()));
     const std::int64_t start = dos::monotonic_microseconds();
-    while (history().empty() && run.running() && dos::monotonic_microseconds() - start < 60000000)
+    // The record takes the add-in at the closing answer, the simulator keeps
+    // it once the leave-taking came: the kill waits for both, the next call
+    // being held back.
+    while ((history().empty() || sim.received().empty()) && run.running() &&
+           dos::monotonic_microseconds() - start < 60000000)
       usleep(20000);
     ASSERT_EQ(history().size(), 1u) << kit_test::read_file(out);
+    ASSERT_EQ(sim.received().size(), 1u) << kit_test::read_file(out);
     kill(run.pid(), SIGKILL);
     run.wait(10);
     received = sim.received();
