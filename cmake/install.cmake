@@ -26,35 +26,45 @@ endfunction()
 
 # The kit's folder.
 get_property(kit_program_targets GLOBAL PROPERTY KIT_PROGRAM_TARGETS)
-install(TARGETS ${kit_program_targets} folma_tx RUNTIME DESTINATION "${KIT_INSTALL_DIR}")
+install(TARGETS ${kit_program_targets} RUNTIME DESTINATION "${KIT_INSTALL_DIR}")
 install(FILES "${KIT_DIR}/DOCTT040.DAT" "${KIT_DIR}/RAILT030.DAT" "${KIT_DIR}/PICTT030.DAT"
         DESTINATION "${KIT_INSTALL_DIR}")
-# The build makes FOLMA&TX as FOLMA_TX; FOLMA&TX, the name the kit itself calls,
-# is a link beside it.
-kit_install_link(kit "${KIT_INSTALL_DIR}" "FOLMA&TX" "${KIT_INSTALL_DIR}/FOLMA_TX")
+# A program built under another file name (FOLMA&TX as FOLMA_TX) has its name,
+# the one the kit itself calls, as a link beside it.
+get_property(file_links GLOBAL PROPERTY KIT_PROGRAM_FILE_LINKS)
+set(program_files "")
+while(file_links)
+  list(POP_FRONT file_links name file)
+  kit_install_link(kit "${KIT_INSTALL_DIR}" "${name}" "${KIT_INSTALL_DIR}/${file}")
+  list(APPEND program_files "${name}" "${file}")
+endwhile()
 
-# The commands a user types.
-foreach(name veskan FOLMA FOLMA&TX FOLMA_TX DOCPAK RAILPAK PICPAK TELSO TELSOD
-             NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX)
+# The commands a user types (kit_program's IN_BIN), and the tools.
+get_property(bin_links GLOBAL PROPERTY KIT_BIN_LINKS)
+foreach(name IN LISTS bin_links)
   kit_install_link(bin "${CMAKE_INSTALL_BINDIR}" "${name}" "${KIT_INSTALL_DIR}/${name}")
 endforeach()
-install(TARGETS orgsim adi_inspect RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+get_property(kit_tool_targets GLOBAL PROPERTY KIT_TOOL_TARGETS)
+install(TARGETS ${kit_tool_targets} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
-# Manual pages; FOLMA&TX shares the page of FOLMA_TX.
+# Manual pages; a program built under another file name shares that file's page.
 if(KIT_MAN_PAGES)
   list(TRANSFORM KIT_MAN_PAGES APPEND ".gz" OUTPUT_VARIABLE man_files)
   list(TRANSFORM man_files PREPEND "${KIT_MAN_DIR}/")
   install(FILES ${man_files} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-  kit_install_link(man "${CMAKE_INSTALL_MANDIR}/man1" "FOLMA&TX.1.gz"
-                   "${CMAKE_INSTALL_MANDIR}/man1/FOLMA_TX.1.gz")
+  while(program_files)
+    list(POP_FRONT program_files name file)
+    kit_install_link(man "${CMAKE_INSTALL_MANDIR}/man1" "${name}.1.gz"
+                     "${CMAKE_INSTALL_MANDIR}/man1/${file}.1.gz")
+  endwhile()
 endif()
 
 # Completion: one script, found by bash-completion under each program's name.
 set(completion_dir "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
 install(FILES "${CMAKE_SOURCE_DIR}/packaging/veskan-kit.bash" DESTINATION "${completion_dir}"
         RENAME veskan-kit)
-foreach(name veskan TELSOD TELSOP TELSO DOCPAK RAILPAK PICPAK FOLMA FOLMA&TX FOLMA_TX COMMAND ADDDRV
-             DELDRV KOMDRV.EXE NKF HTOX MONOCUT PICLODE PHOLODE IMGLODE DOCTOX orgsim adi-inspect)
+get_property(completed_names GLOBAL PROPERTY KIT_COMPLETED_NAMES)
+foreach(name IN LISTS completed_names)
   kit_install_link(completion "${completion_dir}" "${name}" "${completion_dir}/veskan-kit")
 endforeach()
 

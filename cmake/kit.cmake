@@ -1,13 +1,103 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# kit_program(<target> <DOS name> <sources>...): a program of the kit, built into
-# build/kit/ under the name the other programs call it by.
-function(kit_program target dos_name)
-  add_executable(${target} ${ARGN})
+# The kit's programs are listed once, each where it is built, by kit_program (or
+# kit_program_entry for one built another way). From that list the build makes
+# the links of bin/ and of the completion, the static links, and
+# kit_programs.h, which the help, manual page and completion tests read.
+#
+# kit_program(<target> <name> [flags] <sources>...): a program of the kit, built
+# into build/kit/ under the name the other programs call it by.
+function(kit_program target name)
+  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL" "" "" ${ARGN})
+  add_executable(${target} ${P_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES
-    OUTPUT_NAME "${dos_name}"
+    OUTPUT_NAME "${name}"
     RUNTIME_OUTPUT_DIRECTORY "${KIT_DIR}")
-  # Every program of the kit is installed into the kit's folder (cmake/install.cmake).
-  set_property(GLOBAL APPEND PROPERTY KIT_PROGRAM_TARGETS ${target})
+  set(flags "")
+  foreach(flag IN ITEMS IN_BIN STATIC STATIC_RUNTIME INTERNAL)
+    if(P_${flag})
+      list(APPEND flags ${flag})
+    endif()
+  endforeach()
+  kit_program_entry(${target} "${name}" ${flags})
+endfunction()
+
+# kit_program_entry(<target> <name> [IN_BIN] [STATIC | STATIC_RUNTIME] [INTERNAL]
+#                   [TOOL] [FILE <file name>]): records a program built by <target>.
+#   IN_BIN          a command a user types: linked from bin/
+#   STATIC          linked wholly statically; STATIC_RUNTIME: the C++ runtime only
+#   INTERNAL        started by the kit alone: no help, manual page or completion
+#   TOOL            installed in bin/ itself, not in the kit's folder
+#   FILE            the target is built under this file name and <name> is a link
+#                   beside it; both are commands, the manual page is the file's
+function(kit_program_entry target name)
+  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL;TOOL" "FILE" "" ${ARGN})
+  if(P_TOOL)
+    set_property(GLOBAL APPEND PROPERTY KIT_TOOL_TARGETS ${target})
+  else()
+    # Every program of the kit is installed into the kit's folder (cmake/install.cmake).
+    set_property(GLOBAL APPEND PROPERTY KIT_PROGRAM_TARGETS ${target})
+  endif()
+  if(P_STATIC)
+    set_property(GLOBAL APPEND PROPERTY KIT_STATIC_TARGETS ${target})
+  elseif(P_STATIC_RUNTIME)
+    set_property(GLOBAL APPEND PROPERTY KIT_STATIC_RUNTIME_TARGETS ${target})
+  endif()
+  set(names "${name}")
+  if(P_FILE)
+    set_property(GLOBAL APPEND PROPERTY KIT_PROGRAM_FILE_LINKS "${name}" "${P_FILE}")
+    list(APPEND names "${P_FILE}")
+  endif()
+  if(P_IN_BIN)
+    set_property(GLOBAL APPEND PROPERTY KIT_BIN_LINKS ${names})
+  endif()
+  if(P_INTERNAL)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KIT_COMPLETED_NAMES ${names})
+  if(P_FILE)
+    set(page "${P_FILE}")
+  else()
+    set(page "${name}")
+  endif()
+  if(P_TOOL)
+    set(path "$<TARGET_FILE:${target}>")
+  else()
+    set(path "${KIT_DIR}/${name}")
+  endif()
+  set_property(GLOBAL APPEND_STRING PROPERTY KIT_PROGRAMS_TABLE
+    "    {\"${name}\", \"${path}\", \"${page}\"},\n")
+endfunction()
+
+# Writes kit_programs.h into the build tree and makes the target kit_programs,
+# which builds every program; called once every part of the kit is known.
+function(kit_write_program_list)
+  get_property(table GLOBAL PROPERTY KIT_PROGRAMS_TABLE)
+  get_property(targets GLOBAL PROPERTY KIT_PROGRAM_TARGETS)
+  get_property(tools GLOBAL PROPERTY KIT_TOOL_TARGETS)
+  get_property(completed GLOBAL PROPERTY KIT_COMPLETED_NAMES)
+  list(JOIN completed "\", \"" completed)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/kit_programs.h" CONTENT
+"// Made by the build from the kit_program lines of the CMakeLists.txt files.
+#pragma once
+
+namespace kit_programs {
+
+struct Program {
+  const char* name;      // as --version names it
+  const char* path;      // in the build tree
+  const char* man_page;  // without its section
+};
+
+// Every program with a help text, a manual page and completion.
+inline constexpr Program kAll[] = {
+${table}};
+
+// Every name the completion is installed under.
+inline constexpr const char* kCompleted[] = {\"${completed}\"};
+
+}  // namespace kit_programs
+")
+  add_custom_target(kit_programs DEPENDS ${targets} ${tools})
 endfunction()
 
 # kit_test(<target> <sources>... [LIBS <libs>...] [ALONE <gtest patterns>...]):

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_programs.h"
 #include "src/common/kit_version.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/support/run_program.h"
@@ -22,15 +23,8 @@ struct Program {
 };
 
 std::vector<Program> programs() {
-  const std::string kit = KIT_DIR "/";
   std::vector<Program> list;
-  for (const char* name : {"TELSOD",  "TELSOP",  "DOCPAK",  "RAILPAK", "PICPAK",     "FOLMA", "FOLMA&TX",
-                           "TELSO",   "COMMAND", "ADDDRV",  "DELDRV",  "KOMDRV.EXE", "NKF",   "HTOX",
-                           "MONOCUT", "PICLODE", "PHOLODE", "IMGLODE", "DOCTOX",     "veskan"}) {
-    list.push_back({name, kit + name});
-  }
-  list.push_back({"orgsim", HELP_ORGSIM});
-  list.push_back({"adi-inspect", HELP_ADI_INSPECT});
+  for (const kit_programs::Program& p : kit_programs::kAll) list.push_back({p.name, p.path});
   return list;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kit_programs.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/support/run_program.h"
 
@@ -106,6 +107,29 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
     for (const std::string& w : c.words) shown += "[" + w + "]";
     EXPECT_EQ(complete(dir.path(), c.words), c.offered) << shown;
   }
+}
+
+// The script completes exactly the names it is installed under, so a program
+// added to the kit is completed too.
+TEST(Completion, CoversTheNamesItIsInstalledUnder) {
+  const std::string script = std::string("source '") + KIT_COMPLETION + "'\ncomplete -p\n";
+  const kit_test::RunResult run = kit_test::run_program({"/bin/bash", "--norc", "-c", script});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> completed;
+  std::stringstream lines(run.out);
+  const std::string prefix = "complete -F _veskan_kit ";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::string name = line.substr(prefix.size());
+    if (name.size() > 1 && name.front() == '\'' && name.back() == '\'')
+      name = name.substr(1, name.size() - 2);
+    completed.push_back(name);
+  }
+  std::vector<std::string> installed(std::begin(kit_programs::kCompleted),
+                                     std::end(kit_programs::kCompleted));
+  std::sort(completed.begin(), completed.end());
+  std::sort(installed.begin(), installed.end());
+  EXPECT_EQ(completed, installed);
 }
 
 }  // namespace

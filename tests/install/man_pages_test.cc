@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "kit_programs.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -30,12 +31,8 @@ std::string tool_path(const std::string& name) {
 
 TEST(ManPages, EveryProgramHasOne) {
   if (pages().empty()) GTEST_SKIP() << "scdoc was not found when the build was set up";
-  for (const char* page :
-       {"TELSOD.1",   "TELSOP.1", "DOCPAK.1",      "RAILPAK.1", "PICPAK.1",  "FOLMA.1",
-        "FOLMA_TX.1", "TELSO.1",  "COMMAND.1",     "ADDDRV.1",  "DELDRV.1",  "KOMDRV.EXE.1",
-        "NKF.1",      "HTOX.1",   "MONOCUT.1",     "PICLODE.1", "PHOLODE.1", "IMGLODE.1",
-        "DOCTOX.1",   "orgsim.1", "adi-inspect.1", "veskan.1"}) {
-    EXPECT_EQ(pages().count(page), 1u) << page;
+  for (const kit_programs::Program& p : kit_programs::kAll) {
+    EXPECT_EQ(pages().count(std::string(p.man_page) + ".1"), 1u) << p.name;
   }
 }
 
