@@ -439,11 +439,13 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
           stop_reason =
               record_error + " (the organiser holds \"" + a.title + "\", which the record does not say)";
           stopped = true;
+        } else if (dos::break_pressed()) {
+          // Ctrl-C in the midst of an upload (its leave-taking, say) is
+          // what stopped it, whatever the link said of it.
+          stop_reason = "stopped by Ctrl-C";
+          stopped = true;
         } else if (!sent) {
           stop_reason = console.reason().empty() ? "the upload failed" : console.reason();
-          stopped = true;
-        } else if (dos::break_pressed()) {
-          stop_reason = "stopped by Ctrl-C";
           stopped = true;
         }
       }
