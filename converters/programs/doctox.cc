@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/common/replaced_characters.h"
 #include "converters/document/document_layout.h"
 #include "converters/document/document_text.h"
@@ -21,6 +21,19 @@
 #include "converters/programs/text_command_line.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "DOCTOX", "DOCTOX [/Cnn] [/M] [/P PAGES.BMP] FILE",
+    "Writes the PDF, DOCX, ODT or EPUB document FILE as Shift-JIS text for the text\n"
+    "reader on standard output: its title first (the file's name when it has\n"
+    "none), then its text. The kind is told by the file's contents.\n",
+    "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
+    "             wrapped\n"
+    "  /M         FILE is a Markdown text (in any code NKF reads), laid out as\n"
+    "             it reads rendered; its title is its first heading\n"
+    "  /P PAGES.BMP  a PDF whose pages hold no text (a scan): draw up to 20 pages\n"
+    "             into PAGES.BMP, one bitmap viewer page each, and write no text\n"};
 
 constexpr const char* kUsage = "usage: DOCTOX [/Cnn] [/M] [/P PAGES.BMP] FILE";
 
@@ -92,7 +105,7 @@ int write_text(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::doctox)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   std::vector<std::string> words(argv, argv + argc);
   std::string pages;
   std::size_t columns = 0;

@@ -9,10 +9,18 @@
 #include "converters/io/rereadable_input.h"
 #include "converters/programs/text_command_line.h"
 #include "converters/text/html_to_text.h"
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/dos/file.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "HTOX", "HTOX [/Cnn] FILE",
+    "Writes the HTML page FILE as Shift-JIS text for the text reader on standard\n"
+    "output: its title first, then its text.\n",
+    "  /Cnn       wrap the text at nn columns (2 to 999); without it lines are not\n"
+    "             wrapped\n"};
 
 bool write_out(std::string_view bytes, std::string* error) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) return true;
@@ -23,7 +31,7 @@ bool write_out(std::string_view bytes, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::htox)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   std::size_t columns = 0;
   std::string input;
   if (!conv::parse_text_command_line(argc, argv, &columns, &input)) {

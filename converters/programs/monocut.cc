@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "src/common/document_title.h"
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/dos/file.h"
 #include "converters/io/file_source.h"
 #include "converters/io/write_output.h"
@@ -19,8 +19,22 @@
 #include "converters/picture/page_fit.h"
 #include "converters/programs/monocut_command_line.h"
 
+namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{"MONOCUT", "MONOCUT FILE [/O [OUT]] [/nnn] [/H] [/F]",
+                                "Turns the bitmap FILE into the one-bit bitmap that PICPAK takes, FILE.MON\n"
+                                "beside it unless /O says otherwise, scaled down to fit one page of the\n"
+                                "bitmap viewer (KIT_PICTURES=full in the environment: as /F).\n",
+                                "  /O OUT     write the result to OUT; /O alone writes over FILE\n"
+                                "  /nnn       the grey threshold, 0 to 255 (default 128): darker is black\n"
+                                "  /H         contrast stretched, then error diffusion, for photos\n"
+                                "  /F         full size: as many pages as the picture takes, for maps\n"};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::monocut)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
   conv::MonocutCommand command;
   if (!conv::parse_monocut_command(words, &command)) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/common/replaced_characters.h"
 #include "converters/io/rereadable_input.h"
 #include "src/dos/file.h"
@@ -18,6 +18,16 @@
 #include "converters/text/shift_jis_conversion.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "NKF", "NKF [-s | -w | -g] [FILE...]\nNKF <INPUT >OUTPUT",
+    "Converts Japanese text in any common code (UTF-8, UTF-16, EUC-JP, ISO-2022-JP,\n"
+    "Shift-JIS), from the files named or from standard input, to Shift-JIS on\n"
+    "standard output.\n",
+    "  -s         Shift-JIS out (without an option too)\n"
+    "  -w         UTF-8 out\n"
+    "  -g         only the code of each text (\"NAME: CODE\" for several files)\n"};
 
 constexpr const char* kUsage = "usage: NKF [-s | -w | -g] [FILE...] (or NKF <INPUT >OUTPUT)";
 
@@ -115,7 +125,7 @@ bool convert(conv::TextSource& in, Output output, const std::string& label, std:
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::nkf)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   Output output = Output::shift_jis;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {

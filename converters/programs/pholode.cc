@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PHOLODE: a JPEG, turned upright, as a bitmap beside it.
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "converters/picture/jpeg_decoder.h"
 #include "converters/picture/orientation.h"
 #include "converters/programs/picture_to_bmp.h"
 
+namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "PHOLODE", "PHOLODE FILE.JPG",
+    "Writes the JPEG picture FILE.JPG, turned upright as its camera recorded, as the\n"
+    "bitmap FILE.BMP beside it.\n",
+    ""};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::pholode)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const conv::PictureToBmp pholode{"PHOLODE",
                                    "usage: PHOLODE FILE.JPG",
                                    {},

@@ -1,12 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PICLODE: the first frame of a GIF as a bitmap beside it.
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "converters/picture/bmp_writer.h"
 #include "converters/picture/gif_decoder.h"
 #include "converters/programs/picture_to_bmp.h"
 
+namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{"PICLODE", "PICLODE FILE.GIF",
+                                "Writes the first frame of the GIF picture FILE.GIF as the bitmap FILE.BMP\n"
+                                "beside it.\n",
+                                ""};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::piclode)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const conv::PictureToBmp piclode{"PICLODE",
                                    "usage: PICLODE FILE.GIF",
                                    {},

@@ -6,13 +6,21 @@
 #include <vector>
 
 #include "src/common/argument_expansion.h"
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "platform/drivers/device_lines.h"
 #include "src/dos/device_registry.h"
 #include "src/dos/file.h"
 #include "platform/drivers/driver_loader.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "ADDDRV", "ADDDRV FILE",
+    "Loads the driver of every DEVICE= line of the configuration FILE, with the\n"
+    "options that follow the driver's path, and keeps a record of what it loaded\n"
+    "for DELDRV. TELSO runs it with the TELSO.SYS it writes.\n",
+    ""};
 
 bool read_text(const std::string& path, std::string* text, std::string* error) {
   dos::File file;
@@ -37,7 +45,7 @@ int fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adddrv)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const std::vector<std::string> arguments = common::expand_arguments(argc, argv);
   if (arguments.size() != 1) {
     std::fprintf(stderr, "usage: ADDDRV FILE\n");

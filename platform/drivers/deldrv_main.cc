@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <string>
 
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/dos/device_registry.h"
 #include "platform/drivers/driver_loader.h"
 
+namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{"DELDRV", "DELDRV", "Unloads every driver that ADDDRV loaded.\n", ""};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::deldrv)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   if (argc > 1) {
     std::fprintf(stderr, "usage: DELDRV\n");
     return 1;

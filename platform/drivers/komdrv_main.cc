@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
+#include "src/common/shared_option_help.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/device_registry.h"
 #include "src/dos/path.h"
@@ -21,6 +22,15 @@
 #include "platform/drivers/serial_adapter.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "KOMDRV.EXE", "KOMDRV.EXE [--list]",
+    "The serial link driver: while ADDDRV has it loaded (DEVICE=KOMDRV.EXE /b9600\n"
+    "/fr) it provides the link device aux on the serial port that KOMDRV_PORT names,\n"
+    "or on the one serial adapter plugged in. Run without arguments it tells\n"
+    "whether aux is loaded and on which port; with --list, which ports there are.\n",
+    common::help::kListOption};
 
 constexpr char kDevice[] = "aux";
 
@@ -80,7 +90,7 @@ int show_state() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::komdrv)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const std::vector<std::string> words(argv + 1, argv + argc);
   if (words.size() == 1 && words.front() == "--list") {
     std::fputs(dos::describe_serial_ports(dos::list_serial_ports(dos::SerialPortRoots{})).c_str(), stdout);

@@ -10,7 +10,7 @@
 #include "src/batch/walk_chain.h"
 #include "src/common/argument_expansion.h"
 #include "src/common/command_runner.h"
-#include "src/common/help_texts.h"
+#include "src/batch/folma_help.h"
 #include "src/dos/process_mark.h"
 #include "src/dos/program_path.h"
 #include "src/dos/run_journal.h"
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 #endif
   const bool uploads = setup.variant == batch::Variant::folma_tx;
   if (const auto status =
-          common::answer_help_or_version(argc, argv, uploads ? common::help::folma_tx : common::help::folma))
+          common::answer_help_or_version(argc, argv, uploads ? batch::folma_tx_help : batch::folma_help))
     return *status;
   setup.program_path = dos::program_path();
   // A level of the descent is told so by the level that started it, with that

@@ -13,7 +13,7 @@
 
 #include "src/batch/recipes.h"
 #include "src/common/exit_status.h"
-#include "src/common/help_texts.h"
+#include "src/batch/folma_help.h"
 #include "src/dos/file.h"
 
 namespace batch {
@@ -57,7 +57,7 @@ std::set<int> page_statuses(const std::string& page) {
 
 // A two-letter key (".TX") is named by any extension it begins (".TXT").
 TEST(RecipesHelp, HelpAndManualPageNameEveryExtensionTheRecipesTake) {
-  const std::string help(common::help::folma.description);
+  const std::string help(batch::folma_help.description);
   const std::string page = manual_page("FOLMA");
   for (const RecipeEntry& recipe : recipe_table()) {
     for (const auto& keys :
@@ -82,7 +82,7 @@ TEST(RecipesHelp, HelpAndManualPageListTheExitStatusesTheBuilderGives) {
     const common::ProgramHelp& help;
     const char* page;
     std::set<int> statuses;
-  } cases[] = {{common::help::folma, "FOLMA", folma}, {common::help::folma_tx, "FOLMA_TX", folma_tx}};
+  } cases[] = {{batch::folma_help, "FOLMA", folma}, {batch::folma_tx_help, "FOLMA_TX", folma_tx}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     EXPECT_EQ(help_statuses(c.help.description), c.statuses);

@@ -7,7 +7,6 @@
 #include "src/common/argument_expansion.h"
 #include "src/common/command_runner.h"
 #include "src/common/exit_status.h"
-#include "src/common/help_texts.h"
 #include "src/common/program_directory.h"
 #include "src/dos/program_path.h"
 #include "src/dos/run_folder.h"

@@ -8,7 +8,7 @@
 #include "src/common/argument_expansion.h"
 #include "src/common/command_runner.h"
 #include "src/common/exit_status.h"
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/common/program_directory.h"
 #include "src/dos/break_key.h"
 #include "src/launcher/batch_progress.h"
@@ -20,6 +20,18 @@
 #include "src/launcher/sent_record.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "TELSO", "TELSO FILE...",
+    "Sends every FILE to the organiser with TELSOP, each while the serial driver\n"
+    "KOMDRV.EXE is loaded for it (ADDDRV before, DELDRV after). The port is the\n"
+    "one KOMDRV_PORT names, or the one serial adapter plugged in. Each file that\n"
+    "arrived is recorded for the organiser VESKAN_ORGANISER names (default:\n"
+    "default), so that veskan sync does not send it again. It ends with status 0\n"
+    "when every file arrived, 3 when any did not: the first failure of the link\n"
+    "stops the sending, with one line saying how many were sent.\n",
+    ""};
 
 int run_telso(int argc, char** argv) {
   launcher::Host host;
@@ -72,7 +84,7 @@ int run_telso(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::telso)) return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   // A signal ends the command under way (it goes on to it), then the driver
   // is unloaded and the run's folder removed before TELSO ends by it.
   dos::BreakKeyWatch watch;

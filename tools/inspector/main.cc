@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/common/help_texts.h"
+#include "src/common/program_help.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
@@ -18,6 +18,19 @@
 #include "tools/inspector/sjis_text.h"
 
 namespace {
+
+// What --help tells about the program.
+const common::ProgramHelp kHelp{
+    "adi-inspect", "adi-inspect FILE.adi [--png PAGE.png]\nadi-inspect --html FOLDER [PAGE.html]",
+    "Shows an add-in's header (title, viewer, sizes), checks its checksum, and shows\n"
+    "what it holds: its text, its timetable or its picture page. It ends with\n"
+    "status 1 when the add-in is not sound. With --html it writes one HTML page of\n"
+    "every add-in in FOLDER and the folders in it, as the organiser will show them,\n"
+    "with the time each takes to send at 38400 bit/s.\n",
+    "  --png PAGE.png  also write a picture page as a PNG image\n"
+    "  --html FOLDER [PAGE.html]\n"
+    "                  write the page of FOLDER's add-ins to PAGE.html (whole or not\n"
+    "                  at all), or to standard output\n"};
 
 // Far more than any add-in the kit makes (a text block is 28000 bytes).
 constexpr std::int64_t kLargestAddIn = 1 << 20;
@@ -90,8 +103,7 @@ int write_html(const std::string& folder, const std::string& page_name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, common::help::adi_inspect))
-    return *status;
+  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "--html" && (args.size() == 2 || args.size() == 3)) {
     return write_html(args[1], args.size() == 3 ? args[2] : "");
