@@ -69,7 +69,8 @@ function(kit_program_entry target name)
 endfunction()
 
 # Writes kit_programs.h into the build tree and makes the target kit_programs,
-# which builds every program; called once every part of the kit is known.
+# which builds every program (the tests that run FOLMA depend on it, since a
+# run may start any of them); called once every part of the kit is known.
 function(kit_write_program_list)
   get_property(table GLOBAL PROPERTY KIT_PROGRAMS_TABLE)
   get_property(targets GLOBAL PROPERTY KIT_PROGRAM_TARGETS)
