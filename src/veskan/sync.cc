@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "src/batch/content_magic.h"
@@ -346,25 +347,37 @@ std::string clock_time(double seconds) {
   return h > 0 ? std::to_string(h) + ":" + two(m) + ":" + two(s) : std::to_string(m) + ":" + two(s);
 }
 
+// Opens the mirror and makes the add-ins of the plan's new and changed
+// documents, their lines going to `lines`; the status to end with when the
+// mirror or the record failed.
+std::optional<int> make_new_addins(const CommandLine& line, record::Record& record, Plan& plan,
+                                   AddinMaker& maker, std::vector<Outcome>* outcomes, Counts* counts,
+                                   std::ostream& lines, std::ostream& err, bool* broken) {
+  std::string error;
+  if (!maker.create(&error)) {
+    err << "veskan: " << error << "\n";
+    return kSendingStopped;
+  }
+  std::string record_error;
+  make_addins(line, record, plan, maker, outcomes, counts, lines, broken, &record_error);
+  if (!record_error.empty()) {
+    err << "veskan: " << record_error << "\n";
+    return kSendingStopped;
+  }
+  return std::nullopt;
+}
+
 int run_sync(const CommandLine& line, const Surroundings& around, record::Record& record, std::ostream& out,
              std::ostream& err) {
   const dos::BreakKeyWatch watch;
   Plan plan;
   if (!make_plan(line, record, &plan, err)) return kUsage;
   AddinMaker maker(around.kit_dir);
-  std::string error;
-  if (!maker.create(&error)) {
-    err << "veskan: " << error << "\n";
-    return kSendingStopped;
-  }
   std::vector<Outcome> outcomes;
   Counts counts;
   bool broken = false;
-  std::string record_error;
-  make_addins(line, record, plan, maker, &outcomes, &counts, out, &broken, &record_error);
-  if (!record_error.empty()) {
-    err << "veskan: " << record_error << "\n";
-    return kSendingStopped;
+  if (const auto stop = make_new_addins(line, record, plan, maker, &outcomes, &counts, out, err, &broken)) {
+    return *stop;
   }
   std::vector<Job> jobs;
   double seconds = 0;
@@ -395,7 +408,7 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
   bool stopped = false;
   std::string stop_reason;
   if (!jobs.empty()) {
-    std::string port;
+    std::string port, error, record_error;
     if (!choose_port(line.port, around.port_variable, dos::list_serial_ports(around.roots), &port, &error)) {
       out << "nothing sent: " << error << "\n";
       counts.waiting = documents_to_send;
@@ -535,23 +548,16 @@ int run_preview(const CommandLine& line, const Surroundings& around, record::Rec
   Plan plan;
   if (!make_plan(line, record, &plan, err)) return kUsage;
   AddinMaker maker(around.kit_dir);
-  std::string error;
-  if (!maker.create(&error)) {
-    err << "veskan: " << error << "\n";
-    return kSendingStopped;
-  }
   std::vector<Outcome> outcomes;
   Counts counts;
   bool broken = false;
   // The document lines go to standard error when the page goes to standard output.
   std::ostream& lines = line.output.empty() ? err : out;
-  std::string record_error;
-  make_addins(line, record, plan, maker, &outcomes, &counts, lines, &broken, &record_error);
-  if (!record_error.empty()) {
-    err << "veskan: " << record_error << "\n";
-    return kSendingStopped;
+  if (const auto stop = make_new_addins(line, record, plan, maker, &outcomes, &counts, lines, err, &broken)) {
+    return *stop;
   }
   if (broken) return kSendingStopped;
+  std::string error;
   std::vector<inspector::AddInFile> files;
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     for (std::size_t k : outcomes[i].to_send) {
