@@ -396,24 +396,33 @@ TEST(Safety, AnAddInCopiedInWhileFolmaTxRunsIsNeitherSentNorDeleted) {
 // programs it started; those they start later inherit it): each file written
 // past it then fails as on a full disk. Swept thrice, for a program started
 // during a sweep.
+// The processes of the group that have not ended (zombies left out), from
+// /proc.
+std::vector<pid_t> living_members(pid_t group) {
+  std::vector<pid_t> members;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
+    const pid_t pid = std::atoi(e.path().filename().c_str());
+    if (pid <= 0) continue;
+    // A process that ended since the listing has no stat left to read.
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat)) continue;
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) continue;
+    char state = 0;
+    int parent = 0, process_group = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &process_group) == 3 &&
+        process_group == group && state != 'Z') {
+      members.push_back(pid);
+    }
+  }
+  return members;
+}
+
 void fill_the_disk(pid_t group, rlim_t bytes) {
   for (int sweep = 0; sweep < 3; ++sweep) {
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator("/proc", ec)) {
-      const pid_t pid = std::atoi(e.path().filename().c_str());
-      if (pid <= 0) continue;
-      // A process that ended since the listing has no stat left to read.
-      std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-      std::string stat;
-      if (!std::getline(file, stat)) continue;
-      const std::size_t close = stat.rfind(')');
-      if (close == std::string::npos) continue;
-      char state = 0;
-      int parent = 0, process_group = 0;
-      if (std::sscanf(stat.c_str() + close + 1, " %c %d %d", &state, &parent, &process_group) != 3 ||
-          process_group != group) {
-        continue;
-      }
+    for (const pid_t pid : living_members(group)) {
       const rlimit limit{bytes, bytes};
       prlimit(pid, RLIMIT_FSIZE, &limit, nullptr);
     }
@@ -593,8 +602,13 @@ TEST(Safety, RunsKilledAtAnyMomentLeaveNothingThatChangesTheNextRun) {
     ASSERT_GT(run.pid(), 0);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     kill(-run.pid(), SIGKILL);
-    // Killed, the programs hold nothing more; their remains need no waiting for.
     waitpid(run.pid(), nullptr, 0);
+    // On a busy machine a killed program can finish the call it was in (a
+    // rename, a create) a moment after its run's first program has ended: the
+    // next run starts, as a user's would, once every one of them has ended.
+    for (int wait = 0; wait < 1000 && !living_members(run.pid()).empty(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
   }
   const kit_test::RunResult again = tree.run("FOLMA", {"docs"}, tree.root());
   EXPECT_EQ(again.status, 0) << again.err;
