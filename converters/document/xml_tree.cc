@@ -7,6 +7,8 @@
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
 
+#include "converters/text/page_text.h"
+
 namespace conv {
 
 namespace {
@@ -140,26 +142,13 @@ void gather(const xmlNode* node, std::string* out) {
   }
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
 }  // namespace
 
 std::string collapsed_text_of(const xmlNode* node) {
   if (node == nullptr) return "";
   std::string raw;
   gather(node, &raw);
-  std::string out;
-  bool space = false;
-  for (const char c : raw) {
-    if (is_space(c)) {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
+  return collapse_white_space(raw);
 }
 
 }  // namespace conv

@@ -159,22 +159,6 @@ class Layout {
   bool blank_wanted_ = false;
 };
 
-// White space runs as one blank, trimmed: the title.
-std::string collapsed(std::string_view raw) {
-  std::string out;
-  bool space = false;
-  for (const char c : raw) {
-    if (is_space(c)) {
-      space = !out.empty();
-      continue;
-    }
-    if (space) out += ' ';
-    space = false;
-    out += c;
-  }
-  return out;
-}
-
 bool is_name(std::string_view name, std::initializer_list<std::string_view> names) {
   for (const std::string_view n : names)
     if (name == n) return true;
@@ -273,7 +257,7 @@ class Builder {
   std::size_t depth() const { return open_.size(); }
 
   void finish(PageText* laid_out) {
-    laid_out->title = collapsed(title_);
+    laid_out->title = collapse_white_space(title_);
     layout_.finish(laid_out);
   }
 
@@ -358,6 +342,21 @@ void on_cdata(void* context, const xmlChar* text, int length) {
 }
 
 }  // namespace
+
+std::string collapse_white_space(std::string_view raw) {
+  std::string out;
+  bool space = false;
+  for (const char c : raw) {
+    if (is_space(c)) {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
 
 bool page_text(Utf8Pieces& page, PageText* laid_out, std::string* error) {
   *laid_out = PageText();

@@ -9,6 +9,10 @@
 
 namespace conv {
 
+// Each run of white space (blank, tab, line end, form feed) as one blank, none
+// at either end: how a title reads.
+std::string collapse_white_space(std::string_view raw);
+
 struct PageText {
   std::string title;  // UTF-8, white space collapsed; empty when the page has none
   // The lines in UTF-8, each ended by a line feed, in one string: a page may
