@@ -7,6 +7,7 @@
 #include "platform/packer/addin_format.h"
 #include "src/batch/path_pieces.h"
 #include "src/common/line_builder.h"
+#include "src/common/line_time.h"
 #include "src/dos/ascii_case.h"
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
@@ -20,7 +21,6 @@
 namespace veskan {
 namespace {
 
-constexpr std::int32_t kSpeed = 38400;
 // The hand-shake, at 9600 bit/s, and the organiser's call around each add-in.
 constexpr double kHandShakeSeconds = 0.25;
 
@@ -57,12 +57,12 @@ std::string reason_after(const std::string& messages, const std::string& start) 
 }  // namespace
 
 double addin_line_seconds(const std::vector<std::uint8_t>& bytes) {
-  return uplink::data_line_seconds(bytes, kSpeed) + kHandShakeSeconds;
+  return uplink::data_line_seconds(bytes, common::kLineBitsPerSecond) + kHandShakeSeconds;
 }
 
 double estimated_line_seconds(std::int64_t bytes) {
   // The coding sends about 8 bits in 7 and the frames add a little more.
-  return static_cast<double>(bytes) * 10 * 8 / 7 / kSpeed + kHandShakeSeconds;
+  return static_cast<double>(bytes) * 10 * 8 / 7 / common::kLineBitsPerSecond + kHandShakeSeconds;
 }
 
 AddinMaker::~AddinMaker() {

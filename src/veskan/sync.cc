@@ -9,6 +9,7 @@
 
 #include "src/batch/content_magic.h"
 #include "src/batch/document_walk.h"
+#include "src/common/line_time.h"
 #include "src/dos/break_key.h"
 #include "src/dos/file.h"
 #include "src/dos/host_files.h"
@@ -25,7 +26,6 @@
 namespace veskan {
 namespace {
 
-constexpr std::int32_t kSpeed = 38400;
 constexpr std::string_view kProgram = "veskan";
 constexpr std::int64_t kBetweenUploadsMicroseconds = 20000;
 
@@ -399,7 +399,7 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
   report_gone(plan, out);
   if (line.dry_run) {
     out << "would send " << plural(jobs.size(), "add-in", "add-ins") << " (" << bytes << " bytes), about "
-        << clock_time(seconds) << " at " << kSpeed << " bit/s\n";
+        << clock_time(seconds) << " at " << common::kLineBitsPerSecond << " bit/s\n";
     counts.sent = documents_to_send;
     out << summary_of(counts, true) << "\n";
     return counts.failed > 0 || counts.too_many > 0 ? kSomeFailed : kAllThere;
@@ -442,8 +442,8 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
         row.port = port;
         row.program = kProgram;
         bool recorded = false;
-        const bool sent = uplink::upload(uplink::kTelsodDialect, port, a.path, kSpeed, around.limits,
-                                         j == 0 ? wake : awake, console, [&] {
+        const bool sent = uplink::upload(uplink::kTelsodDialect, port, a.path, common::kLineBitsPerSecond,
+                                         around.limits, j == 0 ? wake : awake, console, [&] {
                                            recorded = record.add_row(&row, &record_error);
                                            if (recorded) ++confirmed;
                                          });
@@ -535,8 +535,8 @@ int run_status(const CommandLine& line, const Surroundings&, record::Record& rec
   }
   report_gone(plan, out);
   counts.sent = to_send;
-  out << to_send << " to send, about " << clock_time(seconds) << " at " << kSpeed << " bit/s; "
-      << counts.already << " already on the organiser";
+  out << to_send << " to send, about " << clock_time(seconds) << " at " << common::kLineBitsPerSecond
+      << " bit/s; " << counts.already << " already on the organiser";
   if (counts.failed > 0) out << ", " << counts.failed << " failed";
   if (counts.skipped > 0) out << ", " << counts.skipped << " skipped";
   out << "\n";
