@@ -284,6 +284,13 @@ std::vector<MadeAddin> new_to_the_folder(Run* run, const std::string& dir, std::
   return made;
 }
 
+// The folder of a path, as the user spelt it, and the name in it.
+std::pair<std::string, std::string> spelt_parts(Run* run, const std::string& dos_path) {
+  const std::string spelt = dos::restore_spelling(dos_path, run->spelling);
+  const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
+  return {spelt.substr(0, cut), spelt.substr(cut)};
+}
+
 // A document that makes more add-ins than this is told with their time on
 // the line, which is the user's scarcest resource.
 constexpr std::size_t kManyAddins = 20;
@@ -292,7 +299,7 @@ constexpr std::size_t kManyAddins = 20;
 void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin>& made) {
   std::int64_t bytes = 0;
   for (const MadeAddin& addin : made) bytes += addin.file.version.size;
-  *run->err << p.last << ": " << made.size() << " add-ins, " << bytes << " bytes; about "
+  *run->err << spelt_parts(run, p.dir + p.last).second << ": " << made.size() << " add-ins, " << bytes << " bytes; about "
             << common::line_minutes_and_seconds(bytes) << " on the line at " << common::kLineBitsPerSecond
             << " bit/s\n";
 }
@@ -309,8 +316,10 @@ void tell_replaced(Run* run, std::string_view name, const common::ReplacedCharac
   run->tally.lost += replaced.lost;
 }
 
+// A document's own lines name it as the user spells it (Photo.png, not
+// PHOTO.PNG), as its add-ins' titles do.
 void fail(Run* run, const PathPieces& p, std::string_view why) {
-  *run->err << "failed: " << p.last << ": " << why << "\n";
+  *run->err << "failed: " << spelt_parts(run, p.dir + p.last).second << ": " << why << "\n";
   ++run->tally.failed;
 }
 
@@ -353,8 +362,7 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan,
 void handle_file(Run* run, const PathPieces& p) {
   // A level of the descent works in the folder its parent holds for it.
   if (run->setup.walk.empty()) {
-    const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
-    if (!hold_folder(run, spelt.substr(0, spelt.rfind('/') + 1))) return;
+    if (!hold_folder(run, spelt_parts(run, p.dir + p.last).first)) return;
   }
   *run->err << "\nread " << p.dir << p.base << p.extension;
   if (run->setup.count_documents) {
@@ -367,9 +375,7 @@ void handle_file(Run* run, const PathPieces& p) {
   // The document as its lookups reach it: the argument as spelt, so that
   // names differing only in case are told apart.
   const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
-  const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
-  const std::string spelt_dir = spelt.substr(0, cut);
-  const std::string spelt_last = spelt.substr(cut);
+  const auto [spelt_dir, spelt_last] = spelt_parts(run, p.dir + p.last);
   const std::vector<std::string> alike = ambiguous_names(run, spelt_dir, spelt_last);
   if (!alike.empty()) {
     *run->err << "failed: " << spelt_last << ": names ";
@@ -383,7 +389,7 @@ void handle_file(Run* run, const PathPieces& p) {
   if (!identify(run, spelt, by_extension, &content, &error)) return fail(run, p, error);
   const Dispatch choice = dispatch(p.extension, content);
   if (choice.recipe == nullptr) {
-    *run->err << "skipped: " << p.last << ": " << choice.reason << "\n";
+    *run->err << "skipped: " << spelt_last << ": " << choice.reason << "\n";
     ++run->tally.skipped[choice.kind];
     return;
   }
@@ -444,13 +450,6 @@ bool listed_name_holds_backslash(const BuilderSetup& setup, std::string_view arg
 // A descent into an empty directory hands the pattern back unexpanded.
 bool is_empty_directory_pattern(const BuilderSetup& setup, std::string_view argument) {
   return !setup.walk.empty() && argument == setup.walk.back() + "\\*.*";
-}
-
-// The folder of a path, as the user spelt it, and the name in it.
-std::pair<std::string, std::string> spelt_parts(Run* run, const std::string& dos_path) {
-  const std::string spelt = dos::restore_spelling(dos_path, run->spelling);
-  const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
-  return {spelt.substr(0, cut), spelt.substr(cut)};
 }
 
 const AddinStems& addin_stems(Run* run, const std::string& dir) {
@@ -532,7 +531,7 @@ void handle_addin(Run* run, const std::string& argument, const PathPieces& p) {
   const bool listed = !listed_name(run->setup, argument).empty();
   if (run->setup.variant == Variant::folma) {
     if (!listed) {
-      *run->err << "skipped: " << p.last << ": an add-in already\n";
+      *run->err << "skipped: " << spelt_parts(run, p.dir + p.last).second << ": an add-in already\n";
       ++run->tally.skipped["add-in"];
     }
     return;

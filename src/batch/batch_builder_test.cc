@@ -64,7 +64,7 @@ TEST(BatchBuilder, ReadLineInCapitalsBeforeTheRecipe) {
   host.makes["C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"] = {"C:\\DOC\\MEMO00.ADI"};
   const BuilderResult r = build(&host, Variant::folma, {"c:\\doc\\memo.txt", "x.adi"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\nskipped: X.ADI: an add-in already\n");
+  EXPECT_EQ(r.err, std::string(kBanner) + "\nread C:\\DOC\\MEMO.TXT\nskipped: x.adi: an add-in already\n");
   EXPECT_EQ(r.summary, "1 document read, 1 add-in made, 1 skipped (1 add-in), 0 failed");
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\DOCPAK C:\\DOC\\MEMO.TXT >NUL"));
 }
@@ -203,9 +203,9 @@ TEST(BatchBuilder, FailedStepStopsTheRecipeAndRemovesItsTemporaries) {
   EXPECT_THAT(host.lines, ElementsAre("C:\\KIT\\PHOLODE HARBOUR.JPG >NUL", "DEL HARBOUR.BMP >NUL",
                                       "DEL HARBOU.BMP >NUL", "DEL HARBOU.MON >NUL",
                                       "C:\\KIT\\DOCPAK NOTE.TXT >NUL", "C:\\KIT\\DOCPAK EMPTY.TXT >NUL"));
-  EXPECT_THAT(r.err, HasSubstr("\nread HARBOUR.JPG\nfailed: HARBOUR.JPG: PHOLODE ended with "
+  EXPECT_THAT(r.err, HasSubstr("\nread HARBOUR.JPG\nfailed: harbour.jpg: PHOLODE ended with "
                                "status 1; nothing more is done for it\n"));
-  EXPECT_THAT(r.err, HasSubstr("\nread EMPTY.TXT\nfailed: EMPTY.TXT: no add-in was made\n"));
+  EXPECT_THAT(r.err, HasSubstr("\nread EMPTY.TXT\nfailed: empty.txt: no add-in was made\n"));
   EXPECT_EQ(r.summary, "3 documents read, 1 add-in made, 0 skipped, 2 failed");
 }
 
@@ -220,10 +220,10 @@ TEST(BatchBuilder, ContentThatIsNoDocumentIsSkippedWithOneLine) {
   const BuilderResult r =
       build(&host, Variant::folma, {"clip.mp4", "song.txt", "fake.jpg", "gone.txt"}, {}, &identifier);
   EXPECT_THAT(host.lines, IsEmpty());
-  EXPECT_THAT(r.err, HasSubstr("\nread CLIP.MP4\nskipped: CLIP.MP4: video (MP4), not a document\n"));
-  EXPECT_THAT(r.err, HasSubstr("skipped: SONG.TXT: audio (MPEG), not a document\n"));
-  EXPECT_THAT(r.err, HasSubstr("skipped: FAKE.JPG: text, not a JPEG picture\n"));
-  EXPECT_THAT(r.err, HasSubstr("failed: GONE.TXT: No such file or directory\n"));
+  EXPECT_THAT(r.err, HasSubstr("\nread CLIP.MP4\nskipped: clip.mp4: video (MP4), not a document\n"));
+  EXPECT_THAT(r.err, HasSubstr("skipped: song.txt: audio (MPEG), not a document\n"));
+  EXPECT_THAT(r.err, HasSubstr("skipped: fake.jpg: text, not a JPEG picture\n"));
+  EXPECT_THAT(r.err, HasSubstr("failed: gone.txt: No such file or directory\n"));
   EXPECT_EQ(r.summary,
             "4 documents read, 0 add-ins made, 3 skipped (1 audio, 1 not what its extension "
             "says, 1 video), 1 failed");
@@ -373,7 +373,7 @@ TEST(BatchBuilder, NoListForWhatARecipeMakesFailsTheDocumentBeforeItsRecipe) {
   const BuilderResult r = build(&host, Variant::folma, {"memo.txt"});
   EXPECT_THAT(host.lines, IsEmpty());
   EXPECT_THAT(r.err,
-              HasSubstr("failed: MEMO.TXT: cannot make a scratch folder: /tmp: No space left on device\n"));
+              HasSubstr("failed: memo.txt: cannot make a scratch folder: /tmp: No space left on device\n"));
   EXPECT_EQ(r.status, common::kStatusSomethingFailed);
 }
 
@@ -489,8 +489,8 @@ TEST(BatchBuilder, ManyAddInsAreToldWithTheirTimeOnTheLine) {
     const char* told;  // empty: nothing told
   } cases[] = {
       {20, ""},
-      {21, "BIG.LOG: 21 add-ins, 645120 bytes; about 2:48 on the line at 38400 bit/s\n"},
-      {108, "BIG.LOG: 108 add-ins, 3317760 bytes; about 14:24 on the line at 38400 bit/s\n"},
+      {21, "big.log: 21 add-ins, 645120 bytes; about 2:48 on the line at 38400 bit/s\n"},
+      {108, "big.log: 108 add-ins, 3317760 bytes; about 14:24 on the line at 38400 bit/s\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count);
@@ -550,7 +550,7 @@ TEST(BatchBuilder, EmptyArgumentIsSkippedNotTakenForTheRoot) {
     FakeHost host;
     const BuilderResult r = build(&host, v, {"", "memo.txt"});
     EXPECT_EQ(r.err, std::string(kBanner) + "empty argument: names no file or folder; skipped\n" +
-                         "\nread MEMO.TXT\nfailed: MEMO.TXT: no add-in was made\n");
+                         "\nread MEMO.TXT\nfailed: memo.txt: no add-in was made\n");
     EXPECT_EQ(host.lines.front(), "C:\\KIT\\DOCPAK MEMO.TXT >NUL");
     EXPECT_TRUE(host.chains.empty());
   }

@@ -283,20 +283,20 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
   const std::string sjis = "\x93\xFA\x96\x7B\x8C\xEA memo\n";
   ASSERT_TRUE(tree.add_file("UTF8.TXT", utf8));
   ASSERT_TRUE(tree.add_file("SJIS.TXT", sjis));
-  ASSERT_TRUE(tree.add_file("CLIP.MP4", std::string("\0\0\0\x18"
+  ASSERT_TRUE(tree.add_file("Clip.mp4", std::string("\0\0\0\x18"
                                                     "ftypmp42\0\0\0\0mp42isom",
                                                     24)));
   ASSERT_TRUE(
       tree.add_file("NOTES.TXT", std::string("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20)));
-  ASSERT_TRUE(tree.add_file("FAKE.JPG", "just some words\n"));
+  ASSERT_TRUE(tree.add_file("Fake.jpg", "just some words\n"));
   ASSERT_TRUE(
       tree.add_file("BROKEN.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20)));
 
   const KitRunResult run = tree.run("FOLMA", {tree.docs()});
   EXPECT_EQ(run.status, 2) << run.err;
-  EXPECT_THAT(run.err, HasSubstr("\nskipped: CLIP.MP4: video (MP4), not a document\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: Clip.mp4: video (MP4), not a document\n"));
   EXPECT_THAT(run.err, HasSubstr("\nskipped: NOTES.TXT: archive (GZIP), not a document\n"));
-  EXPECT_THAT(run.err, HasSubstr("\nskipped: FAKE.JPG: text, not a JPEG picture\n"));
+  EXPECT_THAT(run.err, HasSubstr("\nskipped: Fake.jpg: text, not a JPEG picture\n"));
   EXPECT_THAT(run.err, HasSubstr("\nfailed: BROKEN.JPG: PHOLODE ended with status"));
   EXPECT_THAT(run.err, HasSubstr("6 documents read, 2 add-ins made, 3 skipped (1 archive, 1 not "
                                  "what its extension says, 1 video), 1 failed\n"));
@@ -310,7 +310,7 @@ TEST(FolmaEndToEnd, ContentDecidesAndFailuresAreTold) {
     ASSERT_TRUE(tree.read(addin, &bytes)) << addin;
     EXPECT_NE(bytes.find(sjis), std::string::npos) << addin << ": the text is not in Shift-JIS";
   }
-  EXPECT_THAT(tree.list(), ElementsAreArray({"BROKEN.JPG", "CLIP.MP4", "FAKE.JPG", "NOTES.TXT", "SJIS.TXT",
+  EXPECT_THAT(tree.list(), ElementsAreArray({"BROKEN.JPG", "Clip.mp4", "Fake.jpg", "NOTES.TXT", "SJIS.TXT",
                                              "SJIS00.adi", "UTF8.TXT", "UTF800.adi"}));
 }
 
