@@ -6,8 +6,8 @@
 #include "src/dos/file.h"
 #include "src/dos/made_files.h"
 #include "src/dos/path.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 
 namespace packer {
 namespace {

@@ -10,7 +10,7 @@
 #include "src/dos/made_files.h"
 #include "src/dos/scratch_directory.h"
 #include "tests/support/test_files.h"
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "platform/packer/templates.h"
 
 namespace packer {

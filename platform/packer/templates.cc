@@ -6,7 +6,7 @@
 #include "src/creators/bitmap.h"
 #include "src/creators/docpak.h"
 #include "src/creators/timetable.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/viewer_image.h"
 
 namespace packer {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/packer/viewer_image.h"
+#include "src/addin/viewer_image.h"
 
 namespace packer {
 namespace {
@@ -40,24 +40,6 @@ TEST(Templates, RegionsHoldAnEmptyDocument) {
   EXPECT_EQ(pic[1808], 1);  // one tile column
   EXPECT_EQ(pic[1808 + 2], 80);
   EXPECT_EQ(pic[1808 + 2 + 804 * 35 + 2], 80);
-}
-
-TEST(ViewerImage, RegionsMustFit) {
-  const std::uint8_t some[10] = {};
-  const struct {
-    std::vector<addin::RegionContent> regions;
-    bool ok;
-  } cases[] = {
-      {{{100, some}}, true},
-      {{{20, some}}, false},                // over the region table
-      {{{100, some}, {105, some}}, false},  // overlapping
-      {{{200, some}, {100, some}}, false},  // out of order
-  };
-  for (const auto& c : cases) {
-    std::vector<std::uint8_t> image;
-    std::string error;
-    EXPECT_EQ(addin::make_viewer_image("v", c.regions, &image, &error), c.ok);
-  }
 }
 
 }  // namespace

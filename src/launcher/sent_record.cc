@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "src/dos/file.h"
 #include "src/dos/path.h"
 #include "src/record/sent_document.h"

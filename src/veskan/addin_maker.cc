@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "src/batch/path_pieces.h"
 #include "src/common/line_builder.h"
 #include "src/common/line_time.h"

@@ -10,8 +10,8 @@
 
 #include "src/dos/ascii_case.h"
 #include "tests/batch/batch_lines.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 #include "converters/picture/png_decoder.h"
 #include "tools/inspector/render.h"
 #include "converters/testing/document_fixtures.h"

@@ -12,8 +12,8 @@
 #include "src/dos/scratch_directory.h"
 #include "tests/support/kit_copy.h"
 #include "tests/support/test_files.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/crc32.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/crc32.h"
 
 namespace creators::e2e {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "src/dos/scratch_directory.h"
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "tools/inspector/sjis_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"

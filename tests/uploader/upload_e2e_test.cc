@@ -20,7 +20,7 @@
 #include "src/dos/scratch_directory.h"
 #include "src/link/packet_bytes.h"
 #include "src/link/packet_format.h"
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "tests/support/process.h"
 #include "tests/support/test_files.h"
 

@@ -5,8 +5,8 @@
 
 #include "src/common/html_escape.h"
 #include "src/link/line_time.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 #include "tools/inspector/render.h"
 #include "tools/inspector/sjis_text.h"
 

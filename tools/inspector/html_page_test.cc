@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 #include "tools/inspector/render.h"
 
 namespace inspector {

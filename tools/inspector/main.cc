@@ -12,8 +12,8 @@
 #include "src/dos/directory.h"
 #include "src/dos/file.h"
 #include "tools/inspector/html_page.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 #include "tools/inspector/render.h"
 #include "tools/inspector/sjis_text.h"
 

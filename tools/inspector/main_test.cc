@@ -8,8 +8,8 @@
 
 #include "src/common/little_endian.h"
 #include "src/dos/scratch_directory.h"
-#include "platform/packer/addin_format.h"
-#include "platform/packer/viewer_image.h"
+#include "src/addin/addin_format.h"
+#include "src/addin/viewer_image.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 

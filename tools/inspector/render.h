@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/packer/viewer_image.h"
+#include "src/addin/viewer_image.h"
 
 namespace inspector {
 

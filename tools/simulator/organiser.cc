@@ -10,7 +10,7 @@
 #include "src/link/function_codes.h"
 #include "src/link/packet_bytes.h"
 #include "src/link/upload.h"
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 #include "tools/inspector/sjis_text.h"
 
 namespace orgsim {

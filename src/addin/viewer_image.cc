@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/packer/viewer_image.h"
+#include "src/addin/viewer_image.h"
 
 #include <algorithm>
 

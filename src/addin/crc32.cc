@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/packer/crc32.h"
+#include "src/addin/crc32.h"
 
 #include <array>
 

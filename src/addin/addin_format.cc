@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "platform/packer/addin_format.h"
+#include "src/addin/addin_format.h"
 
 #include <algorithm>
 #include <cstdio>
 
 #include "src/common/little_endian.h"
-#include "platform/packer/crc32.h"
+#include "src/addin/crc32.h"
 
 namespace addin {
 namespace {
