@@ -29,6 +29,17 @@ enum class AddinNames {
   picture,    // S and a block suffix of one character or more (PICPAK)
 };
 
+// How FOLMA's help groups the documents the recipes take, in the order it
+// names the groups: ".TXT, .MD and .MARKDOWN texts, .HTM and .HTML pages, ...".
+enum class DocumentFamily {
+  none,  // the add-in entry, which the help names on its own
+  text,
+  page,
+  timetable,
+  picture,
+  document,
+};
+
 struct RecipeEntry {
   std::string_view name = {};  // "text", "GIF": how tests and messages name it
   std::string_view what = {};  // the skip line's "not a GIF picture" ends with this
@@ -57,6 +68,10 @@ struct RecipeEntry {
   // Extensions of two characters matched whole, upper case (".MD" but not
   // ".MDB"): a key of two characters above matches the first two of any.
   std::array<std::string_view, 2> whole_extensions = {};
+  DocumentFamily family = DocumentFamily::none;
+  // The extensions people give the files a two-character key takes ("HTM" and
+  // "HTML" for "HT"), which the help names in its place.
+  std::array<std::string_view, 2> spelled = {};
 
   bool takes(const Content& content) const;
   bool takes_container(const Content& content) const;
@@ -84,6 +99,11 @@ struct RecipePlan {
 // first two characters after the dot, or whose longer key is the whole of it,
 // in either case; the fallback recipe otherwise.
 const RecipeEntry& pick_recipe(std::string_view extension);
+
+// The extensions the help names for a recipe, upper case without the dot: the
+// spelled ones of its two-character keys, its whole extensions, then its
+// longer keys (".TXT"; ".MD", ".MARKDOWN").
+std::vector<std::string_view> named_extensions(const RecipeEntry& recipe);
 
 // Every entry of the table, the fallback's aside, in the table's order.
 std::span<const RecipeEntry> recipe_table();

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What FOLMA's and FOLMA&TX's help and manual pages say is what the recipe
-// table takes and the exit statuses the batch builder gives: the texts are
-// written by hand, and these catch one left behind when a recipe or a status
-// is added.
+// table takes and the exit statuses the batch builder gives. The help's list
+// of extensions is made from the table; the manual pages and the sentences of
+// statuses are written by hand, and these catch one left behind when a recipe
+// or a status is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ std::set<int> page_statuses(const std::string& page) {
 
 // A two-letter key (".TX") is named by any extension it begins (".TXT").
 TEST(RecipesHelp, HelpAndManualPageNameEveryExtensionTheRecipesTake) {
-  const std::string help(batch::folma_help.description);
+  const std::string help(batch::folma_help().description);
   const std::string page = manual_page("FOLMA");
   for (const RecipeEntry& recipe : recipe_table()) {
     for (const auto& keys :
@@ -74,6 +75,49 @@ TEST(RecipesHelp, HelpAndManualPageNameEveryExtensionTheRecipesTake) {
   }
 }
 
+// The help names a two-character key by the extensions spelled for it: each
+// must be one the key takes, and a key without them would go unnamed.
+TEST(RecipesHelp, SpelledExtensionsAreOnesTheirRecipeTakes) {
+  for (const RecipeEntry& recipe : recipe_table()) {
+    SCOPED_TRACE(recipe.name);
+    const bool short_key = std::any_of(recipe.extensions.begin(), recipe.extensions.end(),
+                                       [](std::string_view key) { return key.size() == 2; });
+    const bool spelled = !recipe.spelled.front().empty();
+    EXPECT_EQ(spelled, short_key && recipe.family != DocumentFamily::none);
+    for (std::string_view name : recipe.spelled) {
+      if (name.empty()) continue;
+      EXPECT_EQ(pick_recipe("." + std::string(name)).name, recipe.name) << name;
+    }
+  }
+}
+
+TEST(RecipesHelp, ExtensionListGroupsTheRecipesByFamily) {
+  const RecipeEntry text{.extensions = {"TX"}, .family = DocumentFamily::text, .spelled = {"TXT"}};
+  const RecipeEntry markdown{
+      .extensions = {"MARKDOWN"}, .whole_extensions = {"MD"}, .family = DocumentFamily::text};
+  const RecipeEntry page{.extensions = {"HT"}, .family = DocumentFamily::page, .spelled = {"HTM", "HTML"}};
+  const RecipeEntry tiff{.extensions = {"TIF", "TIFF"}, .family = DocumentFamily::picture};
+  const RecipeEntry pdf{.extensions = {"PDF"}, .family = DocumentFamily::document};
+  const RecipeEntry addin{.extensions = {"AD"}};
+  const struct {
+    std::vector<RecipeEntry> recipes;
+    std::string expected;
+  } cases[] = {
+      {{}, ""},
+      {{addin}, ""},
+      {{pdf}, ".PDF documents"},
+      {{page}, ".HTM and .HTML pages"},
+      {{text, markdown}, ".TXT, .MD and .MARKDOWN texts"},
+      // Families in the help's order, whatever the table's.
+      {{pdf, addin, tiff, page, text},
+       ".TXT texts, .HTM and .HTML pages, .TIF and .TIFF pictures, .PDF documents"},
+      {{markdown, pdf, text}, ".MD, .MARKDOWN and .TXT texts, .PDF documents"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(extension_list(c.recipes), c.expected);
+  }
+}
+
 TEST(RecipesHelp, HelpAndManualPageListTheExitStatusesTheBuilderGives) {
   const std::set<int> folma = {common::kStatusDone, common::kStatusFailed, common::kStatusSomethingFailed};
   std::set<int> folma_tx = folma;
@@ -82,7 +126,7 @@ TEST(RecipesHelp, HelpAndManualPageListTheExitStatusesTheBuilderGives) {
     const common::ProgramHelp& help;
     const char* page;
     std::set<int> statuses;
-  } cases[] = {{batch::folma_help, "FOLMA", folma}, {batch::folma_tx_help, "FOLMA_TX", folma_tx}};
+  } cases[] = {{batch::folma_help(), "FOLMA", folma}, {batch::folma_tx_help, "FOLMA_TX", folma_tx}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     EXPECT_EQ(help_statuses(c.help.description), c.statuses);

@@ -19,6 +19,12 @@ struct ProgramHelp {
 // The whole text that --help prints.
 std::string help_text(const ProgramHelp& help);
 
+// The words of `text` (parted by blanks and line ends) in lines of at most
+// `width` characters, each ending in "\n", as many words on a line as fit; a
+// word longer than `width` stands on a line of its own. For the part of a
+// description that is made from a table.
+std::string wrap_words(std::string_view text, std::size_t width);
+
 // The one line that --version prints: "NAME (VESKAN kit) VERSION\n".
 std::string version_line(std::string_view name);
 

@@ -49,5 +49,27 @@ TEST(HelpText, UsageLinesOptionsAndTheStandardOptions) {
   EXPECT_EQ(version_line("FOLMA&TX"), std::string("FOLMA&TX (VESKAN kit) ") + KIT_VERSION + "\n");
 }
 
+TEST(WrapWords, FillsEachLineWithTheWordsThatFit) {
+  const struct {
+    const char* text;
+    std::size_t width;
+    const char* expected;
+  } cases[] = {
+      {"", 10, ""},
+      {"  \n ", 10, ""},
+      {"one", 10, "one\n"},
+      {"one two", 7, "one two\n"},
+      {"one two", 6, "one\ntwo\n"},
+      {"one two three", 9, "one two\nthree\n"},
+      // Blanks and line ends between words are one break each.
+      {" one  two\nthree ", 20, "one two three\n"},
+      {"a longwordbeyond b", 5, "a\nlongwordbeyond\nb\n"},
+      {"longwordbeyond", 5, "longwordbeyond\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wrap_words(c.text, c.width), c.expected) << '"' << c.text << "\" at " << c.width;
+  }
+}
+
 }  // namespace
 }  // namespace common
