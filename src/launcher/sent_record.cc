@@ -9,7 +9,7 @@
 #include "src/dos/path.h"
 #include "src/record/sent_document.h"
 #include "src/record/sha256.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace launcher {
 
@@ -35,7 +35,7 @@ bool SentRecord::add(std::string_view file, std::string* error) {
   addin::AddIn addin;
   std::string not_an_addin;
   if (addin::verify_addin(bytes, &addin, &not_an_addin)) {
-    row.title = inspector::sjis_to_utf8(addin.title);
+    row.title = conv::sjis_to_utf8(addin.title);
     row.viewer = addin.viewer;
   } else {
     row.title = std::string(file.substr(dos::directory_part_length(file)));

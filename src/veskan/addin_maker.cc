@@ -16,7 +16,7 @@
 #include "src/dos/user_folders.h"
 #include "src/link/line_time.h"
 #include "src/record/sha256.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace veskan {
 namespace {
@@ -180,7 +180,7 @@ MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
     a.path = path;
     a.name = path.substr(path.rfind('/') + 1);
     a.sha256 = record::sha256_hex(std::span<const std::uint8_t>(addin_bytes));
-    a.title = inspector::sjis_to_utf8(addin.title);
+    a.title = conv::sjis_to_utf8(addin.title);
     a.viewer = addin.viewer;
     a.size = static_cast<std::int64_t>(addin_bytes.size());
     a.seconds = addin_line_seconds(addin_bytes);

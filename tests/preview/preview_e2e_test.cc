@@ -14,7 +14,7 @@
 
 #include "src/dos/scratch_directory.h"
 #include "src/addin/addin_format.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -116,7 +116,7 @@ std::vector<std::string> titles_below(const fs::path& folder) {
     addin::AddIn addin;
     std::string error;
     EXPECT_TRUE(addin::verify_addin(bytes, &addin, &error)) << entry.path() << ": " << error;
-    titles.push_back(inspector::sjis_to_utf8(addin.title));
+    titles.push_back(conv::sjis_to_utf8(addin.title));
   }
   return titles;
 }

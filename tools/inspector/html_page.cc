@@ -8,7 +8,7 @@
 #include "src/addin/addin_format.h"
 #include "src/addin/viewer_image.h"
 #include "tools/inspector/render.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace inspector {
 
@@ -132,8 +132,8 @@ void append_page(std::span<const std::uint8_t> block, const std::string& title, 
   // 2880 x 80 pixels, or of 80 x 2880, is seen whole.
   const std::uint32_t width = big_endian_u32(png, 16), height = big_endian_u32(png, 20);
   char fit[160];
-  std::snprintf(fit, sizeof fit, "width: min(%upx, calc(100%% - 12px), calc((100vh - 16em) * %.6f))", 2 * width,
-                height == 0 ? 1.0 : static_cast<double>(width) / height);
+  std::snprintf(fit, sizeof fit, "width: min(%upx, calc(100%% - 12px), calc((100vh - 16em) * %.6f))",
+                2 * width, height == 0 ? 1.0 : static_cast<double>(width) / height);
   *html += "<img class=\"page\" alt=\"picture page of " + html_escape(title) + "\" width=\"" +
            std::to_string(2 * width) + "\" height=\"" + std::to_string(2 * height) + "\" style=\"" + fit +
            "\" src=\"data:image/png;base64," + base64(png) + "\">\n";
@@ -171,7 +171,7 @@ void append_addin(const AddInFile& file, std::size_t number, std::string* html) 
              "</p>\n</section>\n";
     return;
   }
-  const std::string title = sjis_to_utf8(addin.title);
+  const std::string title = conv::sjis_to_utf8(addin.title);
   *html += "<section class=\"addin\" id=\"addin-" + std::to_string(number) + "\" data-viewer=\"" +
            html_escape(addin.viewer) + "\">\n<h2>" +
            (title.empty() ? std::string("(no title)") : html_escape(title)) + "</h2>\n";

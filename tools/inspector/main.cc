@@ -15,7 +15,7 @@
 #include "src/addin/addin_format.h"
 #include "src/addin/viewer_image.h"
 #include "tools/inspector/render.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace {
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
   std::snprintf(checksum, sizeof checksum, "%08x", addin.checksum);
   std::cout << "file:     " << args[0] << " (" << bytes.size() << " bytes)\n"
             << "format:   version " << addin.version << '\n'
-            << "title:    " << inspector::sjis_to_utf8(addin.title) << '\n'
+            << "title:    " << conv::sjis_to_utf8(addin.title) << '\n'
             << "viewer:   " << addin.viewer << '\n'
             << "payload:  " << addin.payload.size() << " bytes\n"
             << "checksum: " << checksum << " (good)\n";

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "src/common/little_endian.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 #include "converters/text/shift_jis_wrap.h"
 
 namespace inspector {
@@ -53,7 +53,7 @@ std::span<const std::uint8_t> region(std::span<const std::uint8_t> image, const 
   return image.subspan(header.regions[i].offset, header.regions[i].length);
 }
 
-std::string render_text(std::span<const std::uint8_t> block) { return sjis_to_utf8(block_text(block)); }
+std::string render_text(std::span<const std::uint8_t> block) { return conv::sjis_to_utf8(block_text(block)); }
 
 std::vector<std::string> screen_lines(std::span<const std::uint8_t> block, std::size_t columns) {
   const std::string sjis = block_text(block);
@@ -64,7 +64,7 @@ std::vector<std::string> screen_lines(std::span<const std::uint8_t> block, std::
     if (end == std::string::npos) end = sjis.size();
     const std::string_view line(sjis.data() + start, end - start);
     for (const std::string& piece : conv::wrap_shift_jis(line, columns, true)) {
-      lines.push_back(sjis_to_utf8(piece));
+      lines.push_back(conv::sjis_to_utf8(piece));
     }
     start = end + 1;
   }
@@ -76,11 +76,11 @@ Timetable read_timetable(std::span<const std::uint8_t> section_names,
   Timetable timetable;
   for (std::size_t m = 0; m < 15 && 26 * (m + 1) <= mark_names.size(); ++m) {
     const std::string name = cells_to_sjis(mark_names.subspan(26 * m, 26));
-    if (!name.empty()) timetable.marks.emplace_back(static_cast<int>(m + 1), sjis_to_utf8(name));
+    if (!name.empty()) timetable.marks.emplace_back(static_cast<int>(m + 1), conv::sjis_to_utf8(name));
   }
   for (std::size_t s = 0; s < 3 && 54 * (s + 1) <= section_names.size(); ++s) {
     Timetable::Section& section = timetable.sections.emplace_back();
-    section.name = sjis_to_utf8(cells_to_sjis(section_names.subspan(54 * s, 54)));
+    section.name = conv::sjis_to_utf8(cells_to_sjis(section_names.subspan(54 * s, 54)));
     if (tables.size() < kMinutesPerDay * (s + 1)) break;
     section.has_table = true;
     const auto table = tables.subspan(kMinutesPerDay * s, kMinutesPerDay);

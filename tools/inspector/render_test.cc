@@ -5,7 +5,7 @@
 #include <png.h>
 
 #include "src/creators/timetable.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace inspector {
 namespace {
@@ -15,7 +15,7 @@ TEST(Render, TextBlockAsUtf8UpToItsPadding) {
   const std::string sjis = "\x8c\xc3\x8e\x96\x8b\x4c\r\nline two\r\n";
   std::copy(sjis.begin(), sjis.end(), block.begin());
   EXPECT_EQ(render_text(block), "古事記\nline two\n");
-  EXPECT_EQ(sjis_to_utf8("a\x82"), "a\xEF\xBF\xBD");  // a cut-off character is marked
+  EXPECT_EQ(conv::sjis_to_utf8("a\x82"), "a\xEF\xBF\xBD");  // a cut-off character is marked
 }
 
 TEST(Render, TimetableShowsSectionsMarksAndDepartures) {

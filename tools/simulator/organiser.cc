@@ -11,7 +11,7 @@
 #include "src/link/packet_bytes.h"
 #include "src/link/upload.h"
 #include "src/addin/addin_format.h"
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 namespace orgsim {
 
@@ -182,7 +182,7 @@ class Conversation {
       if (sound) {
         report += "; add-in for " + addin.viewer +
                   uplink::format(", checksum %08x holds, title \"", addin.checksum) +
-                  inspector::sjis_to_utf8(addin.title) + "\"";
+                  conv::sjis_to_utf8(addin.title) + "\"";
       }
     }
     say(report);

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace inspector {
+namespace conv {
 
 // Bytes that do not convert become U+FFFD; nothing is dropped silently.
 std::string sjis_to_utf8(std::string_view sjis);
 
-}  // namespace inspector
+}  // namespace conv

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tools/inspector/sjis_text.h"
+#include "converters/text/sjis_text.h"
 
 #include "converters/text/iconv_codec.h"
 
-namespace inspector {
+namespace conv {
 
 std::string sjis_to_utf8(std::string_view sjis) {
   std::u32string text;
@@ -13,4 +13,4 @@ std::string sjis_to_utf8(std::string_view sjis) {
   return utf8;
 }
 
-}  // namespace inspector
+}  // namespace conv
