@@ -110,6 +110,8 @@ function(kit_test target)
   endif()
   cmake_parse_arguments(T "" "" "LIBS;ALONE" ${ARGN})
   add_executable(${target} ${T_UNPARSED_ARGUMENTS})
+  # Test code may use tests/support, outside the layers (cmake/layers.cmake).
+  set_property(TARGET ${target} PROPERTY KIT_TEST_CODE TRUE)
   target_link_libraries(${target} PRIVATE ${T_LIBS} kit_dos_testing GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     KIT_DIR="${KIT_DIR}" KIT_CORPUS_DIR="${KIT_CORPUS_DIR}"
@@ -162,6 +164,7 @@ function(kit_fuzz_target target)
     return()
   endif()
   target_link_libraries(${target} PRIVATE ${F_LIBS})
+  set_property(TARGET ${target} PROPERTY KIT_TEST_CODE TRUE)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/fuzz")
   if(F_SEEDS AND NOT KIT_FUZZ)
     add_test(NAME FuzzSeeds.${F_TEST} COMMAND ${target} "${F_SEEDS}")

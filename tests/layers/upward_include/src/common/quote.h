@@ -1,0 +1,3 @@
+#include "src/dos/file.h"
+
+#include "tests/support/test_files.h"

@@ -1,0 +1,2 @@
+#include "src/link/upload.h"
+#include "src/launcher/launcher.h"

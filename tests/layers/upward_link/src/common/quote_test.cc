@@ -1,0 +1,2 @@
+#include "src/common/quote.h"
+#include "tests/support/test_files.h"

@@ -1,0 +1,2 @@
+#include "src/dos/file.h"
+#include "src/common/exit_status.h"
