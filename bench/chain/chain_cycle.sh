@@ -26,39 +26,15 @@ for program in "$kit/TELSO" "$kit/TELSOP" "$kit/TELSOD" "$kit/COMMAND" "$kit/ADD
   [ -x "$program" ] || { echo "no $program: build the kit in $build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-sim=
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. bench/simulator.sh
 export KIT_DEVICE_REGISTRY="$work/devices"
 unset COMSPEC
 mkdir "$work/addins"
 for n in $(seq -w "$files"); do head -c "$bytes" /dev/urandom >"$work/addins/F$n.ADI"; done
 
-# start_simulator UPLOADS: a simulator that serves that many uploads (0: any),
+# raw_simulator UPLOADS: a simulator that serves that many uploads (0: any),
 # taking the random files as they are.
-start_simulator() {
-  : >"$work/sim.log"
-  "$orgsim" --raw --uploads="$1" --out="$work/received" >"$work/sim.log" 2>&1 &
-  sim=$!
-  port=
-  for _ in $(seq 500); do
-    port=$(sed -n 's/^orgsim: line //p' "$work/sim.log")
-    [ -n "$port" ] && return
-    sleep 0.01
-  done
-  echo "the simulator did not start:" >&2
-  cat "$work/sim.log" >&2
-  exit 1
-}
-stop_simulator() {
-  kill "$sim" 2>/dev/null || true
-  wait "$sim" 2>/dev/null || true
-  sim=
-}
+raw_simulator() { start_simulator "$work/sim.log" --raw --uploads="$1" --out="$work/received"; }
 # check_received N: the simulator stored N files.
 check_received() {
   local got
@@ -72,7 +48,7 @@ seconds() { echo "scale=6; ($2 - $1) / 1000000000" | bc; }
 # Each side prints the seconds of its uploads (not the simulator's start) last.
 run_telso() {
   rm -rf "$work/received" && mkdir "$work/received"
-  start_simulator 0
+  raw_simulator 0
   local t0 t1
   t0=$(now)
   KOMDRV_PORT="$port" "$kit/TELSO" "$work/addins/*.ADI" >/dev/null
@@ -83,7 +59,7 @@ run_telso() {
 }
 run_telsop() {
   rm -rf "$work/received" && mkdir "$work/received"
-  start_simulator 0
+  raw_simulator 0
   local t0 t1 f
   t0=$(now)
   for f in "$work"/addins/*.ADI; do "$kit/TELSOP" "-d$port" "$f" >/dev/null; done
@@ -96,7 +72,7 @@ run_telsod() {
   local total=0 t0 t1 f
   for f in "$work"/addins/*.ADI; do
     rm -rf "$work/received" && mkdir "$work/received"
-    start_simulator 1
+    raw_simulator 1
     t0=$(now)
     "$kit/TELSOD" "-d$port" "$f" >/dev/null
     t1=$(now)
@@ -108,7 +84,7 @@ run_telsod() {
   seconds 0 "$total"
 }
 export work kit orgsim files
-export -f start_simulator stop_simulator check_received now seconds run_telso run_telsop run_telsod
+export -f start_simulator raw_simulator stop_simulator check_received now seconds run_telso run_telsop run_telsod
 "$PWD/bench/interleave.py" --own-figures --pairs "$pairs" --row "$files add-ins of $bytes bytes" \
   "TELSO" run_telso "TELSOD -dPORT, a loop" run_telsod
 "$PWD/bench/interleave.py" --own-figures --pairs "$pairs" --row "$files add-ins of $bytes bytes" \

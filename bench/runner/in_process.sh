@@ -31,14 +31,8 @@ corpus="${KIT_CORPUS_DIR:-$PWD/../shared/corpus}"
 interleave="$PWD/bench/interleave.py"
 [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 1; }
 
+. bench/simulator.sh
 export work
-work=$(mktemp -d)
-sim=
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
 # A processor other than the kit's own: a copy of COMMAND, elsewhere.
 mkdir "$work/other"
 cp "$kit/COMMAND" "$work/other/COMMAND"
@@ -98,15 +92,7 @@ if part telso && [ -x "$orgsim" ]; then
   export KIT_DEVICE_REGISTRY="$work/devices"
   mkdir "$work/addins" "$work/received"
   for k in $(seq -w 20); do head -c 4096 /dev/urandom >"$work/addins/F$k.ADI"; done
-  "$orgsim" --raw --uploads=0 --out="$work/received" >"$work/sim.log" 2>&1 &
-  sim=$!
-  port=
-  for _ in $(seq 500); do
-    port=$(sed -n 's/^orgsim: line //p' "$work/sim.log")
-    [ -n "$port" ] && break
-    sleep 0.01
-  done
-  [ -n "$port" ] || { echo "the simulator did not start" >&2; cat "$work/sim.log" >&2; exit 1; }
+  start_simulator "$work/sim.log" --raw --uploads=0 --out="$work/received"
   telso_in="env -u COMSPEC KOMDRV_PORT=$port $kit/TELSO '$work/addins/*.ADI'"
   # ADDDRV and DELDRV are bare names. The kit's own COMMAND found them along
   # PATH and then in its own directory, the kit's; the copy elsewhere finds them

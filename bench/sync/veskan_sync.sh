@@ -26,13 +26,7 @@ for program in "$kit/veskan" "$kit/FOLMA_TX" "$kit/TELSO" "$orgsim"; do
   [ -x "$program" ] || { echo "no $program: build the kit in $build first" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-sim=
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. bench/simulator.sh
 export KIT_DEVICE_REGISTRY="$work/devices"
 unset COMSPEC
 
@@ -47,46 +41,31 @@ make_folder() {
   done
 }
 
-# start_simulator DIR: a paced simulator storing into DIR, its account in
+# paced_simulator DIR: a paced simulator storing into DIR, its account in
 # DIR/sim.log; $port names its line.
-start_simulator() {
+paced_simulator() {
   rm -rf "$1"
   mkdir -p "$1"
-  "$orgsim" --uploads=0 --pace --out="$1" >"$1/sim.log" 2>&1 &
-  sim=$!
-  port=
-  for _ in $(seq 500); do
-    port=$(sed -n 's/^orgsim: line //p' "$1/sim.log")
-    [ -n "$port" ] && return
-    sleep 0.01
-  done
-  echo "the simulator did not start:" >&2
-  cat "$1/sim.log" >&2
-  exit 1
-}
-stop_simulator() {
-  kill "$sim" 2>/dev/null || true
-  wait "$sim" 2>/dev/null || true
-  sim=
+  start_simulator "$1/sim.log" --uploads=0 --pace --out="$1"
 }
 received() { find "$1" -name 'received-*.adi' | wc -l; }
 
 run_veskan() {
   rm -rf "$work/state" "$work/cache"
-  start_simulator "$work/sim-veskan"
+  paced_simulator "$work/sim-veskan"
   (cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
     "$kit/veskan" sync --port "$port" docs >/dev/null)
   stop_simulator
   [ "$(received "$work/sim-veskan")" -eq "$docs" ] || { echo "veskan: not every add-in arrived" >&2; exit 1; }
 }
 run_folma_tx() {
-  start_simulator "$work/sim-folma"
+  paced_simulator "$work/sim-folma"
   (cd "$work/b" && KOMDRV_PORT="$port" "$kit/FOLMA_TX" docs >/dev/null 2>&1)
   stop_simulator
   [ "$(received "$work/sim-folma")" -eq "$docs" ] || { echo "FOLMA_TX: not every add-in arrived" >&2; exit 1; }
 }
 export work kit orgsim docs sim
-export -f make_folder start_simulator stop_simulator received run_veskan run_folma_tx
+export -f make_folder start_simulator paced_simulator stop_simulator received run_veskan run_folma_tx
 
 cd "$work"
 first=$("$interleave" --pairs "$pairs" --warmup 0 --row "first sync of $docs memos, paced at 38400 bit/s" \
@@ -97,7 +76,7 @@ first_seconds=$(sed -n 's/^| [^|]* | veskan sync: \([0-9.]*\) s.*/\1/p' <<<"$fir
 
 # The record and the folder of the last first sync stay; each second sync
 # finds every document unchanged.
-start_simulator "$work/sim-second"
+paced_simulator "$work/sim-second"
 times=()
 for _ in $(seq 5); do
   start=$(date +%s%N)
@@ -115,7 +94,7 @@ printf '| second sync of the unchanged folder (median of 5) / the first | %.3f s
 
 # One document changed: its one add-in goes, nothing else.
 printf 'memo 7, changed\r\n' >>"$work/a/docs/memo07.txt"
-start_simulator "$work/sim-changed"
+paced_simulator "$work/sim-changed"
 start=$(date +%s%N)
 (cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
   "$kit/veskan" sync --port "$port" docs >/dev/null)
