@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PHOLODE: a JPEG, turned upright, as a bitmap beside it.
+#include <string>
+
 #include "src/common/program_help.h"
 #include "converters/picture/jpeg_decoder.h"
 #include "converters/picture/orientation.h"
@@ -14,17 +16,13 @@ const common::ProgramHelp kHelp{
     "bitmap FILE.BMP beside it.\n",
     ""};
 
+bool convert(conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
+  conv::JpegPicture jpeg;
+  return conv::read_jpeg(in, &jpeg, error) && conv::write_oriented_bmp(jpeg.picture, jpeg.orientation, sink);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
-  const conv::PictureToBmp pholode{"PHOLODE",
-                                   "usage: PHOLODE FILE.JPG",
-                                   {},
-                                   [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
-                                     conv::JpegPicture jpeg;
-                                     return conv::read_jpeg(in, &jpeg, error) &&
-                                            conv::write_oriented_bmp(jpeg.picture, jpeg.orientation, sink);
-                                   }};
-  return conv::run_picture_to_bmp(pholode, argc, argv);
+  return conv::run_picture_to_bmp({.help = kHelp, .convert_stream = convert}, argc, argv);
 }

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PICLODE: the first frame of a GIF as a bitmap beside it.
+#include <string>
+
 #include "src/common/program_help.h"
 #include "converters/picture/bmp_writer.h"
 #include "converters/picture/gif_decoder.h"
@@ -13,17 +15,13 @@ const common::ProgramHelp kHelp{"PICLODE", "PICLODE FILE.GIF",
                                 "beside it.\n",
                                 ""};
 
+bool convert(conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
+  conv::Picture picture;
+  return conv::read_gif_first_frame(in, &picture, error) && conv::write_picture_bmp(picture, sink);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const auto status = common::answer_help_or_version(argc, argv, kHelp)) return *status;
-  const conv::PictureToBmp piclode{"PICLODE",
-                                   "usage: PICLODE FILE.GIF",
-                                   {},
-                                   [](conv::ByteSource& in, conv::ByteSink* sink, std::string* error) {
-                                     conv::Picture picture;
-                                     return conv::read_gif_first_frame(in, &picture, error) &&
-                                            conv::write_picture_bmp(picture, sink);
-                                   }};
-  return conv::run_picture_to_bmp(piclode, argc, argv);
+  return conv::run_picture_to_bmp({.help = kHelp, .convert_stream = convert}, argc, argv);
 }
