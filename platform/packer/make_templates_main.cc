@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string directory = std::string(argv[1]) + "/";
-  for (const creators::CreatorKind* kind : {&creators::kDocpak, &creators::kRailpak, &creators::kPicpak}) {
+  for (const addin::TemplateKind* kind : addin::kTemplates) {
     std::vector<std::uint8_t> bytes;
     std::string error;
     const std::string name = directory + std::string(kind->template_name);

@@ -22,7 +22,7 @@ class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(make_template(creators::kRailpak, &image_, &error));
+    ASSERT_TRUE(make_template(addin::kTimetableTemplate, &image_, &error));
     image_[3276] = 0x12;
     kit_test::write_file(dir_ / "TOKYO", image_);
   }

@@ -11,7 +11,7 @@
 namespace packer {
 namespace {
 
-using creators::CreatorKind;
+using addin::TemplateKind;
 
 // What a creator writes for an empty input: the template reads as that document.
 struct EmptyContents {
@@ -27,9 +27,9 @@ struct EmptyContents {
         [](std::uint64_t, std::uint8_t*, std::size_t) { return std::size_t{0}; }, &page);
   }
 
-  std::vector<std::span<const std::uint8_t>> regions(const CreatorKind& kind) const {
-    if (&kind == &creators::kDocpak) return {text};
-    if (&kind == &creators::kRailpak)
+  std::vector<std::span<const std::uint8_t>> regions(const TemplateKind& kind) const {
+    if (&kind == &addin::kTextTemplate) return {text};
+    if (&kind == &addin::kTimetableTemplate)
       return {timetable.section_names, timetable.mark_names, timetable.tables};
     return {page};
   }
@@ -37,7 +37,7 @@ struct EmptyContents {
 
 }  // namespace
 
-bool make_template(const CreatorKind& kind, std::vector<std::uint8_t>* bytes, std::string* error) {
+bool make_template(const TemplateKind& kind, std::vector<std::uint8_t>* bytes, std::string* error) {
   auto empty = std::make_unique<EmptyContents>();
   const std::vector<std::span<const std::uint8_t>> contents = empty->regions(kind);
   if (contents.size() != kind.regions.size()) {

@@ -11,12 +11,12 @@ namespace packer {
 namespace {
 
 TEST(Templates, EachIsAViewerImageWhoseRegionsAreTheCreatorsRegions) {
-  for (const creators::CreatorKind* kind : {&creators::kDocpak, &creators::kRailpak, &creators::kPicpak}) {
+  for (const addin::TemplateKind* kind : addin::kTemplates) {
     SCOPED_TRACE(kind->template_name);
     std::vector<std::uint8_t> bytes;
     std::string error;
     ASSERT_TRUE(make_template(*kind, &bytes, &error)) << error;
-    EXPECT_EQ(bytes.size(), creators::template_length(*kind));
+    EXPECT_EQ(bytes.size(), addin::template_length(*kind));
     addin::ViewerImage image;
     ASSERT_TRUE(addin::read_viewer_image(bytes, &image, &error)) << error;
     EXPECT_EQ(image.viewer, kind->viewer);
@@ -31,9 +31,9 @@ TEST(Templates, EachIsAViewerImageWhoseRegionsAreTheCreatorsRegions) {
 TEST(Templates, RegionsHoldAnEmptyDocument) {
   std::vector<std::uint8_t> doc, rail, pic;
   std::string error;
-  ASSERT_TRUE(make_template(creators::kDocpak, &doc, &error));
-  ASSERT_TRUE(make_template(creators::kRailpak, &rail, &error));
-  ASSERT_TRUE(make_template(creators::kPicpak, &pic, &error));
+  ASSERT_TRUE(make_template(addin::kTextTemplate, &doc, &error));
+  ASSERT_TRUE(make_template(addin::kTimetableTemplate, &rail, &error));
+  ASSERT_TRUE(make_template(addin::kPictureTemplate, &pic, &error));
   EXPECT_TRUE(std::all_of(doc.begin() + 2816, doc.end(), [](auto b) { return b == 0x1A; }));
   EXPECT_TRUE(std::all_of(rail.begin() + 2720, rail.begin() + 3276, [](auto b) { return b == 0; }));
   EXPECT_TRUE(std::all_of(rail.begin() + 3276, rail.end(), [](auto b) { return b == 0xFF; }));
