@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/link/link_device.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "src/dos/break_key.h"
@@ -72,10 +73,18 @@ std::ptrdiff_t LinkDevice::read_bytes(std::uint8_t* buffer, std::size_t n) {
   std::int64_t last_heard = timed ? host_.now_us() : 0;
   while (stored < n) {
     if (failed_) hung_up();
+    if (ahead_begin_ < ahead_end_) {
+      const std::size_t k = std::min(n - stored, ahead_end_ - ahead_begin_);
+      std::copy_n(ahead_.get() + ahead_begin_, k, buffer + stored);
+      ahead_begin_ += k;
+      stored += k;
+      continue;
+    }
     if (driver_->receiver_ready(kPollMilliseconds)) {
-      const std::ptrdiff_t got = driver_->read(buffer + stored, n - stored);
+      const std::ptrdiff_t got = driver_->read(ahead_.get(), kReadAhead);
       if (got < 0) hung_up();
-      stored += static_cast<std::size_t>(got);
+      ahead_begin_ = 0;
+      ahead_end_ = static_cast<std::size_t>(got);
       if (got > 0) {
         heard_ = true;
         if (timed) last_heard = host_.now_us();

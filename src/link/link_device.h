@@ -76,7 +76,10 @@ class LinkDevice {
   // Whether a byte has arrived since the limit was set.
   bool heard() const { return heard_; }
 
-  // Each returns only when all n bytes have moved, and gives n. Throws LineLost
+  // Each returns only when all n bytes have moved, and gives n. A read takes
+  // as many bytes as the driver has (up to kReadAhead) and keeps those beyond
+  // n for the next read: a packet's fields, read a few bytes at a time, then
+  // cost one wait and one read of the driver between them. Throws LineLost
   // when the line fails or (reading) stays silent past the limit, and
   // dos::BreakPressed when the break key ends the wait. A write the port
   // refuses for another reason gives the number of bytes that went.
@@ -85,6 +88,9 @@ class LinkDevice {
 
   // The conversation ended well: closing waits for the last bytes to go out.
   void finish() { finished_ = true; }
+
+  // The most a read takes from the driver at once.
+  static constexpr std::size_t kReadAhead = 4096;
 
  private:
   void check_break() const;
@@ -99,6 +105,10 @@ class LinkDevice {
   bool heard_ = false;
   bool failed_ = false;
   bool finished_ = false;
+  // Bytes the driver gave that no read has taken yet: ahead_[ahead_begin_,
+  // ahead_end_).
+  std::unique_ptr<std::uint8_t[]> ahead_ = std::make_unique<std::uint8_t[]>(kReadAhead);
+  std::size_t ahead_begin_ = 0, ahead_end_ = 0;
 };
 
 // Whether opening rouses the organiser: TELSOD does, TELSOP does not.

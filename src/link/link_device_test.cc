@@ -95,6 +95,28 @@ TEST(LinkDeviceTest, ReadsWaitThroughAnIdleLineAndTakeRuns) {
   EXPECT_EQ(log.read_calls, 3);  // runs of 4, 4 and 2 bytes
 }
 
+// A packet is read field by field; the bytes that came with the first field
+// serve the fields after it, in order, without asking the driver again.
+TEST(LinkDeviceTest, AReadTakesWhatTheLineHasAndKeepsTheRestForTheNextReads) {
+  DriverLog log;
+  SteppingClock clock;
+  // An ACK and the start of a COM packet, all on the line at once.
+  const std::vector<std::uint8_t> line = {0x06, '4', 'A', 0x01, '0', '5'};
+  LinkDevice device("aux", std::make_unique<FakeDriver>(&log, line), testing::test_host(&clock));
+  std::vector<std::uint8_t> got;
+  for (const std::size_t n : {1, 2, 1, 2}) {
+    std::uint8_t buffer[2];
+    ASSERT_EQ(device.read_bytes(buffer, n), static_cast<std::ptrdiff_t>(n));
+    got.insert(got.end(), buffer, buffer + n);
+  }
+  EXPECT_EQ(got, line);
+  EXPECT_EQ(log.read_calls, 1);
+  // Only once they are all taken is the line asked again (it has hung up).
+  std::uint8_t buffer[1];
+  EXPECT_THROW(device.read_bytes(buffer, 1), LineLost);
+  EXPECT_EQ(log.read_calls, 2);
+}
+
 TEST(LinkDeviceTest, WritesMoveRunsUntilAllHaveGone) {
   DriverLog log;
   SteppingClock clock;

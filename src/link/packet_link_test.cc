@@ -29,11 +29,18 @@ class PacketLinkTest : public ::testing::Test {
         std::make_unique<LinkDevice>("aux", std::move(driver), testing::test_host(&clock_)), console_);
     return *link_;
   }
-  // What is still on the line, unread.
+  // What is still to be read: the bytes the link's next reads give, up to the
+  // end of the line (where the fake line hangs up).
   std::vector<std::uint8_t> unread() {
-    std::vector<std::uint8_t> rest(64);
-    const std::ptrdiff_t n = driver_->read(rest.data(), rest.size());
-    rest.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+    std::vector<std::uint8_t> rest;
+    try {
+      for (;;) {
+        std::uint8_t b;
+        link_->device().read_bytes(&b, 1);
+        rest.push_back(b);
+      }
+    } catch (const LineLost&) {
+    }
     return rest;
   }
 

@@ -326,38 +326,43 @@ class Conversation {
     transmit(uplink::ack_packet(named), point);
   }
 
-  // Receiving. The next packet of the uploader; nothing when it stays silent
-  // for patience_s seconds, if given; else silence past the timeout ends the
-  // upload.
-  std::optional<Packet> next_from_uploader(const std::string& what, int patience_s) {
-    Packet p;
+  // Receiving. The next packet of the uploader, into *p (whose buffers a
+  // caller that takes packet after packet lends again); false when it stays
+  // silent for patience_s seconds, if given; else silence past the timeout
+  // ends the upload. what names what is awaited, for the messages.
+  bool take_from_uploader(std::string_view what, int patience_s, Packet* p) {
     std::string why;
     reader_.timeout_s = patience_s > 0 ? patience_s : settings_.timeout_s;
-    const ReadResult read = reader_.next(&p, &why);
+    const ReadResult read = reader_.next(p, &why);
     reader_.timeout_s = settings_.timeout_s;
     switch (read) {
       case ReadResult::left:
-        throw Stop{left("while the organiser waited for " + what)};
+        throw Stop{left("while the organiser waited for " + std::string(what))};
       case ReadResult::silent:
-        if (patience_s > 0) return std::nullopt;
-        say_error("the uploader was silent too long (waiting for " + what + ")");
+        if (patience_s > 0) return false;
+        say_error("the uploader was silent too long (waiting for " + std::string(what) + ")");
         throw Stop{ConversationEnd::timed_out};
       case ReadResult::fault:
-        if (uploader_let_go()) throw Stop{left("while the organiser waited for " + what)};
-        fault(why + " (waiting for " + what + ")");
+        if (uploader_let_go()) throw Stop{left("while the organiser waited for " + std::string(what))};
+        fault(why + " (waiting for " + std::string(what) + ")");
       case ReadResult::packet:
         break;
     }
-    if (p.type != PacketType::ack) {
-      if (p.sequence != uploader_sequence_) {
-        fault(uplink::format("%s carries sequence %02X, should be %02X", describe(p).c_str(), p.sequence,
+    if (p->type != PacketType::ack) {
+      if (p->sequence != uploader_sequence_) {
+        fault(uplink::format("%s carries sequence %02X, should be %02X", describe(*p).c_str(), p->sequence,
                              uploader_sequence_));
       }
       ++uploader_sequence_;
     }
+    return true;
+  }
+  std::optional<Packet> next_from_uploader(std::string_view what, int patience_s) {
+    Packet p;
+    if (!take_from_uploader(what, patience_s, &p)) return std::nullopt;
     return p;
   }
-  Packet expect_from_uploader(const std::string& what) { return *next_from_uploader(what, 0); }
+  Packet expect_from_uploader(std::string_view what) { return *next_from_uploader(what, 0); }
   // False only when patience_s is given and the uploader stays silent so long.
   bool expect_ack(const std::string& what, int patience_s = 0) {
     const std::optional<Packet> p = next_from_uploader("the ACK of " + what, patience_s);
@@ -419,8 +424,9 @@ class Conversation {
     bool last_block_seen = false;  // a short block was the last one
     std::size_t wire_bytes = 0;
     const std::int64_t start = dos::monotonic_microseconds();
+    Packet p;
     for (;;) {
-      Packet p = expect_from_uploader("a block or the end");
+      take_from_uploader("a block or the end", 0, &p);
       wire_bytes += 1 + 2 + (p.type == PacketType::data ? 4 + 6 + 2 : 0) + p.data.size() +
                     (p.type == PacketType::com ? 2 + 4 + 2 : 0);
       if (p.type == PacketType::com && p.code == codes::kLap) {

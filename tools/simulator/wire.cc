@@ -136,7 +136,12 @@ ReadResult PacketReader::next(Packet* packet, std::string* fault) {
   silent_ = false;
   std::uint8_t type;
   if (!read(&type, 1)) return cut_short();
-  *packet = Packet{};
+  // The packet's buffers are kept for the next one: a block a time, an
+  // upload would make and free two thousand of them.
+  packet->type = PacketType::ack;
+  packet->sequence = 0;
+  packet->code.clear();
+  packet->data.clear();
   if (type != 0x01 && type != 0x02 && type != 0x06 && type != 0x18) {
     *fault = uplink::format("unknown packet type %02x", type);
     return ReadResult::fault;
