@@ -166,18 +166,18 @@ bool write_answers(const std::string& path, std::string_view title_line, std::st
 
 }  // namespace
 
-AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::string_view input_name,
+AddinOutcome assemble_addin(const Context& context, const CreatorKind& kind, std::string_view input_name,
                             std::string_view suffix, std::string_view title_line,
                             std::span<const RegionBytes> regions) {
-  std::ostream& err = *env.err;
+  std::ostream& err = *context.err;
   const std::string base = output_base(input_name, suffix);
   const std::string output = base + ".adi";
-  const ScratchNames s = scratch_names(*env.scratch, kind);
+  const ScratchNames s = scratch_names(*context.scratch, kind);
 
   std::string intermediate;
   CommandLines lines;
   if (!title_fits_answer_file(title_line, err) || !free_intermediate(base, &intermediate, err) ||
-      !build_lines(env.program_directory, s, kind, intermediate, output, &lines, err)) {
+      !build_lines(context.program_directory, s, kind, intermediate, output, &lines, err)) {
     return AddinOutcome::fatal;
   }
 
@@ -196,26 +196,26 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::st
   std::vector<std::string> temporaries = {intermediate};
   if (!lines.rename_addin.empty()) temporaries.push_back(intermediate + ".adi");
   std::string unrecorded;
-  if (env.journal != nullptr) env.journal->about_to_make(temporaries, &unrecorded);
-  env.runner->run(lines.copy_template);
-  if (env.journal != nullptr) env.journal->now_made({intermediate});
+  if (context.journal != nullptr) context.journal->about_to_make(temporaries, &unrecorded);
+  context.runner->run(lines.copy_template);
+  if (context.journal != nullptr) context.journal->now_made({intermediate});
   if (!patch_regions(intermediate, regions, err) || !write_answers(s.answers, title_line, kind.viewer, err)) {
-    env.runner->run(lines.delete_intermediate);
-    if (env.journal != nullptr) env.journal->all_gone();
+    context.runner->run(lines.delete_intermediate);
+    if (context.journal != nullptr) context.journal->all_gone();
     return AddinOutcome::fatal;
   }
-  if (env.journal != nullptr) env.journal->now_made({intermediate});
-  env.runner->run(lines.copy_packer);
+  if (context.journal != nullptr) context.journal->now_made({intermediate});
+  context.runner->run(lines.copy_packer);
   // Without its packer copy the run line would find no program (or, named along
   // PATH, some other one).
-  if (dos::file_exists(s.packer)) env.runner->run(lines.run_packer);
-  env.runner->run(lines.delete_packer);
-  env.runner->run(lines.delete_answers);
-  env.runner->run(lines.delete_intermediate);
+  if (dos::file_exists(s.packer)) context.runner->run(lines.run_packer);
+  context.runner->run(lines.delete_packer);
+  context.runner->run(lines.delete_answers);
+  context.runner->run(lines.delete_intermediate);
   if (!lines.rename_addin.empty() && dos::file_exists(intermediate + ".adi")) {
     dos::FileVersion packed, renamed;
     const bool known = dos::file_version(intermediate + ".adi", &packed);
-    env.runner->run(lines.rename_addin);
+    context.runner->run(lines.rename_addin);
     // The packer told the run of its add-in under the intermediate name; the
     // renaming keeps the file as it was, and the run is told its new name.
     std::string error;
@@ -226,7 +226,7 @@ AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::st
     }
   }
 
-  if (env.journal != nullptr) env.journal->all_gone();
+  if (context.journal != nullptr) context.journal->all_gone();
   // The packer's status says nothing reliable; the add-in itself does.
   if (!dos::file_exists(output)) {
     err << output << ":add-in not made.\n";

@@ -26,7 +26,7 @@ enum class AddinOutcome {
 
 // Makes NAME.adi beside the input, NAME being the input name's base up to its
 // first dot followed by the suffix.
-AddinOutcome assemble_addin(const Context& env, const CreatorKind& kind, std::string_view input_name,
+AddinOutcome assemble_addin(const Context& context, const CreatorKind& kind, std::string_view input_name,
                             std::string_view suffix, std::string_view title_line,
                             std::span<const RegionBytes> regions);
 

@@ -54,7 +54,7 @@ bool read_title(dos::File& input, const Arguments& args, const std::string& inpu
 // (UTF-8, EUC-JP, UTF-16, ISO-2022-JP), as NKF judges it, would give garbled
 // add-ins: it is converted as NKF converts it into a scratch file of the run,
 // which is read in its place. A Shift-JIS or ASCII text is read as it is.
-bool open_as_shift_jis(const Context& env, const std::string& input_name, dos::File* input,
+bool open_as_shift_jis(const Context& context, const std::string& input_name, dos::File* input,
                        std::string* error) {
   constexpr std::size_t kPieceSize = 1 << 16;
   dos::File probe;
@@ -69,7 +69,7 @@ bool open_as_shift_jis(const Context& env, const std::string& input_name, dos::F
   dos::File text;
   if (!dos::open_file(input_name, dos::OpenMode::read, &text, error)) return false;
   conv::RereadableInput source(std::move(text), input_name);
-  const std::string converted = env.scratch->file("TEXT.SJS");
+  const std::string converted = context.scratch->file("TEXT.SJS");
   dos::File out;
   if (!dos::open_file(converted, dos::OpenMode::create, &out, error)) return false;
   const conv::TextSink sink = [&out, &converted](std::string_view piece, std::string* why) {
@@ -106,17 +106,17 @@ bool take_title_text(std::string_view chunk, std::string* title) {
   return false;
 }
 
-int run(std::span<const std::string> args, const Context& env) {
-  write_banner(env, kDocpak);
+int run(std::span<const std::string> args, const Context& context) {
+  write_banner(context, kDocpak);
   Arguments arguments;
-  if (!parse_arguments(args, &arguments)) return write_usage(env);
+  if (!parse_arguments(args, &arguments)) return write_usage(context);
 
   std::string input_name;
   dos::File input;
-  if (!open_input(env, kDocpak, arguments.file, &input_name, &input)) return common::kStatusFailed;
+  if (!open_input(context, kDocpak, arguments.file, &input_name, &input)) return common::kStatusFailed;
   std::string error;
-  if (!open_as_shift_jis(env, input_name, &input, &error)) {
-    *env.err << document_name(arguments.file, input_name) << ":Can't read.\n";
+  if (!open_as_shift_jis(context, input_name, &input, &error)) {
+    *context.err << document_name(arguments.file, input_name) << ":Can't read.\n";
     return common::kStatusFailed;
   }
 
@@ -126,7 +126,7 @@ int run(std::span<const std::string> args, const Context& env) {
   std::int64_t remaining = input.length();
   if (remaining < 0 ||
       !read_title(input, arguments, input_name, remaining > static_cast<std::int64_t>(kBlockSize), &title)) {
-    *env.err << shown << ":Can't read.\n";
+    *context.err << shown << ":Can't read.\n";
     return common::kStatusFailed;
   }
 
@@ -141,7 +141,7 @@ int run(std::span<const std::string> args, const Context& env) {
     // A file that shrank while it was read gives fewer bytes than its length
     // promised: a block made of them would repeat an earlier one.
     if (!input.seek(position) || input.read_full(block.data(), want) != static_cast<std::ptrdiff_t>(want)) {
-      *env.err << shown << ":Can't read.\n";
+      *context.err << shown << ":Can't read.\n";
       return common::kStatusFailed;
     }
     std::int64_t advance = kBlockSize;
@@ -158,7 +158,7 @@ int run(std::span<const std::string> args, const Context& env) {
     // A title from the file's text is at most 119 bytes; one from a deep path
     // is cut to what the organiser holds.
     const std::string title_line = fit_title(title, kTitleLineMax - 2 - suffix.size()) + " -" + suffix;
-    AddinOutcome outcome = assemble_addin(env, kDocpak, input_name, suffix, title_line, {&region, 1});
+    AddinOutcome outcome = assemble_addin(context, kDocpak, input_name, suffix, title_line, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
     if (last) break;

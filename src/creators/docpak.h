@@ -32,6 +32,6 @@ bool parse_arguments(std::span<const std::string> args, Arguments* out);
 // once the title is complete; the line feed is not kept.
 bool take_title_text(std::string_view chunk, std::string* title);
 
-int run(std::span<const std::string> args, const Context& env);
+int run(std::span<const std::string> args, const Context& context);
 
 }  // namespace creators::docpak

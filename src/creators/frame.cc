@@ -7,18 +7,20 @@
 
 namespace creators {
 
-void write_banner(const Context& env, const CreatorKind& kind) { *env.err << kind.banner << std::flush; }
+void write_banner(const Context& context, const CreatorKind& kind) {
+  *context.err << kind.banner << std::flush;
+}
 
-int write_usage(const Context& env) {
-  *env.err << "usage: " << env.program_path << " filename\n";
+int write_usage(const Context& context) {
+  *context.err << "usage: " << context.program_path << " filename\n";
   return common::kStatusFailed;
 }
 
-bool open_input(const Context& env, const CreatorKind& kind, std::string_view argument,
+bool open_input(const Context& context, const CreatorKind& kind, std::string_view argument,
                 std::string* input_name, dos::File* input) {
   *input_name = creators::input_name(argument, kind.default_extension);
-  if (!open_or_report(*input_name, dos::OpenMode::read, input, *env.err)) return false;
-  *env.out << "Reading " << *input_name << "...\n" << std::flush;
+  if (!open_or_report(*input_name, dos::OpenMode::read, input, *context.err)) return false;
+  *context.out << "Reading " << *input_name << "...\n" << std::flush;
   return true;
 }
 

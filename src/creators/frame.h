@@ -12,14 +12,14 @@
 
 namespace creators {
 
-void write_banner(const Context& env, const CreatorKind& kind);
+void write_banner(const Context& context, const CreatorKind& kind);
 
 // Writes the usage line; returns the status to end with.
-int write_usage(const Context& env);
+int write_usage(const Context& context);
 
 // Completes the file argument to the input name, opens it for reading and says
 // "Reading NAME...". False after the open failed and was reported.
-bool open_input(const Context& env, const CreatorKind& kind, std::string_view argument,
+bool open_input(const Context& context, const CreatorKind& kind, std::string_view argument,
                 std::string* input_name, dos::File* input);
 
 }  // namespace creators

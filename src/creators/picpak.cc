@@ -37,13 +37,13 @@ bool header_accepted(HeaderVerdict verdict, const std::string& argument, std::os
 
 }  // namespace
 
-int run(std::span<const std::string> args, const Context& env) {
-  write_banner(env, kPicpak);
-  if (args.empty()) return write_usage(env);
+int run(std::span<const std::string> args, const Context& context) {
+  write_banner(context, kPicpak);
+  if (args.empty()) return write_usage(context);
 
   std::string input_name;
   dos::File input;
-  if (!open_input(env, kPicpak, args[0], &input_name, &input)) return common::kStatusFailed;
+  if (!open_input(context, kPicpak, args[0], &input_name, &input)) return common::kStatusFailed;
 
   // Messages name the user's picture, not the one-bit copy made of it.
   const std::string shown = document_name(args[0], args[0]);
@@ -51,13 +51,13 @@ int run(std::span<const std::string> args, const Context& env) {
   const std::int64_t length = input.length();
   const std::ptrdiff_t got = input.read_full(header.data(), header.size());
   if (got < 0 || length < 0) {
-    *env.err << shown << ":Can't read.\n";
+    *context.err << shown << ":Can't read.\n";
     return common::kStatusFailed;
   }
   Bitmap bitmap;
   if (!header_accepted(read_header({header.data(), static_cast<std::size_t>(got)},
                                    static_cast<std::uint64_t>(length), &bitmap),
-                       shown, *env.err)) {
+                       shown, *context.err)) {
     return common::kStatusFailed;
   }
 
@@ -79,7 +79,7 @@ int run(std::span<const std::string> args, const Context& env) {
   for (std::uint64_t p = 0; p < g.pages; ++p) {
     build_page(bitmap, g, p, read_at, block.get());
     if (reader.failed() || short_read) {
-      *env.err << shown << ":Can't read.\n";
+      *context.err << shown << ":Can't read.\n";
       return common::kStatusFailed;
     }
     // A blank page would cost a transfer and show nothing; the others keep
@@ -89,12 +89,12 @@ int run(std::span<const std::string> args, const Context& env) {
     const std::string suffix = base36(p);
     const RegionBytes region{kPicpak.regions[0].offset, *block};
     const std::string title_line = fit_title(title, kTitleLineMax - 6 - suffix.size()) + " page:" + suffix;
-    AddinOutcome outcome = assemble_addin(env, kPicpak, input_name, suffix, title_line, {&region, 1});
+    AddinOutcome outcome = assemble_addin(context, kPicpak, input_name, suffix, title_line, {&region, 1});
     if (outcome == AddinOutcome::fatal) return common::kStatusFailed;
     if (outcome == AddinOutcome::not_made) all_made = false;
   }
   if (!any_black) {
-    *env.err << shown << ":has no black pixel.\n";
+    *context.err << shown << ":has no black pixel.\n";
     return common::kStatusFailed;
   }
   return all_made ? common::kStatusDone : common::kStatusNotMade;

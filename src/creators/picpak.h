@@ -10,6 +10,6 @@
 
 namespace creators::picpak {
 
-int run(std::span<const std::string> args, const Context& env);
+int run(std::span<const std::string> args, const Context& context);
 
 }  // namespace creators::picpak

@@ -25,7 +25,7 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   dos::RunFolder scratch;
   std::string error;
   ASSERT_TRUE(scratch.create(&error)) << error;
-  const Context env{"/kit/PICPAK", kit.path() + "/", &scratch, &shell, &out, &err};
+  const Context context{"/kit/PICPAK", kit.path() + "/", &scratch, &shell, &out, &err};
 
   // 19 tile columns leave one tile row per page, so 37 tile rows make 37 pages.
   // Rows of 184 bytes, 1441 pixels rounded up to 32 bits, one black pixel in
@@ -43,7 +43,7 @@ TEST(PicpakRun, Page36HasTheSuffix10) {
   kit_test::write_file(docs / "PIC.BMP", bmp);
 
   const std::vector<std::string> args{docs / "PIC.BMP"};
-  ASSERT_EQ(run(args, env), 0) << err.str();
+  ASSERT_EQ(run(args, context), 0) << err.str();
   EXPECT_TRUE(kit_test::exists(docs / "PICz.adi"));
   EXPECT_TRUE(kit_test::exists(docs / "PIC10.adi"));
   EXPECT_FALSE(kit_test::exists(docs / "PIC11.adi"));

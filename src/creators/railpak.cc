@@ -28,23 +28,23 @@ bool read_pass(dos::File& source, std::size_t max_piece, TimetableBuilder& build
 
 }  // namespace
 
-int run(std::span<const std::string> args, const Context& env) {
-  write_banner(env, kRailpak);
-  if (args.empty()) return write_usage(env);
+int run(std::span<const std::string> args, const Context& context) {
+  write_banner(context, kRailpak);
+  if (args.empty()) return write_usage(context);
 
   std::string input_name;
   dos::File source;
-  if (!open_input(env, kRailpak, args[0], &input_name, &source)) return common::kStatusFailed;
+  if (!open_input(context, kRailpak, args[0], &input_name, &source)) return common::kStatusFailed;
 
   TimetableBuilder builder;
-  if (!read_pass(source, kFirstPassPiece, builder, &TimetableBuilder::first_pass, *env.out)) {
-    *env.err << input_name << ":Can't read.\n";
+  if (!read_pass(source, kFirstPassPiece, builder, &TimetableBuilder::first_pass, *context.out)) {
+    *context.err << input_name << ":Can't read.\n";
     return common::kStatusFailed;
   }
   source.close();
-  if (!open_or_report(input_name, dos::OpenMode::read, &source, *env.err)) return common::kStatusFailed;
-  if (!read_pass(source, kSecondPassPiece, builder, &TimetableBuilder::second_pass, *env.out)) {
-    *env.err << input_name << ":Can't read.\n";
+  if (!open_or_report(input_name, dos::OpenMode::read, &source, *context.err)) return common::kStatusFailed;
+  if (!read_pass(source, kSecondPassPiece, builder, &TimetableBuilder::second_pass, *context.out)) {
+    *context.err << input_name << ":Can't read.\n";
     return common::kStatusFailed;
   }
 
@@ -54,7 +54,7 @@ int run(std::span<const std::string> args, const Context& env) {
       {kRailpak.regions[1].offset, table.mark_names},
       {kRailpak.regions[2].offset, table.tables},
   };
-  switch (assemble_addin(env, kRailpak, input_name, "", table.title, regions)) {
+  switch (assemble_addin(context, kRailpak, input_name, "", table.title, regions)) {
     case AddinOutcome::made:
       return common::kStatusDone;
     case AddinOutcome::not_made:

@@ -13,6 +13,6 @@ namespace creators::railpak {
 inline constexpr std::size_t kFirstPassPiece = 499;
 inline constexpr std::size_t kSecondPassPiece = 509;
 
-int run(std::span<const std::string> args, const Context& env);
+int run(std::span<const std::string> args, const Context& context);
 
 }  // namespace creators::railpak
