@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# cmake -DROOT=<repository> -P cmake/check_layers.cmake: fails, naming each file
-# and line, when a file of a layer (cmake/layers.cmake) includes a header of a
-# layer above it or beside it, when a folder of src/, platform/ or tools/ stands
-# on no layer, or when docs/architecture.md's Layers table does not list the
-# layers the build checks.
+# cmake -DROOT=<repository> [-DLIBRARIES=<file>] -P cmake/check_layers.cmake:
+# fails, naming each file and line, when a file of a layer (cmake/layers.cmake)
+# includes a header of a layer above it or beside it, when a folder of src/,
+# platform/ or tools/ stands on no layer, or when docs/architecture.md's Layers
+# table does not list the layers the build checks or, given the configuration's
+# list of each folder's libraries (kit_check_layer_links), other libraries.
 include("${CMAKE_CURRENT_LIST_DIR}/layers.cmake")
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<repository> -P check_layers.cmake")
@@ -66,12 +67,21 @@ if(start EQUAL -1)
   list(APPEND faults "docs/architecture.md: no section \"## Layers\"")
 else()
   string(SUBSTRING "${text}" ${start} -1 text)
-  string(REGEX MATCHALL "\n\\| [0-9]+ \\| `[^`]+` \\|" rows "${text}")
+  string(REGEX MATCHALL "\n\\| [0-9]+ \\| `[^`]+` \\|[^|\n]*\\|" rows "${text}")
   set(listed "")
+  set(named "")
   foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^\n\\| ([0-9]+) \\| `([^`]+)/?` \\|$" "\\1 \\2" entry "${row}")
+    string(REGEX REPLACE "^\n\\| ([0-9]+) \\| `([^`]+)/?` \\|.*$" "\\1 \\2" entry "${row}")
     string(REGEX REPLACE "/$" "" entry "${entry}")
     list(APPEND listed "${entry}")
+    # The Library column: "<folder>: <library>...", as the configuration writes it.
+    string(REGEX REPLACE "^[0-9]+ " "" folder "${entry}")
+    string(REGEX REPLACE "^.*\\|([^|]*)\\|$" "\\1" column "${row}")
+    string(REGEX MATCHALL "`[^`]+`" libraries "${column}")
+    string(REPLACE "`" "" libraries "${libraries}")
+    list(SORT libraries)
+    list(JOIN libraries " " libraries)
+    list(APPEND named "${folder}: ${libraries}")
   endforeach()
   set(built "")
   set(number 0)
@@ -106,6 +116,22 @@ else()
     endif()
     math(EXPR row "${row} + 1")
   endwhile()
+endif()
+
+# Each folder's libraries, as the configuration found them.
+if(LIBRARIES)
+  file(STRINGS "${LIBRARIES}" made)
+  foreach(line IN LISTS named)
+    string(REGEX REPLACE ":.*" "" folder "${line}")
+    foreach(built_line IN LISTS made)
+      string(REGEX REPLACE ":.*" "" built_folder "${built_line}")
+      string(STRIP "${built_line}" built_line)
+      string(STRIP "${line}" line)
+      if(built_folder STREQUAL folder AND NOT built_line STREQUAL line)
+        list(APPEND faults "docs/architecture.md: the Layers table gives ${line}, where the build has ${built_line}")
+      endif()
+    endforeach()
+  endforeach()
 endif()
 
 if(faults)

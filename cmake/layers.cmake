@@ -91,13 +91,16 @@ function(kit_layer_linked target out_var)
   set(${out_var} ${linked} PARENT_SCOPE)
 endfunction()
 
-# kit_check_layer_links([ROOT <dir>]): fails the configuration, naming each
-# fault, when a target of a layer links a library of a layer above it or beside
-# it, or one of its sources includes a header of another folder whose library
-# it does not link. Test code (targets with the property KIT_TEST_CODE) may
-# also link and include what lies outside the layers.
+# kit_check_layer_links([ROOT <dir>] [LIBRARIES_FILE <file>]): fails the
+# configuration, naming each fault, when a target of a layer links a library of
+# a layer above it or beside it, or one of its sources includes a header of
+# another folder whose library it does not link. Test code (targets with the
+# property KIT_TEST_CODE) may also link and include what lies outside the
+# layers. LIBRARIES_FILE receives each folder's libraries, test libraries
+# (*_testing, *_fixtures) aside, a line "<folder>: <library>...", for the test
+# that holds docs/architecture.md's table to them.
 function(kit_check_layer_links)
-  cmake_parse_arguments(C "" "ROOT" "" ${ARGN})
+  cmake_parse_arguments(C "" "ROOT;LIBRARIES_FILE" "" ${ARGN})
   if(NOT C_ROOT)
     set(C_ROOT "${CMAKE_SOURCE_DIR}")
   endif()
@@ -113,6 +116,10 @@ function(kit_check_layer_links)
     kit_layer_of("${folder}" layer layer_folder)
     if(layer EQUAL 0)
       continue()
+    endif()
+    if(type STREQUAL "STATIC_LIBRARY" AND NOT target MATCHES "_(testing|fixtures)$")
+      string(MAKE_C_IDENTIFIER "${layer_folder}" id)
+      list(APPEND libraries_${id} ${target})
     endif()
     get_target_property(test ${target} KIT_TEST_CODE)
     get_target_property(direct ${target} LINK_LIBRARIES)
@@ -163,6 +170,19 @@ function(kit_check_layer_links)
       endforeach()
     endforeach()
   endforeach()
+  if(C_LIBRARIES_FILE)
+    set(lines "")
+    foreach(layer IN LISTS KIT_LAYERS)
+      string(REPLACE " " ";" folders "${layer}")
+      foreach(folder IN LISTS folders)
+        string(MAKE_C_IDENTIFIER "${folder}" id)
+        list(SORT libraries_${id})
+        list(JOIN libraries_${id} " " names)
+        string(APPEND lines "${folder}: ${names}\n")
+      endforeach()
+    endforeach()
+    file(WRITE "${C_LIBRARIES_FILE}" "${lines}")
+  endif()
   if(faults)
     list(REMOVE_DUPLICATES faults)
     foreach(fault IN LISTS faults)
