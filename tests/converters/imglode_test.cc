@@ -2,7 +2,10 @@
 // IMGLODE on pictures the test makes with each format's encoder, then MONOCUT
 // on what it leaves, as the recipes for today's picture formats run them.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,21 +32,74 @@ Converted imglode(const dos::ScratchDirectory& dir, const std::string& name, con
   return c;
 }
 
-TEST(Imglode, GoldenBitmaps) {
+// Where pixel (x, y) of the picture seen upright lies in the stored one of
+// width w and height h, for each of EXIF's orientations 1 to 8.
+std::pair<std::uint32_t, std::uint32_t> stored_at(int orientation, std::uint32_t x, std::uint32_t y,
+                                                  std::uint32_t w, std::uint32_t h) {
+  switch (orientation) {
+    case 2:
+      return {w - 1 - x, y};  // mirrored
+    case 3:
+      return {w - 1 - x, h - 1 - y};  // upside down
+    case 4:
+      return {x, h - 1 - y};  // mirrored upside down
+    case 5:
+      return {y, x};  // mirrored, a quarter turn
+    case 6:
+      return {y, h - 1 - x};  // a quarter turn clockwise to be seen
+    case 7:
+      return {w - 1 - y, h - 1 - x};  // mirrored, a quarter turn the other way
+    case 8:
+      return {w - 1 - y, x};  // a quarter turn anticlockwise to be seen
+    default:
+      return {x, y};
+  }
+}
+
+// The picture as it is seen once its orientation is followed.
+fx::Rgba upright(const fx::Rgba& in, int orientation) {
+  const bool across = orientation >= 5;
+  fx::Rgba out{across ? in.height : in.width, across ? in.width : in.height, {}};
+  for (std::uint32_t y = 0; y < out.height; ++y) {
+    for (std::uint32_t x = 0; x < out.width; ++x) {
+      const auto [sx, sy] = stored_at(orientation, x, y, in.width, in.height);
+      const auto pixel = in.pixels.begin() + 4 * (sy * in.width + sx);
+      out.pixels.insert(out.pixels.end(), pixel, pixel + 4);
+    }
+  }
+  return out;
+}
+
+// The largest difference, in levels, between two pixel buffers; 256 when
+// their sizes differ.
+int largest_difference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  if (a.size() != b.size()) return 256;
+  int largest = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(int{a[i]} - int{b[i]}));
+  return largest;
+}
+
+// Each bitmap holds the picture's pixels as they are seen, upright, the clear
+// ones laid on white: to the level, but for libwebp's own rounding where it
+// lays a clear picture on white.
+TEST(Imglode, BitmapsHoldThePictureUpright) {
+  const fx::Rgba plain = fx::pattern(5, 3), clear = fx::pattern(5, 3, true);
   const struct {
     const char* name;
+    const fx::Rgba& picture;
     std::string file;
+    int orientation;
     std::int32_t width, height;
     int bits;
-    const char* checksum;
+    int off_by = 0;  // levels a sample may differ by
   } cases[] = {
-      {"PHOTO.PNG", fx::make_png(fx::pattern(5, 3, true), {6, 8}), 5, 3, 24, "648e9d7be78cbcbd"},
-      {"GREY.PNG", fx::make_png(fx::pattern(5, 3), {0, 8}), 5, 3, 8, "6d1e6879b44e50f6"},
-      {"TURNED.PNG", fx::make_png(fx::pattern(5, 3), {2, 8, false, 6}), 3, 5, 24, "417bf391f18e8a55"},
-      {"SCAN.TIF", fx::make_tiff(fx::pattern(5, 3), {false, false, 8, 5}), 3, 5, 24, "0e37d6a948e80185"},
-      {"GREYSCAN.TIFF", fx::make_tiff(fx::pattern(5, 3, true), {true, true}), 5, 3, 8, "f111d04677cc8cfd"},
-      {"CLEAR.WEBP", fx::make_webp(fx::pattern(5, 3, true), {true, true}), 5, 3, 24, "7500656a53d5bcfd"},
-      {"UPSIDE.WEBP", fx::make_webp(fx::pattern(5, 3), {true, false, 3}), 5, 3, 24, "4ffb6db6f311548d"},
+      {"PHOTO.PNG", clear, fx::make_png(clear, {6, 8}), 1, 5, 3, 24},
+      {"GREY.PNG", plain, fx::make_png(plain, {0, 8}), 1, 5, 3, 8},
+      {"TURNED.PNG", plain, fx::make_png(plain, {2, 8, false, 6}), 6, 3, 5, 24},
+      {"SCAN.TIF", plain, fx::make_tiff(plain, {false, false, 8, 5}), 8, 3, 5, 24},
+      {"GREYSCAN.TIFF", clear, fx::make_tiff(clear, {true, true}), 1, 5, 3, 8},
+      {"CLEAR.WEBP", clear, fx::make_webp(clear, {true, true}), 1, 5, 3, 24, 1},
+      {"UPSIDE.WEBP", plain, fx::make_webp(plain, {true, false, 3}), 3, 5, 3, 24},
   };
   for (const auto& c : cases) {
     dos::ScratchDirectory dir;
@@ -55,7 +111,10 @@ TEST(Imglode, GoldenBitmaps) {
     EXPECT_EQ(info.width, c.width) << c.name;
     EXPECT_EQ(info.height, c.height) << c.name;
     EXPECT_EQ(info.bits, c.bits) << c.name;
-    EXPECT_EQ(checksum(out.bmp), c.checksum) << c.name;
+    EXPECT_LE(largest_difference(bmp_pixels(out.bmp, info),
+                                 fx::expected_pixels(upright(c.picture, c.orientation), c.bits == 8)),
+              c.off_by)
+        << c.name;
   }
 }
 

@@ -21,6 +21,30 @@ bool parse_bmp_info(const std::string& file, BmpInfo* info) {
   return true;
 }
 
+std::vector<std::uint8_t> bmp_pixels(const std::string& file, const BmpInfo& info) {
+  if ((info.bits != 8 && info.bits != 24) || info.width <= 0 || info.height <= 0) return {};
+  const std::size_t width = static_cast<std::size_t>(info.width),
+                    height = static_cast<std::size_t>(info.height);
+  const std::size_t row = (width * info.bits / 8 + 3) / 4 * 4;
+  const std::size_t table = 14 + u32(file, 14);
+  if (file.size() < info.offset + row * height) return {};
+  std::vector<std::uint8_t> pixels;
+  for (std::size_t y = 0; y < height; ++y) {
+    const std::size_t start = info.offset + (height - 1 - y) * row;  // bottom row first
+    for (std::size_t x = 0; x < width; ++x) {
+      if (info.bits == 24) {
+        for (std::size_t i = 0; i < 3; ++i)
+          pixels.push_back(static_cast<std::uint8_t>(file[start + 3 * x + i]));
+        continue;
+      }
+      const std::size_t entry = table + 4 * static_cast<unsigned char>(file[start + x]);
+      if (entry + 4 > info.offset) return {};
+      pixels.push_back(static_cast<std::uint8_t>(file[entry + 1]));
+    }
+  }
+  return pixels;
+}
+
 bool picpak_accepts(const std::string& file, std::string* why) {
   BmpInfo info;
   if (!parse_bmp_info(file, &info)) return *why = "not a BMP", false;
