@@ -299,9 +299,9 @@ constexpr std::size_t kManyAddins = 20;
 void tell_many_addins(Run* run, const PathPieces& p, const std::vector<MadeAddin>& made) {
   std::int64_t bytes = 0;
   for (const MadeAddin& addin : made) bytes += addin.file.version.size;
-  *run->err << spelt_parts(run, p.dir + p.last).second << ": " << made.size() << " add-ins, " << bytes << " bytes; about "
-            << common::line_minutes_and_seconds(bytes) << " on the line at " << common::kLineBitsPerSecond
-            << " bit/s\n";
+  *run->err << spelt_parts(run, p.dir + p.last).second << ": " << made.size() << " add-ins, " << bytes
+            << " bytes; about " << common::line_minutes_and_seconds(bytes) << " on the line at "
+            << common::kLineBitsPerSecond << " bit/s\n";
 }
 
 // The characters of the document that Shift-JIS lacks, counted for it and
@@ -359,76 +359,124 @@ bool run_steps(Run* run, const PathPieces& p, const RecipePlan& plan,
                                                    : steps.subspan(plan.turn_after));
 }
 
-void handle_file(Run* run, const PathPieces& p) {
-  // A level of the descent works in the folder its parent holds for it.
-  if (run->setup.walk.empty()) {
-    if (!hold_folder(run, spelt_parts(run, p.dir + p.last).first)) return;
-  }
+// Says that the document is read ("read" and its path, with its number when
+// the documents are counted), and counts it.
+void announce(Run* run, const PathPieces& p) {
   *run->err << "\nread " << p.dir << p.base << p.extension;
   if (run->setup.count_documents) {
     *run->err << " (" << ++run->documents_read << " of " << run->documents << ")";
   }
   *run->err << "\n";
   ++run->tally.read;
-  const bool uploads = run->setup.variant == Variant::folma_tx;
-  const RecipeEntry& by_extension = pick_recipe(p.extension);
-  // The document as its lookups reach it: the argument as spelt, so that
-  // names differing only in case are told apart.
-  const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
-  const auto [spelt_dir, spelt_last] = spelt_parts(run, p.dir + p.last);
+}
+
+// The recipe that converts the document, whose content it sets; null after the
+// line that says why not, for a name that stands for more than one file, a
+// content that cannot be told, or a document that is skipped.
+const RecipeEntry* choose_recipe(Run* run, const PathPieces& p, const std::string& spelt,
+                                 const std::string& spelt_dir, const std::string& spelt_last,
+                                 Content* content) {
   const std::vector<std::string> alike = ambiguous_names(run, spelt_dir, spelt_last);
   if (!alike.empty()) {
     *run->err << "failed: " << spelt_last << ": names ";
     for (std::size_t i = 0; i < alike.size(); ++i) *run->err << (i ? " and " : "") << alike[i];
     *run->err << ", which differ only in case; give it as it is spelt\n";
     ++run->tally.failed;
-    return;
+    return nullptr;
   }
-  Content content;
   std::string error;
-  if (!identify(run, spelt, by_extension, &content, &error)) return fail(run, p, error);
-  const Dispatch choice = dispatch(p.extension, content);
+  if (!identify(run, spelt, pick_recipe(p.extension), content, &error)) {
+    fail(run, p, error);
+    return nullptr;
+  }
+  const Dispatch choice = dispatch(p.extension, *content);
   if (choice.recipe == nullptr) {
     *run->err << "skipped: " << spelt_last << ": " << choice.reason << "\n";
     ++run->tally.skipped[choice.kind];
-    return;
   }
+  return choice.recipe;
+}
+
+// The recipe's plan for the document, its temporary files named through
+// *names; false after the line that says which name cannot be put into a line.
+bool plan_recipe(Run* run, const PathPieces& p, const RecipeEntry& recipe, const Content& content,
+                 const std::string& spelt_dir, const std::string& spelt_last, TemporaryNames* names,
+                 RecipePlan* plan) {
   PathPieces named = p;
   named.short_name = distinct_short_name(spelt_last, folder_documents(run, spelt_dir));
-  TemporaryNames names(run->host);
-  RecipePlan plan;
-  if (!recipe_commands(*choice.recipe, named, content, &names, &plan, &error)) {
+  std::string error;
+  if (!recipe_commands(recipe, named, content, names, plan, &error)) {
     // The line names the user's file, not the name of a copy the recipe
     // would have made of it (SAY "H.TXT for say "hi".txt).
     *run->err << "failed: " << spelt_last << ": " << error.substr(0, error.find(": ")) << "\n";
     ++run->tally.failed;
-    return;
+    return false;
   }
+  return true;
+}
+
+// Runs the plan's lines and sets *made to the add-ins they made; false after
+// the failure is told and what they made is deleted.
+bool run_recipe(Run* run, const PathPieces& p, const RecipePlan& plan,
+                const std::vector<std::string>& temporaries, const std::string& spelt_dir,
+                const std::string& spelt_last, std::vector<MadeAddin>* made) {
+  std::string made_list, error;
+  if (!run->host->made_list(&made_list, &error)) {
+    fail(run, p, error);
+    return false;
+  }
+  // Recorded before any is made: what a kill leaves of them, a later run removes.
+  run->host->journal_temporaries(temporaries);
+  const std::string replaced_file = run->host->replaced_file();
+  const bool ran = run_steps(run, p, plan, temporaries, made_list, replaced_file);
+  if (ran) tell_replaced(run, spelt_last, run->host->take_replaced(replaced_file));
+  run->host->journal_gone();
+  *made = run->host->take_made(made_list, spelt_dir);
+  // A document that failed gives no add-ins: those made before the failure
+  // (the first blocks of a text when the disk filled) go.
+  if (!ran) delete_made(run, p, *made);
+  return ran;
+}
+
+// Counts the add-ins a recipe made, says when they are many, fails a recipe
+// that made none, and for FOLMA&TX sends them and deletes those that arrived.
+void deliver(Run* run, const PathPieces& p, const std::string& spelt, const std::string& spelt_dir,
+             const std::vector<MadeAddin>& made) {
+  run->tally.made += static_cast<long>(made.size());
+  if (made.size() > kManyAddins) tell_many_addins(run, p, made);
+  if (made.empty()) return fail(run, p, "no add-in was made");
+  if (run->setup.variant != Variant::folma_tx) return;
+  std::vector<std::string> made_names;
+  for (const MadeAddin& addin : made) made_names.push_back(addin.name);
+  if (upload(run, p, made_names, run->host->sent_document(spelt))) {
+    delete_made(run, p, new_to_the_folder(run, spelt_dir, made));
+  }
+}
+
+void handle_file(Run* run, const PathPieces& p) {
+  // A level of the descent works in the folder its parent holds for it.
+  if (run->setup.walk.empty()) {
+    if (!hold_folder(run, spelt_parts(run, p.dir + p.last).first)) return;
+  }
+  announce(run, p);
+  // The document as its lookups reach it: the argument as spelt, so that
+  // names differing only in case are told apart.
+  const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
+  const auto [spelt_dir, spelt_last] = spelt_parts(run, p.dir + p.last);
+  Content content;
+  const RecipeEntry* recipe = choose_recipe(run, p, spelt, spelt_dir, spelt_last, &content);
+  if (recipe == nullptr) return;
+  TemporaryNames names(run->host);
+  RecipePlan plan;
+  if (!plan_recipe(run, p, *recipe, content, spelt_dir, spelt_last, &names, &plan)) return;
   // Each was free when chosen: whatever lies there on a signal, the recipe made.
   std::vector<dos::RemoveOnSignal> on_signal;
   for (const std::string& name : names.temporaries()) {
     on_signal.emplace_back(dos::creation_path(name), dos::RemoveOnSignal::Kind::file);
   }
-  std::string made_list;
-  if (!run->host->made_list(&made_list, &error)) return fail(run, p, error);
-  // Recorded before any is made: what a kill leaves of them, a later run removes.
-  run->host->journal_temporaries(names.temporaries());
-  const std::string replaced_file = run->host->replaced_file();
-  const bool ran = run_steps(run, p, plan, names.temporaries(), made_list, replaced_file);
-  if (ran) tell_replaced(run, spelt_last, run->host->take_replaced(replaced_file));
-  run->host->journal_gone();
-  const std::vector<MadeAddin> made = run->host->take_made(made_list, spelt_dir);
-  // A document that failed gives no add-ins: those made before the failure
-  // (the first blocks of a text when the disk filled) go.
-  if (!ran) return delete_made(run, p, made);
-  run->tally.made += static_cast<long>(made.size());
-  if (made.size() > kManyAddins) tell_many_addins(run, p, made);
-  if (made.empty()) return fail(run, p, "no add-in was made");
-  std::vector<std::string> made_names;
-  for (const MadeAddin& addin : made) made_names.push_back(addin.name);
-  if (uploads && upload(run, p, made_names, run->host->sent_document(spelt))) {
-    delete_made(run, p, new_to_the_folder(run, spelt_dir, made));
-  }
+  std::vector<MadeAddin> made;
+  if (!run_recipe(run, p, plan, names.temporaries(), spelt_dir, spelt_last, &made)) return;
+  deliver(run, p, spelt, spelt_dir, made);
 }
 
 // Inside a descent every argument is the walked directory, a separator and a
