@@ -2,6 +2,7 @@
 #include "src/link/upload.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -61,6 +62,45 @@ class BlockReader {
   dos::File& file_;
   std::vector<std::uint8_t> buffer_ = std::vector<std::uint8_t>(128 * kFileBlock);
   std::size_t begin_ = 0, end_ = 0;
+};
+
+// The blocks from one lap to the next (or to the end of the file), read and
+// coded: at most the twelve before the first lap.
+struct LapBlocks {
+  static constexpr std::size_t kMost = 12;
+  std::array<std::array<std::uint8_t, 2 * kFileBlock>, kMost> coded;
+  std::array<std::size_t, kMost> coded_size;
+  std::array<std::int32_t, kMost> byte_count;  // the file's bytes read, with each block
+  std::size_t count = 0;
+  bool lap_due = false;       // a lap follows the last block
+  bool final_at_end = false;  // the last block is the final one: its coding is short
+  std::int32_t bytes_read = 0;
+  int following = 0;  // following blocks so far, for the lap rule
+
+  // Reads and codes the blocks up to the next lap, the final block or the end
+  // of the file; false on a read error (errno says which), the blocks before
+  // it kept.
+  bool read(BlockReader& reader) {
+    count = 0;
+    lap_due = false;
+    final_at_end = false;
+    std::uint8_t block[kFileBlock];
+    while (!lap_due && !final_at_end) {
+      const std::ptrdiff_t got = reader.read(block, sizeof block);
+      if (got < 0) return false;
+      if (got == 0) break;
+      bytes_read += static_cast<std::int32_t>(got);
+      byte_count[count] = bytes_read;
+      coded_size[count] = code_data_bytes({block, static_cast<std::size_t>(got)}, coded[count].data());
+      if (coded_size[count] < kFileBlock) {
+        final_at_end = true;
+      } else {
+        lap_due = codes::lap_follows(++following);
+      }
+      ++count;
+    }
+    return true;
+  }
 };
 
 std::string seconds_text(int milliseconds) {
@@ -265,33 +305,34 @@ std::string speed_field(std::int32_t speed) {
 BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
                           const std::function<void(std::int32_t byte_count)>& progress,
                           std::string* read_error) {
-  std::uint8_t block[kFileBlock];
-  std::uint8_t coded[2 * kFileBlock];
-  std::int32_t byte_count = 0;
-  int following = 0;
   BlockReader reader(file);
+  LapBlocks blocks;
+  bool lap_sent = false;  // a lap went out and its ACK is still to come
   for (;;) {
-    const std::ptrdiff_t got = reader.read(block, sizeof block);
-    if (got < 0) {
+    // The next blocks are read and coded while the organiser takes the lap
+    // before them; they go out only once it has answered.
+    const bool read = blocks.read(reader);
+    const int saved_errno = errno;
+    if (lap_sent && !link.wait_ack()) return BlocksOutcome::lap_unacknowledged;
+    for (std::size_t i = 0; i < blocks.count; ++i) {
+      const bool last_is_final = blocks.final_at_end && i + 1 == blocks.count;
+      link.send_data(last_is_final ? codes::kFinalBlock : codes::kFollowingBlock,
+                     {blocks.coded[i].data(), blocks.coded_size[i]});
+    }
+    lap_sent = blocks.lap_due;
+    if (lap_sent) link.send_com(codes::kLap);
+    // The blocks' progress lines come once their lap has been written:
+    // printed before it, they would hold up its bytes while the organiser
+    // waits for them.
+    for (std::size_t i = 0; i < blocks.count; ++i) progress(blocks.byte_count[i]);
+    if (!read) {
       // A read error is not the end of the file: going on would hand the
       // organiser a cut file as if it were whole.
-      *read_error = std::string(file_name) + ": " + std::strerror(errno);
+      *read_error = std::string(file_name) + ": " + std::strerror(saved_errno);
       return BlocksOutcome::read_failed;
     }
-    if (got == 0) break;
-    byte_count += static_cast<std::int32_t>(got);
-    progress(byte_count);
-    const std::size_t m = code_data_bytes({block, static_cast<std::size_t>(got)}, coded);
-    if (m < kFileBlock) {
-      link.send_data(codes::kFinalBlock, {coded, m});
-      break;
-    }
-    link.send_data(codes::kFollowingBlock, {coded, m});
-    if (codes::lap_follows(++following) && !send_com_acknowledged(link, codes::kLap)) {
-      return BlocksOutcome::lap_unacknowledged;
-    }
+    if (!lap_sent) return BlocksOutcome::sent;
   }
-  return BlocksOutcome::sent;
 }
 
 DeviceOpener host_device_opener(WakeUp wake_up) {

@@ -77,9 +77,11 @@ enum class BlocksOutcome { sent, lap_unacknowledged, read_failed };
 
 // Sends the file as DATA packets of coded 512-byte blocks, with a lap "0202"
 // (and its acknowledgement) where the lap rule puts one (codes::lap_follows).
-// progress gets the byte count after each read. A block whose coding is
-// shorter than 512 bytes is the final one. On read_failed, *read_error holds the
-// report for the file.
+// progress gets the byte count after each block read, once the lap that
+// carries the block has been handed to the link; the blocks after a lap are
+// read and coded while the organiser answers it, and go out only once it has.
+// A block whose coding is shorter than 512 bytes is the final one. On
+// read_failed, *read_error holds the report for the file.
 BlocksOutcome send_blocks(PacketLink& link, dos::File& file, std::string_view file_name,
                           const std::function<void(std::int32_t byte_count)>& progress,
                           std::string* read_error);

@@ -104,6 +104,29 @@ TEST_F(UploadTest, ASmallFileGoesOutExactlyAsTheConversationSays) {
   EXPECT_EQ(console_.errors, kWaiting);
 }
 
+// The blocks after a lap are read and coded while the organiser answers it,
+// but go out only once it has; their progress lines only once they have.
+TEST_F(UploadTest, TheBlocksAfterALapWaitForItsAcknowledgement) {
+  const std::vector<std::uint8_t> block(512, 'x');
+  std::vector<std::uint8_t> file;
+  for (int b = 0; b < 13; ++b) append(&file, block);
+  std::vector<std::uint8_t> organiser = organiser_hand_shake();
+  append(&organiser, ack_packet(4));  // 0010
+  append(&organiser, ack_packet(5));  // 0200; then the line hangs up, the lap unanswered
+  EXPECT_FALSE(run(organiser, file_with(file)));
+
+  std::vector<std::uint8_t> lap;
+  for (std::uint8_t n = 6; n < 18; ++n) append(&lap, data_packet(n, "101001", block));
+  append(&lap, com_packet(18, "0202"));
+  ASSERT_GE(log_.written.size(), lap.size());
+  EXPECT_TRUE(
+      std::equal(lap.begin(), lap.end(), log_.written.end() - static_cast<std::ptrdiff_t>(lap.size())));
+  std::string progress;
+  for (int b = 1; b <= 12; ++b) progress += "\rSent: " + std::to_string(512 * b) + " ";
+  EXPECT_EQ(console_.output, "Ready to Send\n" + progress);
+  EXPECT_EQ(console_.errors, kWaiting + "tarvo: the line was hung up (cable unplugged?)\n");
+}
+
 TEST_F(UploadTest, TheEightNineElevenRecord) {
   ASSERT_EQ(k8911Record.size(), 40u);
   EXPECT_EQ(k8911Record[0], 0xA1);
