@@ -3,7 +3,10 @@
 """Benchmarks of the link: TELSOD uploading to orgsim over a pseudo-terminal.
 
   (a) a 1 MiB random file, unpaced, against cat copying the same wire bytes
-      over a pseudo-terminal;
+      over a pseudo-terminal; and the lap exchange alone (the same bytes in
+      as many round trips as the upload has laps, by two ends that do nothing
+      else) against cat, the least any uploader and organiser holding to the
+      laps could take;
   (b) the same upload with orgsim pacing at 38400 bit/s, against the wire time
       of those bytes at 3840 bytes/s;
   (c) TELSOD's CPU time while it waits 10 s for the organiser's call;
@@ -13,7 +16,7 @@
       one packet on the line.
 
 (a) runs its two sides interleaved (bench/interleave.py) and gives the median
-and spread of the pairs.
+and spread of the pairs; so does the lap exchange against cat.
 
 Usage: bench/link_upload.py [BUILD_DIR] [--paced-kib=N] [--only=abcd]
                             [--uploader=PATH] [--seeds=N] [--pairs=N]
@@ -95,6 +98,38 @@ def data_phase(out):
     return int(m.group(1)), float(m.group(2))
 
 
+def lap_exchange_over_pty(laps, lap_bytes):
+    """Time for laps round trips through a pseudo-terminal: lap_bytes written,
+    then three bytes back that the writer waits for (an ACK), by two ends that
+    do nothing else: no coding, no checks, no progress line."""
+    master, slave = pty.openpty()
+    tty.setraw(slave)
+    pid = os.fork()
+    if pid == 0:  # the organiser's end
+        try:
+            for _ in range(laps):
+                got = 0
+                while got < lap_bytes:
+                    got += len(os.read(master, 65536))
+                os.write(master, b"\x0600")
+        finally:
+            os._exit(0)
+    lap = bytes(lap_bytes)
+    start = time.monotonic()
+    for _ in range(laps):
+        view = memoryview(lap)
+        while view:
+            view = view[os.write(slave, view):]
+        got = 0
+        while got < 3:
+            got += len(os.read(slave, 3 - got))
+    elapsed = time.monotonic() - start
+    os.waitpid(pid, 0)
+    os.close(slave)
+    os.close(master)
+    return elapsed
+
+
 def cat_over_pty(path):
     """Time for cat to copy the file through a pseudo-terminal to a reader."""
     master, slave = pty.openpty()
@@ -122,7 +157,9 @@ with open(big, "wb") as f:
 # (a)
 if "a" in only:
     wire = os.path.join(work, "wire.bin")
-    upload(big, "--record=" + wire)  # the wire bytes, for cat
+    _, _, recorded, _, _ = upload(big, "--record=" + wire)  # the wire bytes, for cat
+    data_bytes = data_phase(recorded)[0]
+    laps = int(re.search(r" (\d+) laps", recorded).group(1))
     walls = []
 
     def data_seconds():
@@ -138,6 +175,13 @@ if "a" in only:
     rows.append(("(a) the same, whole TELSOD run (0.5 s wake-up, hand-shake) vs cat",
                  "%.3f s vs %.3f s" % (sorted(walls)[len(walls) // 2], r.b.median),
                  "%.1f" % (sorted(walls)[len(walls) // 2] / r.b.median)))
+    f = interleave.pairs(lambda: lap_exchange_over_pty(laps, data_bytes // laps), lambda: cat_over_pty(wire),
+                         pairs=pair_count, warmup=1)
+    rows.append(("(a) the lap exchange alone: the %d bytes of the data phase in %d round trips of %d bytes "
+                 "and a 3-byte answer, ends that do nothing else, vs cat, median (spread) of %d interleaved "
+                 "pairs" % (data_bytes, laps, data_bytes // laps, f.pairs),
+                 "%s vs %s" % (interleave.describe(f.a, unit=" s"), interleave.describe(f.b, unit=" s")),
+                 interleave.describe(f.ratio, 2)))
 
 # (b)
 if "b" in only:
