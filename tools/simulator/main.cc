@@ -255,7 +255,7 @@ std::unique_ptr<orgsim::Line> open_line(std::string* port) {
     std::fprintf(stderr, "orgsim: %s\n", error.c_str());
     return nullptr;
   }
-  return orgsim::serial_line(std::move(serial));
+  return orgsim::serial_line(std::move(serial), uplink::standard_console());
 }
 
 }  // namespace
@@ -270,7 +270,8 @@ int main(int argc, char** argv) {
 
   int status = 0;
   for (int n = 1; options.uploads == 0 || n <= options.uploads; ++n) {
-    const orgsim::ConversationEnd end = orgsim::serve_upload(*line, options.settings, n);
+    const orgsim::ConversationEnd end =
+        orgsim::serve_upload(*line, options.settings, n, uplink::standard_console());
     if (end == orgsim::ConversationEnd::failed || end == orgsim::ConversationEnd::timed_out) status = 1;
     if (end == orgsim::ConversationEnd::hung_up || end == orgsim::ConversationEnd::timed_out) break;
   }

@@ -44,8 +44,9 @@ struct Stop {
 
 class Conversation {
  public:
-  Conversation(Line& line, const Settings& settings, int number)
-      : cable_(line, settings.faults.cable, number),
+  Conversation(Line& line, const Settings& settings, int number, uplink::Console& console)
+      : console_(console),
+        cable_(line, settings.faults.cable, number),
         line_(cable_),
         settings_(settings),
         faults_(settings.faults),
@@ -73,10 +74,10 @@ class Conversation {
 
  private:
   void say(const std::string& text) {
-    uplink::standard_console().out(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
+    console_.out(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
   }
   void say_error(const std::string& text) {
-    uplink::standard_console().err(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
+    console_.err(uplink::format("orgsim: upload %d: %s\n", number_, text.c_str()));
   }
   [[noreturn]] void fault(const std::string& what) {
     if (faults_.cable.any()) {
@@ -485,6 +486,7 @@ class Conversation {
     return "a packet";
   }
 
+  uplink::Console& console_;  // where its account goes
   CableLine cable_;
   Line& line_;  // the line as the organiser sees it: through the cable
   const Settings& settings_;
@@ -502,8 +504,8 @@ class Conversation {
 
 }  // namespace
 
-ConversationEnd serve_upload(Line& line, const Settings& settings, int number) {
-  return Conversation(line, settings, number).run();
+ConversationEnd serve_upload(Line& line, const Settings& settings, int number, uplink::Console& console) {
+  return Conversation(line, settings, number, console).run();
 }
 
 }  // namespace orgsim

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/simulator/cable.h"
+#include "src/link/console.h"
 #include "src/link/function_codes.h"
 #include "tools/simulator/wire.h"
 
@@ -60,7 +61,8 @@ enum class ConversationEnd {
   timed_out,  // the uploader stayed silent longer than the timeout
 };
 
-// Plays one upload on the line; prints what happens ("orgsim: ..." lines).
-ConversationEnd serve_upload(Line& line, const Settings& settings, int number);
+// Plays one upload on the line; tells what happens ("orgsim: ..." lines) on
+// the console.
+ConversationEnd serve_upload(Line& line, const Settings& settings, int number, uplink::Console& console);
 
 }  // namespace orgsim

@@ -13,6 +13,7 @@
 #include "src/dos/scratch_directory.h"
 #include "src/link/console.h"
 #include "src/link/data_coding.h"
+#include "src/link/fake_driver.h"
 #include "src/link/packet_bytes.h"
 #include "src/link/upload.h"
 #include "tests/support/test_files.h"
@@ -199,12 +200,9 @@ Served serve(const std::vector<std::uint8_t>& bytes, bool stays, const Settings&
              const std::string& lets_go_after = "") {
   ScriptedLine line(bytes, stays);
   line.lets_go_after = lets_go_after;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const ConversationEnd end = serve_upload(line, settings, 1);
-  std::string out = testing::internal::GetCapturedStdout();
-  return {end, out, testing::internal::GetCapturedStderr(),
-          std::string(line.written.begin(), line.written.end())};
+  uplink::testing::RecordingConsole console;
+  const ConversationEnd end = serve_upload(line, settings, 1, console);
+  return {end, console.output, console.errors, std::string(line.written.begin(), line.written.end())};
 }
 
 // A directory of the test's own, in a folder removed when the test program ends.

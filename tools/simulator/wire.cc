@@ -37,7 +37,7 @@ class PseudoTerminalLine : public Line {
 
 class SerialLine : public Line {
  public:
-  explicit SerialLine(dos::SerialPort port) : port_(std::move(port)) {}
+  SerialLine(dos::SerialPort port, uplink::Console& console) : port_(std::move(port)), console_(console) {}
   bool wait_readable(int timeout_ms) override { return port_.wait_readable(timeout_ms); }
   std::ptrdiff_t read_some(void* buffer, std::size_t n) override { return port_.read_some(buffer, n); }
   bool write_all(const void* bytes, std::size_t n) override {
@@ -60,12 +60,13 @@ class SerialLine : public Line {
   void set_speed(std::uint32_t bits_per_second) override {
     std::string error;
     if (!port_.set_speed(bits_per_second, &error)) {
-      uplink::standard_console().err("orgsim: " + error + "\n");
+      console_.err("orgsim: " + error + "\n");
     }
   }
 
  private:
   dos::SerialPort port_;
+  uplink::Console& console_;
 };
 
 }  // namespace
@@ -74,8 +75,8 @@ std::unique_ptr<Line> pseudo_terminal_line(dos::PseudoTerminal terminal) {
   return std::make_unique<PseudoTerminalLine>(std::move(terminal));
 }
 
-std::unique_ptr<Line> serial_line(dos::SerialPort port) {
-  return std::make_unique<SerialLine>(std::move(port));
+std::unique_ptr<Line> serial_line(dos::SerialPort port, uplink::Console& console) {
+  return std::make_unique<SerialLine>(std::move(port), console);
 }
 
 void Pacer::wait_for(std::int64_t* free_at, std::size_t n) {

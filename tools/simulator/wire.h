@@ -11,6 +11,7 @@
 
 #include "src/dos/pseudo_terminal.h"
 #include "src/dos/serial_port.h"
+#include "src/link/console.h"
 #include "src/link/packet_format.h"
 
 namespace orgsim {
@@ -37,7 +38,9 @@ class Line {
 };
 
 std::unique_ptr<Line> pseudo_terminal_line(dos::PseudoTerminal terminal);
-std::unique_ptr<Line> serial_line(dos::SerialPort port);
+// A serial port's line, which tells on the console when it cannot take the
+// uploader's speed.
+std::unique_ptr<Line> serial_line(dos::SerialPort port, uplink::Console& console);
 
 // Holds bytes back to the rate of a serial line at the current speed (10 bits
 // a byte), each direction on its own; or lets them through at once.
