@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What FOLMA's and FOLMA&TX's help and manual pages say is what the recipe
-// table takes and the exit statuses the batch builder gives. The help's list
-// of extensions is made from the table; the manual pages and the sentences of
-// statuses are written by hand, and these catch one left behind when a recipe
-// or a status is added.
+// What FOLMA's and FOLMA&TX's help, manual pages and docs/batch.md say is what
+// the recipe table takes and the exit statuses the batch builder gives. The
+// help's list of extensions is made from the table; the pages and the
+// sentences of statuses are written by hand, and these catch one left behind
+// when a recipe or a status is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "src/batch/recipes.h"
 #include "src/common/exit_status.h"
@@ -20,12 +21,26 @@
 namespace batch {
 namespace {
 
-std::string manual_page(const std::string& name) {
+std::string source_file(const std::string& path) {
   std::string text, error;
-  if (!dos::read_file(std::string(KIT_SOURCE_DIR) + "/docs/man/" + name + ".1.scd", &text, &error)) {
+  if (!dos::read_file(std::string(KIT_SOURCE_DIR) + "/" + path, &text, &error))
     throw std::runtime_error(error);
-  }
   return text;
+}
+
+std::string manual_page(const std::string& name) { return source_file("docs/man/" + name + ".1.scd"); }
+
+// The words in capitals of the first cell of every table row ("| PNG, TIF,
+// TIFF | ..."): the extensions and keys a page's tables of recipes name.
+std::set<std::string> first_cell_words(const std::string& page) {
+  std::set<std::string> words;
+  const std::regex row(R"(^\| ([^|]*)\|)", std::regex::multiline);
+  const std::regex word(R"([A-Z0-9]+)");
+  for (std::sregex_iterator at(page.begin(), page.end(), row), end; at != end; ++at) {
+    const std::string cell = (*at)[1];
+    for (std::sregex_iterator w(cell.begin(), cell.end(), word); w != end; ++w) words.insert(w->str());
+  }
+  return words;
 }
 
 // The numbers of the help's sentence "It ends with status 0 when ..., 1 ...".
@@ -71,6 +86,19 @@ TEST(RecipesHelp, HelpAndManualPageNameEveryExtensionTheRecipesTake) {
         EXPECT_NE(page.find(dotted), std::string::npos)
             << recipe.name << ": " << dotted << " not in man FOLMA";
       }
+    }
+  }
+}
+
+// docs/batch.md's tables give each key and extension its recipe.
+TEST(RecipesHelp, BatchPageNamesEveryKeyAndExtension) {
+  const std::set<std::string> named = first_cell_words(source_file("docs/batch.md"));
+  for (const RecipeEntry& recipe : recipe_table()) {
+    std::vector<std::string_view> keys(recipe.extensions.begin(), recipe.extensions.end());
+    keys.insert(keys.end(), recipe.whole_extensions.begin(), recipe.whole_extensions.end());
+    for (std::string_view key : keys) {
+      if (key.empty()) continue;
+      EXPECT_EQ(named.count(std::string(key)), 1u) << recipe.name << ": " << key << " not in docs/batch.md";
     }
   }
 }
