@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DROOT=<repository> [-DLIBRARIES=<file>] -P cmake/check_layers.cmake:
 # fails, naming each file and line, when a file of a layer (cmake/layers.cmake)
-# includes a header of a layer above it or beside it, when a folder of src/,
+# includes a header of a layer above it or beside it, or opens a namespace not
+# named after its folder (but for the exceptions below), when a folder of src/,
 # platform/ or tools/ stands on no layer, or when docs/architecture.md's Layers
 # table does not list the layers the build checks or, given the configuration's
 # list of each folder's libraries (kit_check_layer_links), other libraries.
@@ -12,6 +13,26 @@ endif()
 
 # Tests, fuzz targets and test doubles may include what lies outside the layers.
 set(test_code "(_test|_fuzz)\\.(cc|h)$|/(fuzz|testing)/")
+
+# A file's namespace is named after its folder, but for these folders (and the
+# files below them), as docs/architecture.md gives the reasons.
+set(namespaces "src/link=uplink" "converters/testing=conv_fixtures" "converters=conv" "tools/simulator=orgsim")
+
+# The namespace of <file>, from the repository root.
+function(namespace_of file out_var)
+  foreach(exception IN LISTS namespaces)
+    string(REGEX REPLACE "=.*" "" exception_folder "${exception}")
+    string(FIND "${file}" "${exception_folder}/" at)
+    if(at EQUAL 0)
+      string(REGEX REPLACE ".*=" "" name "${exception}")
+      set(${out_var} "${name}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  kit_layer_of("${file}" layer folder)
+  get_filename_component(name "${folder}" NAME)
+  set(${out_var} "${name}" PARENT_SCOPE)
+endfunction()
 
 # The line of <file> on which <text> stands, counted from 1.
 function(line_of file text out_var)
@@ -34,6 +55,16 @@ foreach(layer IN LISTS KIT_LAYERS)
       set(test FALSE)
       if(file MATCHES "${test_code}")
         set(test TRUE)
+      endif()
+      # The first namespace the file opens, outer part only.
+      file(STRINGS "${ROOT}/${file}" opened REGEX "^namespace [a-z_:]+ \\{" LIMIT_COUNT 1)
+      if(opened)
+        string(REGEX REPLACE "^namespace ([a-z_]+).*" "\\1" opened "${opened}")
+        namespace_of("${file}" wanted)
+        if(NOT opened STREQUAL wanted)
+          line_of("${ROOT}/${file}" "namespace ${opened}" number)
+          list(APPEND faults "${file}:${number}: opens namespace ${opened}, not ${wanted}")
+        endif()
       endif()
       file(STRINGS "${ROOT}/${file}" includes REGEX "^#include \"[^\"]+\"")
       foreach(line IN LISTS includes)

@@ -1,0 +1,4 @@
+#include "src/dos/file.h"
+
+namespace common {
+}  // namespace common

@@ -1,0 +1,2 @@
+namespace uplink::codes {
+}  // namespace uplink::codes
