@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/batch/folma_help.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "src/common/exit_status.h"
 
 namespace batch {
 namespace {
@@ -19,8 +22,22 @@ constexpr struct {
     {DocumentFamily::document, "documents"},
 };
 
-// The opening names the recipe table's extensions and is wrapped to the
-// help's width; the lines after it are as written here.
+constexpr common::StatusMeaning kFolmaStatuses[] = {
+    {common::kStatusDone, "when every document became its add-ins"},
+    {common::kStatusFailed, "without a PATH"},
+    {common::kStatusSomethingFailed, "when any did not"},
+};
+
+constexpr common::StatusMeaning kFolmaTxStatuses[] = {
+    {common::kStatusDone, "when every document became its add-ins and all arrived"},
+    {common::kStatusFailed, "without a PATH"},
+    {common::kStatusSomethingFailed, "when any did not"},
+    {common::kStatusUploadFailed, "when the link failed and the sending stopped"},
+};
+
+// The opening, which names the recipe table's extensions, and the sentence of
+// statuses are wrapped to the help's width; the lines between are as written
+// here.
 std::string folma_description() {
   return common::wrap_words(
              "Turns every document among the PATHs (files, and folders with all that lies below them) into "
@@ -31,9 +48,20 @@ std::string folma_description() {
                  "extension says are",
              kHelpWidth) +
          "skipped with one line each. A run waits for another that is making add-ins\n"
-         "in the same folder (with KIT_NO_WAIT set, it ends with status 2 instead).\n"
-         "It ends with status 0 when every document became its add-ins, 1 without a\n"
-         "PATH, 2 when any did not.\n";
+         "in the same folder (with KIT_NO_WAIT set, it ends with status " +
+         std::to_string(common::kStatusSomethingFailed) + " instead).\n" +
+         common::wrap_words(common::status_sentence(kFolmaStatuses), kHelpWidth);
+}
+
+std::string folma_tx_description() {
+  return common::wrap_words(
+      "Does what FOLMA does, and sends the add-ins each document gave to the organiser with TELSO, which "
+      "records them for the organiser VESKAN_ORGANISER names (default: default), so that veskan sync "
+      "does not send them again; the add-ins that arrived are then deleted. The cable is on the serial "
+      "port KOMDRV_PORT names, or on the one serial adapter plugged in. FOLMA_TX is the same program "
+      "under a name that needs no quoting in a shell. " +
+          common::status_sentence(kFolmaTxStatuses),
+      kHelpWidth);
 }
 
 }  // namespace
@@ -65,18 +93,10 @@ const common::ProgramHelp& folma_help() {
   return help;
 }
 
-const common::ProgramHelp folma_tx_help{
-    "FOLMA&TX",
-    "FOLMA&TX PATH...\n"
-    "FOLMA_TX PATH...",
-    "Does what FOLMA does, and sends the add-ins each document gave to the\n"
-    "organiser with TELSO, which records them for the organiser VESKAN_ORGANISER\n"
-    "names (default: default), so that veskan sync does not send them again; the\n"
-    "add-ins that arrived are then deleted. The cable is on the serial port\n"
-    "KOMDRV_PORT names, or on the one serial adapter plugged in. FOLMA_TX is the\n"
-    "same program under a name that needs no quoting in a shell. It ends with\n"
-    "status 0 when every document became its add-ins and all arrived, 1 without a\n"
-    "PATH, 2 when any did not, 3 when the link failed and the sending stopped.\n",
-    ""};
+const common::ProgramHelp& folma_tx_help() {
+  static const std::string description = folma_tx_description();
+  static const common::ProgramHelp help{"FOLMA&TX", "FOLMA&TX PATH...\nFOLMA_TX PATH...", description, ""};
+  return help;
+}
 
 }  // namespace batch

@@ -10,10 +10,10 @@
 
 namespace batch {
 
-// FOLMA's help, whose list of extensions is made from the recipe table.
+// FOLMA's help, whose list of extensions is made from the recipe table; its
+// statuses, and FOLMA&TX's, from the kit's exit statuses.
 const common::ProgramHelp& folma_help();
-
-extern const common::ProgramHelp folma_tx_help;
+const common::ProgramHelp& folma_tx_help();
 
 // ".TXT, .MD and .MARKDOWN texts, .HTM and .HTML pages, ...": the extensions
 // the recipes take, by family in the help's order, each family's in the

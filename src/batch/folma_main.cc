@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
 #endif
   const bool uploads = setup.variant == batch::Variant::folma_tx;
   if (const auto status =
-          common::answer_help_or_version(argc, argv, uploads ? batch::folma_tx_help : batch::folma_help()))
+          common::answer_help_or_version(argc, argv, uploads ? batch::folma_tx_help() : batch::folma_help()))
     return *status;
   setup.program_path = dos::program_path();
   // A level of the descent is told so by the level that started it, with that

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What FOLMA's and FOLMA&TX's help, manual pages and docs/batch.md say is what
 // the recipe table takes and the exit statuses the batch builder gives. The
-// help's list of extensions is made from the table; the pages and the
-// sentences of statuses are written by hand, and these catch one left behind
-// when a recipe or a status is added.
+// help's list of extensions is made from the table and its statuses from the
+// kit's; the pages, and which statuses the help names, are written by hand,
+// and these catch one left behind when a recipe or a status is added.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -154,7 +154,7 @@ TEST(RecipesHelp, HelpAndManualPageListTheExitStatusesTheBuilderGives) {
     const common::ProgramHelp& help;
     const char* page;
     std::set<int> statuses;
-  } cases[] = {{batch::folma_help(), "FOLMA", folma}, {batch::folma_tx_help, "FOLMA_TX", folma_tx}};
+  } cases[] = {{batch::folma_help(), "FOLMA", folma}, {batch::folma_tx_help(), "FOLMA_TX", folma_tx}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     EXPECT_EQ(help_statuses(c.help.description), c.statuses);

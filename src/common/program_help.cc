@@ -63,6 +63,17 @@ std::string wrap_words(std::string_view text, std::size_t width) {
   return wrapped;
 }
 
+std::string status_sentence(std::span<const StatusMeaning> statuses) {
+  std::string sentence = "It ends with status ";
+  for (std::size_t i = 0; i < statuses.size(); ++i) {
+    if (i > 0) sentence += ", ";
+    sentence += std::to_string(statuses[i].status);
+    sentence += ' ';
+    sentence += statuses[i].meaning;
+  }
+  return sentence + ".";
+}
+
 std::string version_line(std::string_view name) {
   std::string line(name);
   line += " (VESKAN kit) " KIT_VERSION "\n";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,16 @@ std::string help_text(const ProgramHelp& help);
 // word longer than `width` stands on a line of its own. For the part of a
 // description that is made from a table.
 std::string wrap_words(std::string_view text, std::size_t width);
+
+// What one exit status of a program means ("without a PATH").
+struct StatusMeaning {
+  int status;
+  std::string_view meaning;
+};
+
+// The help's sentence of exit statuses: "It ends with status 0 when all went
+// well, 1 without a PATH, 2 when any did not.", in the order given.
+std::string status_sentence(std::span<const StatusMeaning> statuses);
 
 // The one line that --version prints: "NAME (VESKAN kit) VERSION\n".
 std::string version_line(std::string_view name);

@@ -71,5 +71,20 @@ TEST(WrapWords, FillsEachLineWithTheWordsThatFit) {
   }
 }
 
+TEST(StatusSentence, EachStatusWithItsMeaningInTheOrderGiven) {
+  const StatusMeaning done{0, "when all went well"}, usage{1, "without a PATH"},
+      link{3, "when the link failed"};
+  const struct {
+    std::vector<StatusMeaning> statuses;
+    const char* expected;
+  } cases[] = {
+      {{done}, "It ends with status 0 when all went well."},
+      {{done, usage}, "It ends with status 0 when all went well, 1 without a PATH."},
+      {{link, done, usage},
+       "It ends with status 3 when the link failed, 0 when all went well, 1 without a PATH."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(status_sentence(c.statuses), c.expected);
+}
+
 }  // namespace
 }  // namespace common
