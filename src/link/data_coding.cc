@@ -1,20 +1,65 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/link/data_coding.h"
 
-namespace uplink {
+#include <array>
 
-// Without a branch on the byte: file data is as likely to be any byte as
-// another, and a mispredicted branch for one byte in four cost more than the
-// coding itself. The second byte is written whether it counts or not, which
-// the room of 2 * n allows.
+namespace uplink {
+namespace {
+
+// The coding by table, without a branch on the byte: file data is as likely
+// to be any byte as another, and a mispredicted branch for one byte in eight
+// cost more than the coding itself. Coding a byte writes its first coded byte
+// and the byte itself, and moves on by its coded length: the second byte
+// counts only after an escape.
+struct Coding {
+  std::array<std::uint8_t, 256> first{};
+  std::array<std::uint8_t, 256> length{};
+};
+
+constexpr Coding make_coding() {
+  Coding c;
+  for (int b = 0; b < 256; ++b) {
+    const bool escaped = (b & 0xE0) == 0xA0;
+    c.first[b] = static_cast<std::uint8_t>(escaped ? 0x1B : b < 0x20 ? b + 0xA0 : b);
+    c.length[b] = escaped ? 2 : 1;
+  }
+  return c;
+}
+
+constexpr Coding kCoding = make_coding();
+
+// The decoding by table, indexed by the coded byte, plus 256 when the byte
+// before it was the escape: what it decodes to, whether it breaks the coding,
+// and whether it gives a byte (the escape itself gives none).
+struct Decoding {
+  std::array<std::uint8_t, 512> value{};
+  std::array<std::uint8_t, 512> broken{};
+  std::array<std::uint8_t, 512> gives{};
+};
+
+constexpr Decoding make_decoding() {
+  Decoding d;
+  for (int i = 0; i < 512; ++i) {
+    const int c = i & 0xFF;
+    const bool after_escape = i >= 256;
+    const bool escaped_range = (c & 0xE0) == 0xA0;
+    d.value[i] = static_cast<std::uint8_t>(after_escape || !escaped_range ? c : c - 0xA0);
+    d.broken[i] = after_escape ? !escaped_range : c < 0x20 && c != 0x1B;
+    d.gives[i] = !after_escape && c == 0x1B ? 0 : 1;
+  }
+  return d;
+}
+
+constexpr Decoding kDecoding = make_decoding();
+
+}  // namespace
+
 std::size_t code_data_bytes(std::span<const std::uint8_t> bytes, std::uint8_t* out) {
   std::uint8_t* o = out;
   for (const std::uint8_t b : bytes) {
-    const bool low = b < 0x20;
-    const bool escaped = (b & 0xE0) == 0xA0;
-    o[0] = escaped ? std::uint8_t{0x1B} : static_cast<std::uint8_t>(low ? b + 0xA0 : b);
+    o[0] = kCoding.first[b];
     o[1] = b;
-    o += 1 + (escaped ? 1 : 0);
+    o += kCoding.length[b];
   }
   return static_cast<std::size_t>(o - out);
 }
@@ -24,24 +69,19 @@ bool decode_data_bytes(std::span<const std::uint8_t> coded, std::vector<std::uin
   const std::size_t start = out->size();
   out->resize(start + coded.size());
   std::uint8_t* o = out->data() + start;
-  bool sound = true;
-  for (std::size_t i = 0; i < coded.size(); ++i) {
-    const std::uint8_t c = coded[i];
-    if (c == 0x1B) {
-      if (i + 1 == coded.size() || coded[i + 1] < 0xA0 || coded[i + 1] > 0xBF) {
-        sound = false;
-        break;
-      }
-      *o++ = coded[++i];
-    } else if (c < 0x20) {
-      sound = false;
-      break;
-    } else {
-      *o++ = (c & 0xE0) == 0xA0 ? static_cast<std::uint8_t>(c - 0xA0) : c;
-    }
+  unsigned broken = 0;
+  unsigned after_escape = 0;  // 256 after an escape, else 0
+  for (const std::uint8_t c : coded) {
+    const unsigned i = c | after_escape;
+    *o = kDecoding.value[i];
+    broken |= kDecoding.broken[i];
+    o += kDecoding.gives[i];
+    after_escape = c == 0x1B ? 256 : 0;
   }
-  out->resize(static_cast<std::size_t>(o - out->data()));
-  return sound;
+  // An escape may not end the data.
+  broken |= after_escape;
+  out->resize(broken != 0 ? start : static_cast<std::size_t>(o - out->data()));
+  return broken == 0;
 }
 
 }  // namespace uplink

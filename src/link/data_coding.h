@@ -14,9 +14,9 @@ namespace uplink {
 // length m, bytes.size() <= m <= 2 * bytes.size().
 std::size_t code_data_bytes(std::span<const std::uint8_t> bytes, std::uint8_t* out);
 
-// The organiser's side: appends the decoded bytes to out. False (out holding
-// what was decoded before the fault) when the coding is broken: a byte below
-// 0x20 other than 0x1B, or 0x1B not followed by a byte from 0xA0 to 0xBF.
+// The organiser's side: appends the decoded bytes to out. False (out as it
+// was) when the coding is broken: a byte below 0x20 other than 0x1B, or 0x1B
+// not followed by a byte from 0xA0 to 0xBF.
 bool decode_data_bytes(std::span<const std::uint8_t> coded, std::vector<std::uint8_t>* out);
 
 }  // namespace uplink

@@ -53,14 +53,18 @@ TEST(DataCodingTest, EveryByteValueSurvivesTheRoundTrip) {
 
 TEST(DataCodingTest, DecodingRefusesBrokenCoding) {
   const std::vector<std::vector<std::uint8_t>> broken = {
-      {0x41, 0x0A},  // a control byte other than the escape
-      {0x1B},        // an escape at the end
-      {0x1B, 0x41},  // an escape before a byte that needs none
-      {0x1B, 0xC0},
+      {0x41, 0x0A},        // a control byte other than the escape
+      {0x1B},              // an escape at the end
+      {0x1B, 0x41},        // an escape before a byte that needs none
+      {0x1B, 0xC0},        // the same, above the range
+      {0x1B, 0x1B, 0xA0},  // an escape after an escape
+      {0x20, 0x1B},        // an escape at the end, after a byte that decodes
   };
   for (const auto& b : broken) {
-    std::vector<std::uint8_t> out;
+    // What the blocks before gave stays as it was.
+    std::vector<std::uint8_t> out = {0x55};
     EXPECT_FALSE(decode_data_bytes(b, &out));
+    EXPECT_EQ(out, std::vector<std::uint8_t>{0x55});
   }
 }
 
