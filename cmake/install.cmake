@@ -59,10 +59,10 @@ if(KIT_MAN_PAGES)
   endwhile()
 endif()
 
-# Completion: one script, found by bash-completion under each program's name.
+# Completion: one script, made by the build from the list of programs, found by
+# bash-completion under each program's name.
 set(completion_dir "${CMAKE_INSTALL_DATADIR}/bash-completion/completions")
-install(FILES "${CMAKE_SOURCE_DIR}/packaging/veskan-kit.bash" DESTINATION "${completion_dir}"
-        RENAME veskan-kit)
+install(FILES "${KIT_COMPLETION_SCRIPT}" DESTINATION "${completion_dir}" RENAME veskan-kit)
 get_property(completed_names GLOBAL PROPERTY KIT_COMPLETED_NAMES)
 foreach(name IN LISTS completed_names)
   kit_install_link(completion "${completion_dir}" "${name}" "${completion_dir}/veskan-kit")

@@ -1,13 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The kit's programs are listed once, each where it is built, by kit_program (or
 # kit_program_entry for one built another way). From that list the build makes
-# the links of bin/ and of the completion, the static links, and
-# kit_programs.h, which the help, manual page and completion tests read.
-#
+# the links of bin/ and of the completion, the static links, the completion
+# script, and kit_programs.h, which the help, manual page and completion tests
+# read.
+
+# Where the build makes the completion script (from packaging/veskan-kit.bash.in).
+set(KIT_COMPLETION_SCRIPT "${CMAKE_BINARY_DIR}/veskan-kit.bash")
+
 # kit_program(<target> <name> [flags] <sources>...): a program of the kit, built
 # into build/kit/ under the name the other programs call it by.
 function(kit_program target name)
-  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL" "" "" ${ARGN})
+  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL" "COMPLETES;SWITCHES" "" ${ARGN})
   add_executable(${target} ${P_UNPARSED_ARGUMENTS})
   set_target_properties(${target} PROPERTIES
     OUTPUT_NAME "${name}"
@@ -18,19 +22,31 @@ function(kit_program target name)
       list(APPEND flags ${flag})
     endif()
   endforeach()
+  foreach(option IN ITEMS COMPLETES SWITCHES)
+    if(DEFINED P_${option})
+      list(APPEND flags ${option} "${P_${option}}")
+    endif()
+  endforeach()
   kit_program_entry(${target} "${name}" ${flags})
 endfunction()
 
 # kit_program_entry(<target> <name> [IN_BIN] [STATIC | STATIC_RUNTIME] [INTERNAL]
-#                   [TOOL] [FILE <file name>]): records a program built by <target>.
+#                   [TOOL] [FILE <file name>] [COMPLETES "<extensions>"]
+#                   [SWITCHES "<switches>"]): records a program built by <target>.
 #   IN_BIN          a command a user types: linked from bin/
 #   STATIC          linked wholly statically; STATIC_RUNTIME: the C++ runtime only
 #   INTERNAL        started by the kit alone: no help, manual page or completion
 #   TOOL            installed in bin/ itself, not in the kit's folder
 #   FILE            the target is built under this file name and <name> is a link
 #                   beside it; both are commands, the manual page is the file's
+#   COMPLETES       completion offers the files of these extensions ("*": every
+#                   file) and the folders on the way
+#   SWITCHES        and these switches, for a word of "/" and a letter at most;
+#                   a program without either has its completion, if any, written
+#                   in packaging/veskan-kit.bash.in
 function(kit_program_entry target name)
-  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL;TOOL" "FILE" "" ${ARGN})
+  cmake_parse_arguments(P "IN_BIN;STATIC;STATIC_RUNTIME;INTERNAL;TOOL" "FILE;COMPLETES;SWITCHES" ""
+                        ${ARGN})
   if(P_TOOL)
     set_property(GLOBAL APPEND PROPERTY KIT_TOOL_TARGETS ${target})
   else()
@@ -54,6 +70,10 @@ function(kit_program_entry target name)
     return()
   endif()
   set_property(GLOBAL APPEND PROPERTY KIT_COMPLETED_NAMES ${names})
+  if(DEFINED P_COMPLETES OR DEFINED P_SWITCHES)
+    kit_completion_branch(branch "${names}" "${P_COMPLETES}" "${P_SWITCHES}")
+    set_property(GLOBAL APPEND_STRING PROPERTY KIT_COMPLETION_BRANCHES "${branch}")
+  endif()
   if(P_FILE)
     set(page "${P_FILE}")
   else()
@@ -65,7 +85,67 @@ function(kit_program_entry target name)
     set(path "${KIT_DIR}/${name}")
   endif()
   set_property(GLOBAL APPEND_STRING PROPERTY KIT_PROGRAMS_TABLE
-    "    {\"${name}\", \"${path}\", \"${page}\"},\n")
+    "    {\"${name}\", \"${path}\", \"${page}\", \"${P_COMPLETES}\", \"${P_SWITCHES}\"},\n")
+endfunction()
+
+# Sets <out> to <word> as one word of bash: quoted unless it is plain.
+function(kit_shell_word out word)
+  if(NOT word MATCHES "^[A-Za-z0-9_./-]+$")
+    string(REPLACE "'" "'\\''" word "${word}")
+    set(word "'${word}'")
+  endif()
+  set(${out} "${word}" PARENT_SCOPE)
+endfunction()
+
+# Sets <out> to the completion script's `case` branch for a program known by
+# <names>, offered <switches> and the files of <extensions>.
+function(kit_completion_branch out names extensions switches)
+  set(patterns "")
+  foreach(name IN LISTS names)
+    kit_shell_word(word "${name}")
+    list(APPEND patterns "${word}")
+  endforeach()
+  list(JOIN patterns " | " patterns)
+  set(offer_files "")
+  if(extensions STREQUAL "*")
+    set(offer_files "_veskan_files")
+  elseif(NOT extensions STREQUAL "")
+    set(offer_files "_veskan_files ${extensions}")
+  endif()
+  if(switches STREQUAL "")
+    set(${out} "    ${patterns}) ${offer_files} ;;\n" PARENT_SCOPE)
+    return()
+  endif()
+  set(branch "    ${patterns})\n")
+  string(APPEND branch "      [[ \$cur == /* && \${#cur} -le 2 ]] && _veskan_words ${switches}\n")
+  if(NOT offer_files STREQUAL "")
+    string(APPEND branch "      ${offer_files}\n")
+  endif()
+  set(${out} "${branch}      ;;\n" PARENT_SCOPE)
+endfunction()
+
+# Makes the completion script from packaging/veskan-kit.bash.in: the branches of
+# the programs declared with COMPLETES or SWITCHES, and every completed name on
+# its complete line, in the order of the list.
+function(kit_write_completion)
+  get_property(KIT_COMPLETION_BRANCHES GLOBAL PROPERTY KIT_COMPLETION_BRANCHES)
+  string(REGEX REPLACE "\n$" "" KIT_COMPLETION_BRANCHES "${KIT_COMPLETION_BRANCHES}")
+  get_property(names GLOBAL PROPERTY KIT_COMPLETED_NAMES)
+  # Lines of the complete command are kept under 100 columns.
+  set(line "complete -F _veskan_kit")
+  set(words "")
+  foreach(name IN LISTS names)
+    kit_shell_word(word "${name}")
+    string(LENGTH "${line} ${word} \\" length)
+    if(length GREATER 100)
+      string(APPEND words " \\\n ")
+      set(line " ")
+    endif()
+    string(APPEND words " ${word}")
+    string(APPEND line " ${word}")
+  endforeach()
+  string(SUBSTRING "${words}" 1 -1 KIT_COMPLETED_WORDS)
+  configure_file("${CMAKE_SOURCE_DIR}/packaging/veskan-kit.bash.in" "${KIT_COMPLETION_SCRIPT}" @ONLY)
 endfunction()
 
 # Writes kit_programs.h into the build tree and makes the target kit_programs,
@@ -84,9 +164,11 @@ function(kit_write_program_list)
 namespace kit_programs {
 
 struct Program {
-  const char* name;      // as --version names it
-  const char* path;      // in the build tree
-  const char* man_page;  // without its section
+  const char* name;       // as --version names it
+  const char* path;       // in the build tree
+  const char* man_page;   // without its section
+  const char* completes;  // the extensions of the files completion offers it, \"*\" for all
+  const char* switches;   // the switches completion offers it
 };
 
 // Every program with a help text, a manual page and completion.
@@ -99,6 +181,7 @@ inline constexpr const char* kCompleted[] = {\"${completed}\"};
 }  // namespace kit_programs
 ")
   add_custom_target(kit_programs DEPENDS ${targets} ${tools})
+  kit_write_completion()
 endfunction()
 
 # kit_test(<target> <sources>... [LIBS <libs>...] [ALONE <gtest patterns>...]):

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,46 @@ TEST(Completion, OptionsAndFilesOfEachProgram) {
     std::string shown;
     for (const std::string& w : c.words) shown += "[" + w + "]";
     EXPECT_EQ(complete(dir.path(), c.words), c.offered) << shown;
+  }
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+  std::vector<std::string> words;
+  std::stringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A program declared with the extensions it takes is offered its files of
+// them, in either case of letters, and the folders, and no other file ("*":
+// every file); each switch it is declared with is offered too.
+TEST(Completion, OffersWhatEachProgramIsDeclaredToTake) {
+  for (const kit_programs::Program& p : kit_programs::kAll) {
+    const std::vector<std::string> extensions = words_of(p.completes);
+    dos::ScratchDirectory dir;
+    ASSERT_FALSE(dir.path().empty());
+    ASSERT_TRUE(dir.add_directory("docs"));
+    ASSERT_TRUE(dir.add_file("other.zz", ""));
+    std::vector<std::string> expected = {"docs"};
+    for (const std::string& extension : extensions) {
+      if (extension == "*") {
+        expected.push_back("other.zz");
+        continue;
+      }
+      std::string upper = extension;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      for (const std::string& name : {"a." + extension, "B." + upper}) {
+        ASSERT_TRUE(dir.add_file(name, ""));
+        expected.push_back(name);
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    if (!extensions.empty()) {
+      EXPECT_EQ(complete(dir.path(), {p.name, ""}), expected) << p.name;
+    }
+    for (const std::string& switch_word : words_of(p.switches)) {
+      EXPECT_EQ(complete(dir.path(), {p.name, switch_word}), std::vector<std::string>{switch_word}) << p.name;
+    }
   }
 }
 
