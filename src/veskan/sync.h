@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "src/common/exit_status.h"
 #include "src/dos/serial_ports.h"
 #include "src/link/time_limits.h"
 #include "src/record/record.h"
@@ -23,11 +24,12 @@ struct Surroundings {
   bool progress = false;       // standard output is a terminal
 };
 
-// The exit statuses.
-inline constexpr int kAllThere = 0;
-inline constexpr int kUsage = 1;
-inline constexpr int kSomeFailed = 2;
-inline constexpr int kSendingStopped = 3;
+// The exit statuses, the kit's own: a script tells veskan's outcomes apart as
+// it tells FOLMA&TX's.
+inline constexpr int kAllThere = common::kStatusDone;
+inline constexpr int kUsage = common::kStatusFailed;
+inline constexpr int kSomeFailed = common::kStatusSomethingFailed;
+inline constexpr int kSendingStopped = common::kStatusUploadFailed;
 
 // sync (with --dry-run: what it would send), status and preview. Lines for
 // the user go to `out`, failures to `err`.
