@@ -40,14 +40,16 @@ void find_addins(const std::string& folder, std::vector<std::string>* found) {
   }
 }
 
-// FOLMA's line about the document: "failed: NAME: reason" or "skipped: ...".
-std::string reason_after(const std::string& messages, const std::string& start) {
+// FOLMA's line about the document: "failed: NAME: reason" or "skipped: ...",
+// NAME being the document's name as it is spelt, which may itself hold ": ".
+std::string reason_after(const std::string& messages, const std::string& start, const std::string& name) {
   for (std::size_t at = messages.find(start); at != std::string::npos; at = messages.find(start, at + 1)) {
     if (at != 0 && messages[at - 1] != '\n') continue;
     const std::size_t end = messages.find('\n', at);
     const std::string line =
         messages.substr(at + start.size(), end == std::string::npos ? end : end - at - start.size());
     // The name FOLMA gives comes first, then its reason.
+    if (line.starts_with(name + ": ")) return line.substr(name.size() + 2);
     const std::size_t colon = line.find(": ");
     return colon == std::string::npos ? line : line.substr(colon + 2);
   }
@@ -161,8 +163,8 @@ MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
   std::vector<std::string> files;
   find_addins(root, &files);
   std::erase_if(files, [&](const std::string& path) { return beside.count(path) > 0; });
-  made.skipped = reason_after(messages, "skipped: ");
-  made.failed = reason_after(messages, "failed: ");
+  made.skipped = reason_after(messages, "skipped: ", name);
+  made.failed = reason_after(messages, "failed: ", name);
   if (!made.failed.empty() || !made.skipped.empty()) return made;
   if (status != 0 || files.empty()) {
     made.failed = status != 0 ? "FOLMA ended with status " + std::to_string(status) : "no add-in was made";

@@ -106,6 +106,17 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
   return n;
 }
 
+// Why a document failed is told whole, also when its name holds ": ".
+TEST_F(SyncTest, TheReasonOfAFailedDocumentWhoseNameHoldsAColonIsWhole) {
+  add("Photo: 1.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20));
+  Simulator sim(tree_.root() + "/sim");
+  const kit_test::KitRunResult r = sync(sim);
+  EXPECT_NE(
+      r.out.find("failed: docs/Photo: 1.jpg: PHOLODE ended with status 1; nothing more is done for it\n"),
+      std::string::npos)
+      << r.out;
+}
+
 // A second sync of an unchanged folder sends nothing and ends 0; the add-ins
 // are made outside the folder, which holds only the user's files after it.
 TEST_F(SyncTest, SecondSyncOfAnUnchangedFolderSendsNothing) {
