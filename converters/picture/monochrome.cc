@@ -44,6 +44,37 @@ void stretch_contrast(GreyPicture* picture) {
   for (std::uint8_t& grey : picture->pixels) grey = map[grey];
 }
 
+int parting_threshold(const GreyPicture& picture) {
+  std::array<std::uint64_t, 256> count{};
+  for (const std::uint8_t grey : picture.pixels) ++count[grey];
+  int darkest = 0, lightest = 255;
+  while (darkest < 255 && count[darkest] == 0) ++darkest;
+  while (lightest > 0 && count[lightest] == 0) --lightest;
+  if (lightest - darkest < 16) return 0;
+  double total = 0, sum = 0;
+  for (int g = 0; g < 256; ++g) {
+    total += static_cast<double>(count[g]);
+    sum += static_cast<double>(g) * static_cast<double>(count[g]);
+  }
+  // Greys below t are dark; the best t separates the two means most, weighed
+  // by how many pixels lie on each side.
+  double dark = 0, dark_sum = 0, best = -1;
+  int chosen = 0;
+  for (int t = darkest + 1; t <= lightest; ++t) {
+    dark += static_cast<double>(count[t - 1]);
+    dark_sum += static_cast<double>(t - 1) * static_cast<double>(count[t - 1]);
+    const double light = total - dark;
+    if (dark == 0 || light == 0) continue;
+    const double apart = dark_sum / dark - (sum - dark_sum) / light;
+    const double between = dark * light * apart * apart;
+    if (between > best) {
+      best = between;
+      chosen = t;
+    }
+  }
+  return chosen;
+}
+
 MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options) {
   MonoPicture mono;
   mono.width = (picture.width + 7) / 8 * 8;
@@ -65,7 +96,10 @@ MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options
       int value = grey[x];
       if (options.dither) value += error_here[at] / 16;
       const bool black = value < options.threshold;
-      if (black) out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if (black) {
+        out[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+        ++mono.black;
+      }
       if (options.dither) {
         const int e = value - (black ? 0 : 255);
         error_here[ahead] += 7 * e;

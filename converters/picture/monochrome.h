@@ -25,6 +25,13 @@ bool shrink_to_fit(GreyPicture* picture, std::uint32_t max_width, std::uint32_t 
 // alone, so a flat area does not turn into noise.
 void stretch_contrast(GreyPicture* picture);
 
+// The threshold that best parts the picture's own greys into dark and light
+// (Otsu's: the one whose two sides differ most), for a picture that a fixed
+// threshold leaves all one colour: a pale drawing on white, a dark one on
+// black. 0 when its greys lie less than 16 levels apart, so that a blank page
+// stays blank rather than its noise turning black.
+int parting_threshold(const GreyPicture& picture);
+
 struct MonoOptions {
   int threshold = 128;  // a grey below it is black
   bool dither = false;  // Floyd-Steinberg error diffusion
@@ -38,6 +45,7 @@ struct MonoPicture {
   std::uint32_t height = 0;
   std::uint32_t row_bytes = 0;
   std::vector<std::uint8_t> bits;
+  std::uint64_t black = 0;  // how many of the picture's pixels are black
 };
 
 MonoPicture to_monochrome(const GreyPicture& picture, const MonoOptions& options);

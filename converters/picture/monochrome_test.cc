@@ -60,6 +60,41 @@ TEST(ToMonochrome, DitheringKeepsTheMeanGrey) {
   // Without dithering a flat grey is all one colour.
   const MonoPicture m = to_monochrome(flat(8, 8, 128), {});
   EXPECT_EQ(std::accumulate(m.bits.begin(), m.bits.end(), 0), 0);
+  EXPECT_EQ(m.black, 0u);
+  EXPECT_EQ(to_monochrome(flat(8, 8, 127), {}).black, 64u);
+}
+
+// The threshold that parts a picture's own greys: between the two tones of a
+// pale or a dark drawing; none for a picture of nearly one grey.
+TEST(PartingThreshold, FallsBetweenThePicturesOwnGreys) {
+  const auto two_tones = [](std::uint8_t a, std::uint8_t b, std::size_t many_b) {
+    GreyPicture p = flat(10, 10, a);
+    std::fill_n(p.pixels.begin(), many_b, b);
+    return p;
+  };
+  const struct {
+    GreyPicture picture;
+    int low, high;  // the threshold lies in [low, high]; 0, 0 for none
+  } cases[] = {
+      {two_tones(255, 234, 30), 235, 255},  // pale yellow on white
+      {two_tones(0, 40, 50), 1, 40},        // dark grey on black
+      {two_tones(255, 0, 1), 1, 255},       // one black pixel
+      {flat(10, 10, 255), 0, 0},            // blank
+      {two_tones(255, 245, 50), 0, 0},      // paper's noise, not a drawing
+  };
+  for (const auto& c : cases) {
+    const int t = parting_threshold(c.picture);
+    EXPECT_GE(t, c.low);
+    EXPECT_LE(t, c.high);
+  }
+  // Of three tones the lone light one is parted from the two dark ones,
+  // which lie nearer each other.
+  GreyPicture three = flat(10, 10, 200);
+  std::fill_n(three.pixels.begin(), 40, 10);
+  std::fill_n(three.pixels.begin(), 20, 30);
+  const int t = parting_threshold(three);
+  EXPECT_GT(t, 30);
+  EXPECT_LE(t, 200);
 }
 
 TEST(StretchContrast, TheOutermostHundredthsBecomeBlackAndWhite) {

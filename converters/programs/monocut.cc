@@ -88,7 +88,18 @@ int main(int argc, char** argv) {
     options.dither = true;
   }
   if (command.options.dither) conv::stretch_contrast(&picture);
-  const conv::MonoPicture mono = conv::to_monochrome(picture, options);
+  conv::MonoPicture mono = conv::to_monochrome(picture, options);
+  // A picture the threshold leaves all white (a pale drawing) or all black
+  // would reach the organiser as a blank page, or not at all: it is cut
+  // between its own greys instead, and the line says so.
+  if (mono.black == 0 || mono.black == std::uint64_t{picture.width} * picture.height) {
+    if (const int parting = conv::parting_threshold(picture); parting > 0) {
+      std::printf("MONOCUT: %s: all %s at the threshold %d; cut at %d, between the picture's own greys\n",
+                  name.c_str(), mono.black == 0 ? "white" : "black", options.threshold, parting);
+      options.threshold = parting;
+      mono = conv::to_monochrome(picture, options);
+    }
+  }
   if (!conv::write_output(
           command.output,
           [&](conv::ByteSink* sink, std::string*) { return conv::write_mono_bmp(mono, sink); }, &error)) {

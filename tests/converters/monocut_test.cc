@@ -3,8 +3,10 @@
 // made here.
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +207,80 @@ TEST(Monocut, SaysWhichDocumentItShrankWhenTheRecordNamesItsOutput) {
     EXPECT_EQ(run.out, "MONOCUT: " + c.named +
                            ": 1200x900 scaled down to 533x400 to fit one page (/F keeps the full size)\n");
   }
+}
+
+// A 24-bit bitmap of w x h white pixels, those for which `tinted` holds of
+// the colour (r, g, b).
+std::string bitmap_with(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+                        const std::function<bool(std::uint32_t, std::uint32_t)>& tinted) {
+  const std::uint32_t row = (w * 3 + 3) / 4 * 4;
+  std::string bmp = "BM";
+  const auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<char>(v >> (8 * i)));
+  };
+  put(54 + row * h, 4);
+  put(0, 4);
+  put(54, 4);
+  put(40, 4);
+  put(w, 4);
+  put(h, 4);
+  put(1, 2);
+  put(24, 2);
+  for (int i = 0; i < 6; ++i) put(0, 4);
+  for (std::uint32_t y = h; y-- > 0;) {  // bottom row first
+    std::string line(row, '\0');
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const bool tint = tinted(x, y);
+      line[3 * x] = static_cast<char>(tint ? b : 255);
+      line[3 * x + 1] = static_cast<char>(tint ? g : 255);
+      line[3 * x + 2] = static_cast<char>(tint ? r : 255);
+    }
+    bmp += line;
+  }
+  return bmp;
+}
+
+// The black pixels of MONOCUT's one-bit output, as (x, y) from the top left.
+std::set<std::pair<std::uint32_t, std::uint32_t>> black_pixels(const std::string& mono) {
+  BmpInfo info;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> black;
+  if (!parse_bmp_info(mono, &info) || info.bits != 1) return black;
+  const std::uint32_t w = static_cast<std::uint32_t>(info.width), h = static_cast<std::uint32_t>(info.height);
+  const std::uint32_t row = (w + 31) / 32 * 4;
+  for (std::uint32_t y = 0; y < h; ++y) {
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::size_t at = info.offset + std::size_t{h - 1 - y} * row + x / 8;
+      if (at < mono.size() && (static_cast<unsigned char>(mono[at]) & (0x80 >> (x % 8))) != 0)
+        black.insert({x, y});
+    }
+  }
+  return black;
+}
+
+// A pale drawing on white, which the GIF recipe's threshold would leave
+// blank (and PICPAK refuse), is cut between its own greys, and says so; a
+// blank picture stays blank.
+TEST(Monocut, APaleDrawingIsCutBetweenItsOwnGreys) {
+  dos::ScratchDirectory dir;
+  const auto square = [](std::uint32_t x, std::uint32_t y) { return x >= 4 && x < 8 && y >= 1 && y < 3; };
+  write_file(dir / "STAR.BMP", bitmap_with(16, 4, 255, 237, 169, square));  // pale yellow
+  RunResult run = run_program({kit_program("MONOCUT"), "/150", dir / "STAR.BMP", "/O", dir / "STAR.MON"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(": all white at the threshold 150; cut at "), std::string::npos) << run.out;
+  std::set<std::pair<std::uint32_t, std::uint32_t>> want;
+  for (std::uint32_t y = 0; y < 4; ++y)
+    for (std::uint32_t x = 0; x < 16; ++x)
+      if (square(x, y)) want.insert({x, y});
+  EXPECT_EQ(black_pixels(read_file(dir / "STAR.MON")), want);
+  std::string why;
+  EXPECT_TRUE(picpak_accepts(read_file(dir / "STAR.MON"), &why)) << why;
+
+  write_file(dir / "BLANK.BMP",
+             bitmap_with(16, 4, 0, 0, 0, [](std::uint32_t, std::uint32_t) { return false; }));
+  run = run_program({kit_program("MONOCUT"), "/150", dir / "BLANK.BMP", "/O", dir / "BLANK.MON"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(black_pixels(read_file(dir / "BLANK.MON")).empty());
 }
 
 TEST(Monocut, FailureLeavesAnExistingOutputAlone) {
