@@ -86,6 +86,12 @@ TEST(ReadBmpGrey, Layouts) {
       {"32-bit alpha on white",
        {2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, bytes({0, 0, 0, 0, 0, 0, 0, 255})},
        {255, 0}},
+      {"32-bit alpha all 0 is opaque",
+       {2, 1, 32, 6, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}, {}, bytes({0, 0, 0, 0, 255, 255, 255, 0})},
+       {0, 255}},
+      {"32-bit alpha all 0, RGBA bit fields",
+       {1, 1, 32, 6, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {}, bytes({0, 0x4D, 0x10, 0x10})},
+       {23}},
       {"32-bit without alpha ignores the fourth byte", {1, 1, 32, 0, {}, {}, bytes({0, 0, 0, 0})}, {0}},
       // RLE8: run of 2 of colour 1 / end of line / delta (1,0) then 1 pixel / end.
       {"RLE8", {2, 2, 8, 1, {}, kGreys, bytes({2, 1, 0, 0, 0, 2, 1, 0, 1, 3, 0, 1})}, {255, 255, 64, 64}},
