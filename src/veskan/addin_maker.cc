@@ -56,6 +56,38 @@ std::string reason_after(const std::string& messages, const std::string& start, 
   return {};
 }
 
+// FOLMA says which step of a recipe failed ("PICLODE ended with status 1;
+// ..."); the step said why just before, on a line of its own naming the
+// document as FOLMA's read line does ("PICLODE: DOCS\X.GIF: file cut short
+// or damaged"). The user is told the step and its reason, in place of the
+// status; a step that said nothing of that shape leaves FOLMA's reason.
+std::string step_reason(const std::string& messages, const std::string& folma_reason) {
+  const std::size_t ended = folma_reason.find(" ended with status ");
+  if (ended == std::string::npos) return folma_reason;
+  const std::string step = folma_reason.substr(0, ended) + ": ";
+  std::string read, said;
+  std::size_t start = 0;
+  while (start < messages.size()) {
+    std::size_t end = messages.find('\n', start);
+    if (end == std::string::npos) end = messages.size();
+    const std::string line = messages.substr(start, end - start);
+    start = end + 1;
+    if (line.starts_with("read ")) {
+      read = line.substr(5, line.find(" (") == std::string::npos ? std::string::npos : line.find(" (") - 5);
+      said.clear();
+    } else if (!read.empty() && line.starts_with(step)) {
+      const std::string rest = line.substr(step.size());
+      if (rest.size() > read.size() + 2 && dos::ascii_upper(rest.substr(0, read.size())) == read &&
+          rest.compare(read.size(), 2, ": ") == 0) {
+        said = step + rest.substr(read.size() + 2);
+      }
+    } else if (line.starts_with("failed: ") && !said.empty()) {
+      return said;
+    }
+  }
+  return folma_reason;
+}
+
 }  // namespace
 
 double addin_line_seconds(const std::vector<std::uint8_t>& bytes) {
@@ -164,7 +196,7 @@ MadeDocument AddinMaker::make(const batch::WalkedFile& document, int number) {
   find_addins(root, &files);
   std::erase_if(files, [&](const std::string& path) { return beside.count(path) > 0; });
   made.skipped = reason_after(messages, "skipped: ", name);
-  made.failed = reason_after(messages, "failed: ", name);
+  made.failed = step_reason(messages, reason_after(messages, "failed: ", name));
   if (!made.failed.empty() || !made.skipped.empty()) return made;
   if (status != 0 || files.empty()) {
     made.failed = status != 0 ? "FOLMA ended with status " + std::to_string(status) : "no add-in was made";

@@ -106,15 +106,22 @@ std::size_t count_of(const std::string& text, const std::string& piece) {
   return n;
 }
 
-// Why a document failed is told whole, also when its name holds ": ".
-TEST_F(SyncTest, TheReasonOfAFailedDocumentWhoseNameHoldsAColonIsWhole) {
+// Why a document failed is the step that failed and what it said, told
+// whole also when the document's name holds ": ".
+TEST_F(SyncTest, TheReasonOfAFailedDocumentIsTheStepsOwn) {
   add("Photo: 1.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20));
+  std::string bad_depth = kit_test::bitmap_file(8, 8, 24);
+  bad_depth[28] = '\x30';  // 30000 bits a pixel
+  bad_depth[29] = '\x75';
+  add("Map.bmp", bad_depth);
   Simulator sim(tree_.root() + "/sim");
   const kit_test::KitRunResult r = sync(sim);
-  EXPECT_NE(
-      r.out.find("failed: docs/Photo: 1.jpg: PHOLODE ended with status 1; nothing more is done for it\n"),
-      std::string::npos)
+  // The name the step gives (DOCS\PHOTO: 1.JPG, docs\Map.bmp) is the
+  // document's, whatever its case, and holds ": " itself.
+  EXPECT_NE(r.out.find("failed: docs/Photo: 1.jpg: PHOLODE: Premature end of JPEG file\n"), std::string::npos)
       << r.out;
+  EXPECT_NE(r.out.find("failed: docs/Map.bmp: MONOCUT: "), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("ended with status"), std::string::npos) << r.out;
 }
 
 // A second sync of an unchanged folder sends nothing and ends 0; the add-ins
