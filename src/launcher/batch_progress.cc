@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/launcher/batch_progress.h"
 
+#include "src/common/line_time.h"
+
 namespace launcher {
 
 std::string batch_line(std::size_t number, std::size_t count, std::string_view file, std::int64_t size,
@@ -9,14 +11,14 @@ std::string batch_line(std::size_t number, std::size_t count, std::string_view f
   line += file;
   if (size >= 0) line += ", " + std::to_string(size) + " bytes";
   line += "; about " + common::line_minutes_and_seconds(bytes_left) + " left at " +
-          std::to_string(kLineBitsPerSecond) + " bit/s";
+          std::to_string(common::kLineBitsPerSecond) + " bit/s";
   return line;
 }
 
 std::string batch_total_line(std::size_t count, std::int64_t bytes) {
   return std::to_string(count) + (count == 1 ? " add-in" : " add-ins") + " to send, " +
          std::to_string(bytes) + " bytes; about " + common::line_minutes_and_seconds(bytes) + " at " +
-         std::to_string(kLineBitsPerSecond) + " bit/s";
+         std::to_string(common::kLineBitsPerSecond) + " bit/s";
 }
 
 BatchProgress batch_progress(const std::vector<std::string>& files,

@@ -9,12 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "src/common/line_time.h"
-
 namespace launcher {
-
-using common::kLineBitsPerSecond;
-using common::line_seconds;
 
 // "add-in 2 of 10: MEMO01.adi, 30720 bytes; about 0:16 left at 38400 bit/s",
 // the time for this file and those after it. A size below 0 is not known.
