@@ -19,7 +19,6 @@ class SentRecord {
   // TELSO's own arguments) and the port KOMDRV_PORT names. False with *error
   // (one line naming the record and what to do) when it cannot be opened.
   bool open(std::string* error);
-  bool is_open() const { return record_.is_open(); }
 
   // Adds the row of the file (as TELSO was given it) the organiser just
   // confirmed, committed at once. A file that is no longer there to be read
