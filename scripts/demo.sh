@@ -19,13 +19,8 @@ orgsim="$PWD/build/tools/orgsim"
 inspect="$PWD/build/tools/inspector/adi-inspect"
 preview="$PWD/build/demo/samples.html"
 
-work=$(mktemp -d)
-sim=
-cleanup() {
-  if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+simulator_name="organiser simulator"
+. scripts/simulator.sh
 
 # samples/modern, a folder as people keep them today, is made by
 # scripts/make_modern_samples.py; both runs walk it with the rest of samples/.
@@ -86,19 +81,7 @@ export KIT_DEVICE_REGISTRY="$work/devices"
 unset COMSPEC
 
 mkdir "$work/organiser"
-"$orgsim" --uploads=0 --out="$work/organiser" >"$work/organiser.log" 2>&1 &
-sim=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^orgsim: line //p' "$work/organiser.log")
-  [ -n "$port" ] && break
-  sleep 0.05
-done
-if [ -z "$port" ]; then
-  echo "the organiser simulator did not start:" >&2
-  cat "$work/organiser.log" >&2
-  exit 1
-fi
+start_simulator "$work/organiser.log" --uploads=0 --out="$work/organiser"
 
 echo "The organiser simulator waits on $port, where the cable would be."
 echo
@@ -138,9 +121,7 @@ set +e
 status=${PIPESTATUS[0]}
 set -e
 
-kill "$sim" 2>/dev/null || true
-wait "$sim" 2>/dev/null || true
-sim=
+stop_simulator
 
 echo
 echo "What the organiser received, as the simulator checked it:"

@@ -26,7 +26,7 @@ for program in "$kit/TELSO" "$kit/TELSOP" "$kit/TELSOD" "$kit/COMMAND" "$kit/ADD
   [ -x "$program" ] || { echo "no $program: build the kit in $build first" >&2; exit 1; }
 done
 
-. bench/simulator.sh
+. scripts/simulator.sh
 export KIT_DEVICE_REGISTRY="$work/devices"
 unset COMSPEC
 mkdir "$work/addins"

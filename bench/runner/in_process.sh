@@ -31,7 +31,7 @@ corpus="${KIT_CORPUS_DIR:-$PWD/../shared/corpus}"
 interleave="$PWD/bench/interleave.py"
 [ -d "$corpus" ] || { echo "no corpus at $corpus" >&2; exit 1; }
 
-. bench/simulator.sh
+. scripts/simulator.sh
 export work
 # A processor other than the kit's own: a copy of COMMAND, elsewhere.
 mkdir "$work/other"

@@ -26,7 +26,7 @@ for program in "$kit/veskan" "$kit/FOLMA_TX" "$kit/TELSO" "$orgsim"; do
   [ -x "$program" ] || { echo "no $program: build the kit in $build first" >&2; exit 1; }
 done
 
-. bench/simulator.sh
+. scripts/simulator.sh
 export KIT_DEVICE_REGISTRY="$work/devices"
 unset COMSPEC
 

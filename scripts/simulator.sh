@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Sourced by the benchmarks that send add-ins to the organiser simulator, after
-# they set $orgsim to it. Makes the scratch folder $work, which goes at the end
-# with a simulator still running, and gives the two functions below.
+# Sourced by the demo and the benchmarks that send add-ins to the organiser
+# simulator, after they set $orgsim to it (and, to name it otherwise when it
+# does not start, $simulator_name). Makes the scratch folder $work, which goes
+# at the end with a simulator still running, and gives the two functions below.
 work=$(mktemp -d)
 sim=
 cleanup() {
@@ -24,7 +25,7 @@ start_simulator() {
     [ -n "$port" ] && return
     sleep 0.01
   done
-  echo "the simulator did not start:" >&2
+  echo "the ${simulator_name:-simulator} did not start:" >&2
   cat "$log" >&2
   exit 1
 }
