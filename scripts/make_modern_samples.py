@@ -49,6 +49,21 @@ def png(width, height):
             chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b""))
 
 
+def pdf_of(objects, trailer=""):
+    """A PDF of the objects given, numbered from 1 (the first the catalogue),
+    with its cross-reference table; trailer goes on the trailer's entries."""
+    out = "%PDF-1.4\n"
+    offsets = []
+    for i, body in enumerate(objects):
+        offsets.append(len(out))
+        out += "%d 0 obj\n%s\nendobj\n" % (i + 1, body)
+    xref = len(out)
+    out += "xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += "".join("%010d 00000 n \n" % at for at in offsets)
+    out += "trailer\n<< /Size %d /Root 1 0 R%s >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, trailer, xref)
+    return out
+
+
 def pdf(title, lines):
     stream = "BT /F1 12 Tf 72 720 Td 14 TL\n" + "".join("(%s) Tj T*\n" % l for l in lines) + "ET\n"
     objects = [
@@ -60,16 +75,7 @@ def pdf(title, lines):
         "/Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>",
         "<< /Title (%s) >>" % title,
     ]
-    out = "%PDF-1.4\n"
-    offsets = []
-    for i, body in enumerate(objects):
-        offsets.append(len(out))
-        out += "%d 0 obj\n%s\nendobj\n" % (i + 1, body)
-    xref = len(out)
-    out += "xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += "".join("%010d 00000 n \n" % at for at in offsets)
-    out += "trailer\n<< /Size %d /Root 1 0 R /Info 6 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    return out
+    return pdf_of(objects, " /Info 6 0 R")
 
 
 def zip_of(path, members):

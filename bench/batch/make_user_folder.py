@@ -23,6 +23,10 @@ import sys
 import zipfile
 import zlib
 
+# The PDF writer of samples/modern.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from make_modern_samples import pdf_of  # noqa: E402
+
 
 def ppm_photo(width, height, seed):
     """A photo-like picture: a sky ramp, a dark hill, a light disc; rows built
@@ -86,16 +90,7 @@ def pdf(streams):
                        "/Resources << /Font << /F1 3 0 R >> >> /Contents %d 0 R >>" % len(objects))
         kids.append("%d 0 R" % len(objects))
     objects[1] = "<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(kids), len(kids))
-    out = "%PDF-1.4\n"
-    offsets = []
-    for i, obj in enumerate(objects):
-        offsets.append(len(out))
-        out += "%d 0 obj\n%s\nendobj\n" % (i + 1, obj)
-    xref = len(out)
-    out += "xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    out += "".join("%010d 00000 n \n" % o for o in offsets)
-    out += "trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    return out.encode("latin-1")
+    return pdf_of(objects).encode("latin-1")
 
 
 def text_page(number):
