@@ -134,7 +134,9 @@ TEST(PreviewPage, ChromiumShowsEveryAddInOfTheSamples) {
                        "<html><head><title>&lt;script&gt;document.title='owned'&lt;/script&gt; "
                        "&amp; &lt;b&gt;bold&lt;/b&gt;</title></head><body><p>x</p></body></html>");
 
-  const kit_test::RunResult folma = kit_test::run_program({KIT_DIR "/FOLMA", docs});
+  kit_test::RunOptions in_scratch;  // FOLMA's journal of temporaries goes there
+  in_scratch.environment = kit_test::environment_with({"XDG_STATE_HOME=" + (scratch / "state")});
+  const kit_test::RunResult folma = kit_test::run_program({KIT_DIR "/FOLMA", docs}, in_scratch);
   ASSERT_EQ(folma.status, 0) << folma.err;
   const std::vector<std::string> titles = titles_below(docs);
   ASSERT_GE(titles.size(), 10u) << folma.out << folma.err;
@@ -205,6 +207,7 @@ TEST(PreviewPage, APicturePageIsSeenWholeInTheWindow) {
     kit_test::write_file(docs / c.name, black_bitmap(c.w, c.h));
     kit_test::RunOptions in_docs;
     in_docs.cwd = docs;
+    in_docs.environment = kit_test::environment_with({"XDG_STATE_HOME=" + (scratch / "state")});
     const kit_test::RunResult made = kit_test::run_program({KIT_DIR "/PICPAK", c.name}, in_docs);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string page = scratch / "preview.html";

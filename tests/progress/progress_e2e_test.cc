@@ -128,8 +128,10 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
   ASSERT_TRUE(dir.add_file("A01.adi", bytes_of(3000)));
   Simulator simulator(dir, 2);
   ASSERT_FALSE(simulator.line().empty());
+  // TELSO's record of what it sent goes into the scratch folder.
   const std::vector<std::string> env = {"KOMDRV_PORT=" + simulator.line(),
-                                        "KIT_DEVICE_REGISTRY=" + (dir / "devices")};
+                                        "KIT_DEVICE_REGISTRY=" + (dir / "devices"),
+                                        "XDG_STATE_HOME=" + (dir / "state")};
   const std::string shown =
       run_on_terminal({kKit + "/TELSO", dir / "A00.adi", dir / "A01.adi"}, dir / "err", env);
   EXPECT_TRUE(simulator.finish().exited);
@@ -149,7 +151,8 @@ TEST(Progress, TelsoShowsWhichAddInOfHowMany) {
   ASSERT_FALSE(again.line().empty());
   kit_test::RunOptions options;
   options.environment =
-      kit_test::environment_with({"KOMDRV_PORT=" + again.line(), "KIT_DEVICE_REGISTRY=" + (dir / "devices")});
+      kit_test::environment_with({"KOMDRV_PORT=" + again.line(), "KIT_DEVICE_REGISTRY=" + (dir / "devices"),
+                                  "XDG_STATE_HOME=" + (dir / "state")});
   const kit_test::RunResult run = kit_test::run_program({kKit + "/TELSO", dir / "A01.adi"}, options);
   EXPECT_TRUE(again.finish().exited);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -166,11 +169,13 @@ TEST(Progress, FolmaCountsTheDocumentsOfAFolder) {
     ASSERT_TRUE(dir.add_file(name, "A line of text.\r\n"));
   }
   ASSERT_TRUE(dir.add_directory("docs/sub"));
-  const std::string shown = run_on_terminal({kKit + "/FOLMA", dir / "docs"}, "");
+  const std::vector<std::string> in_scratch = {"XDG_STATE_HOME=" + (dir / "state")};
+  const std::string shown = run_on_terminal({kKit + "/FOLMA", dir / "docs"}, "", in_scratch);
   for (const char* count : {"A.TXT (1 of 3)", "B.TXT (2 of 3)", "C.TXT (3 of 3)"}) {
     EXPECT_NE(shown.find(count), std::string::npos) << count << "\n" << shown;
   }
   kit_test::RunOptions options;
+  options.environment = kit_test::environment_with(in_scratch);
   const kit_test::RunResult run = kit_test::run_program({kKit + "/FOLMA", dir / "docs"}, options);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("A.TXT\n"), std::string::npos) << run.err;
