@@ -18,7 +18,7 @@
 #include "src/link/packet_link.h"
 #include "src/link/progress_console.h"
 #include "src/link/upload.h"
-#include "src/record/sha256.h"
+#include "src/record/sent_document.h"
 #include "src/veskan/addin_maker.h"
 #include "src/veskan/port_choice.h"
 #include "tools/inspector/html_page.h"
@@ -93,8 +93,7 @@ bool make_plan(const CommandLine& line, record::Record& record, Plan* plan, std:
         plan->documents.push_back(std::move(p));
         continue;
       }
-      if (!dos::file_size_and_mtime(p.document.path, &p.document.size, &p.document.mtime_ns, &error) ||
-          !record::file_sha256(p.document.path, &p.document.sha256, &error)) {
+      if (!record::describe_document(p.file.path, &p.document, &error)) {
         p.state = State::failed;
         p.reason = error;
         plan->documents.push_back(std::move(p));
