@@ -533,7 +533,6 @@ int run_status(const CommandLine& line, const Surroundings&, record::Record& rec
     }
   }
   report_gone(plan, out);
-  counts.sent = to_send;
   out << to_send << " to send, about " << clock_time(seconds) << " at " << common::kLineBitsPerSecond
       << " bit/s; " << counts.already << " already on the organiser";
   if (counts.failed > 0) out << ", " << counts.failed << " failed";
