@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "src/veskan/record_commands.h"
 
-#include <map>
-
 #include "src/dos/file.h"
 #include "src/dos/host_files.h"
 #include "src/dos/serial_port.h"
