@@ -130,31 +130,29 @@ int main(int argc, char** argv) {
   }
   const std::string name = input.substr(dos::directory_part_length(input));
   std::string text;
+  conv::Cp932Table::Replaced replaced;
   if (markdown) {
-    conv::Cp932Table::Replaced replaced;
     if (!conv::markdown_to_text(file, name, columns, &text, &error, &replaced)) {
       std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
       return 1;
     }
-    common::record_replaced({replaced.read, replaced.lost});
-    return write_text(text);
-  }
-  conv::DocumentText document;
-  if (!conv::read_document(file, &document, &error)) {
-    std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
-    return 1;
-  }
-  // Its text would be the title alone: an add-in that shows nothing.
-  if (document.textless) {
-    if (!pages.empty()) return draw_pages(input, file, pages);
-    std::fprintf(stderr, "DOCTOX: %s: no page holds text (a scan?); /P PAGES.BMP draws the pages\n",
-                 input.c_str());
-    return 1;
-  }
-  conv::Cp932Table::Replaced replaced;
-  if (!conv::document_to_text(document, name, columns, &text, &error, &replaced)) {
-    std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
-    return 1;
+  } else {
+    conv::DocumentText document;
+    if (!conv::read_document(file, &document, &error)) {
+      std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
+      return 1;
+    }
+    // Its text would be the title alone: an add-in that shows nothing.
+    if (document.textless) {
+      if (!pages.empty()) return draw_pages(input, file, pages);
+      std::fprintf(stderr, "DOCTOX: %s: no page holds text (a scan?); /P PAGES.BMP draws the pages\n",
+                   input.c_str());
+      return 1;
+    }
+    if (!conv::document_to_text(document, name, columns, &text, &error, &replaced)) {
+      std::fprintf(stderr, "DOCTOX: %s: %s\n", input.c_str(), error.c_str());
+      return 1;
+    }
   }
   common::record_replaced({replaced.read, replaced.lost});
   return write_text(text);
