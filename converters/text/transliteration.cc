@@ -43,10 +43,8 @@ constexpr Reading kReadings[] = {
     {U'\uFEFF', ""},
 };
 
-bool is_sorted_by_character() {
-  return std::is_sorted(std::begin(kReadings), std::end(kReadings),
-                        [](const Reading& a, const Reading& b) { return a.c < b.c; });
-}
+static_assert(std::is_sorted(std::begin(kReadings), std::end(kReadings),
+                             [](const Reading& a, const Reading& b) { return a.c < b.c; }));
 
 // Pictures and the marks that join or tint them: read as nothing.
 bool is_picture_character(char32_t c) {
@@ -57,8 +55,6 @@ bool is_picture_character(char32_t c) {
 }  // namespace
 
 std::optional<std::string_view> shift_jis_reading(char32_t c) {
-  static const bool sorted = is_sorted_by_character();
-  if (!sorted) return std::nullopt;
   const Reading* end = std::end(kReadings);
   const Reading* r =
       std::lower_bound(std::begin(kReadings), end, c, [](const Reading& a, char32_t b) { return a.c < b; });
