@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -67,9 +66,8 @@ class SyncTest : public ::testing::Test {
     ASSERT_EQ(tree_.missing_programs({"veskan", "FOLMA", "DOCPAK", "NKF", "HTOX", "PICPAK"}), "");
   }
 
+  // The kit's environment gives each run the test's state and cache folders.
   std::vector<std::string> settings(std::vector<std::string> more = {}) const {
-    more.push_back("XDG_STATE_HOME=" + state_);
-    more.push_back("XDG_CACHE_HOME=" + tree_.root() + "/cache");
     more.push_back("KIT_DEVICE_REGISTRY=" + tree_.root() + "/registry/devices");
     return more;
   }
@@ -97,7 +95,7 @@ class SyncTest : public ::testing::Test {
   }
 
   kit_test::KitCopy tree_{kit_test::CommandLines::in_process};
-  std::string state_ = tree_.root() + "/state";
+  std::string state_ = tree_.root() + "/state";  // the kit's XDG_STATE_HOME
 };
 
 std::size_t count_of(const std::string& text, const std::string& piece) {
@@ -541,7 +539,7 @@ TEST_F(SyncTest, ARecordThatCannotBeUsedStopsBeforeSending) {
     if (!kit_test::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
     for (const std::string& dir : {tree_.root(), tree_.docs(), tree_.dir()}) chmod(dir.c_str(), 0755);
     chmod(tree_.runs().c_str(), 0777);
-    chmod((tree_.root() + "/state").c_str(), 0755);
+    chmod(state_.c_str(), 0755);
     argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
   }
   chmod((state_ + "/veskan-kit").c_str(), 0555);
