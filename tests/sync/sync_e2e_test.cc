@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -80,6 +81,11 @@ class SyncTest : public ::testing::Test {
     args.push_back("docs");
     return veskan(args);
   }
+  // veskan sync of the documents to the simulator, running beside the test.
+  kit_test::Process start_sync(const Simulator& sim, const std::string& out, const std::string& err) const {
+    return kit_test::Process({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out, err,
+                             tree_.environment(settings()));
+  }
   std::string record_path() const { return state_ + "/veskan-kit/record.sqlite"; }
   std::vector<record::Row> history(const std::string& organiser = "default") const {
     record::Record record;
@@ -97,6 +103,12 @@ class SyncTest : public ::testing::Test {
   kit_test::KitCopy tree_{kit_test::CommandLines::in_process};
   std::string state_ = tree_.root() + "/state";  // the kit's XDG_STATE_HOME
 };
+
+// Waits, for a minute at most, while the run goes on and `done` is false.
+void wait_while_running(kit_test::Process& run, const std::function<bool()>& done) {
+  const std::int64_t start = dos::monotonic_microseconds();
+  while (!done() && run.running() && dos::monotonic_microseconds() - start < 60000000) usleep(20000);
+}
 
 std::size_t count_of(const std::string& text, const std::string& piece) {
   std::size_t n = 0;
@@ -323,17 +335,11 @@ TEST_F(SyncTest, AKilledSyncIsCompletedByTheNext) {
     // Each call comes 1.5 s after the uploader opens the line: time to kill
     // the run between two add-ins.
     Simulator sim(tree_.root() + "/sim1", {"--call-delay=1500"});
-    std::vector<std::string> argv = {tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()};
-    std::vector<std::string> env = tree_.environment(settings());
     const std::string out = tree_.root() + "/killed.out";
-    kit_test::Process run(argv, out, tree_.root() + "/killed.err", env);
-    const std::int64_t start = dos::monotonic_microseconds();
+    kit_test::Process run = start_sync(sim, out, tree_.root() + "/killed.err");
     // The record takes an add-in at the closing answer, the simulator keeps it
     // once the leave-taking came: the kill waits for both.
-    while ((history().size() < 2 || sim.received().size() < 2) && run.running() &&
-           dos::monotonic_microseconds() - start < 60000000) {
-      usleep(20000);
-    }
+    wait_while_running(run, [&] { return history().size() >= 2 && sim.received().size() >= 2; });
     ASSERT_EQ(history().size(), 2u) << kit_test::read_file(out);
     ASSERT_EQ(sim.received().size(), 2u) << kit_test::read_file(out);
     kill(run.pid(), SIGKILL);
@@ -363,15 +369,11 @@ TEST_F(SyncTest, ADocumentSentInPartIsCompletedByTheNext) {
   {
     Simulator sim(tree_.root() + "/sim1", {"--call-delay=1500"});
     const std::string out = tree_.root() + "/killed.out";
-    kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out,
-                          tree_.root() + "/killed.err", tree_.environment(settings()));
-    const std::int64_t start = dos::monotonic_microseconds();
+    kit_test::Process run = start_sync(sim, out, tree_.root() + "/killed.err");
     // The record takes the add-in at the closing answer, the simulator keeps
     // it once the leave-taking came: the kill waits for both, the next call
     // being held back.
-    while ((history().empty() || sim.received().empty()) && run.running() &&
-           dos::monotonic_microseconds() - start < 60000000)
-      usleep(20000);
+    wait_while_running(run, [&] { return !history().empty() && !sim.received().empty(); });
     ASSERT_EQ(history().size(), 1u) << kit_test::read_file(out);
     ASSERT_EQ(sim.received().size(), 1u) << kit_test::read_file(out);
     kill(run.pid(), SIGKILL);
@@ -424,11 +426,8 @@ TEST_F(SyncTest, CtrlCStopsTheSendingWithOneLine) {
   {
     Simulator sim(tree_.root() + "/sim1", {"--call-delay=1500"});
     const std::string out = tree_.root() + "/stopped.out";
-    kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()}, out,
-                          tree_.root() + "/stopped.err", tree_.environment(settings()));
-    const std::int64_t start = dos::monotonic_microseconds();
-    while (history().empty() && run.running() && dos::monotonic_microseconds() - start < 60000000)
-      usleep(20000);
+    kit_test::Process run = start_sync(sim, out, tree_.root() + "/stopped.err");
+    wait_while_running(run, [&] { return !history().empty(); });
     ASSERT_EQ(history().size(), 1u) << kit_test::read_file(out);
     kill(run.pid(), SIGINT);
     const kit_test::Finished end = run.wait(20);
@@ -455,8 +454,7 @@ TEST_F(SyncTest, OnATerminalTheBatchShowsItsProgress) {
   dos::PseudoTerminal terminal;
   std::string error;
   ASSERT_TRUE(dos::open_pseudo_terminal(&terminal, &error)) << error;
-  kit_test::Process run({tree_.program("veskan"), "sync", "--port", sim.line(), tree_.docs()},
-                        terminal.peer_path(), tree_.root() + "/run.err", tree_.environment(settings()));
+  kit_test::Process run = start_sync(sim, terminal.peer_path(), tree_.root() + "/run.err");
   std::string shown;
   char buffer[4096];
   const std::int64_t start = dos::monotonic_microseconds();
