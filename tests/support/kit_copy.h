@@ -5,7 +5,8 @@
 //          beside themselves, so tests that run side by side must not share one;
 //   docs/  the test's documents;
 //   runs/  TMPDIR of every run, where the programs make their scratch folders;
-//   state/ XDG_STATE_HOME of every run.
+//   state/ XDG_STATE_HOME of every run;
+//   cache/ XDG_CACHE_HOME of every run.
 // A run gets a small environment of the test's own, never the caller's
 // COMSPEC, registry or port.
 #pragma once
@@ -71,8 +72,9 @@ class KitCopy {
   std::vector<std::string> list() const;
 
   // The environment of a run: PATH, HOME and the sanitizers' options of this
-  // process, TMPDIR=runs(), XDG_STATE_HOME=root()/state (the runs' journals
-  // and records stay the test's), the COMSPEC of the CommandLines given, and
+  // process, TMPDIR=runs(), XDG_STATE_HOME=root()/state and
+  // XDG_CACHE_HOME=root()/cache (the runs' journals, records and scratch
+  // folders stay the test's), the COMSPEC of the CommandLines given, and
   // `more` ("NAME=value") in place of any entry of the same name.
   std::vector<std::string> environment(const std::vector<std::string>& more = {}) const;
   // Runs the kit's PROGRAM with `args` in the folder `cwd` (empty: root()).
