@@ -130,14 +130,18 @@ int run_launcher(const std::vector<std::string>& files, const Host& host) {
                   "KOMDRV_PORT and that the cable's adapter is plugged in");
     }
     const int uploaded = host.runner->run(cycle.upload, environment);
+    // A file the organiser confirmed is recorded, even when Ctrl-C came as
+    // its upload ended: the next run must not send it again.
+    if (uploaded == 0) {
+      ++sent;
+      if (host.confirmed) host.confirmed(file);
+    }
     host.runner->run(cycle.unload, environment);
     if (interrupted()) return common::kStatusUploadFailed;
     if (uploaded != 0) {
       return stop(file + " did not reach the organiser (the lines above say why)",
                   "that the organiser is on and set to receive an add-in, and the cable");
     }
-    ++sent;
-    if (host.confirmed) host.confirmed(file);
   }
   return status;
 }
