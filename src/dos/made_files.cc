@@ -12,9 +12,7 @@
 #include "src/dos/path.h"
 
 namespace dos {
-namespace {
-
-bool host_version(const std::string& host_path, FileVersion* version) {
+bool host_file_version(const std::string& host_path, FileVersion* version) {
   struct stat st;
   if (lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   version->identity.device = static_cast<std::uint64_t>(st.st_dev);
@@ -24,7 +22,7 @@ bool host_version(const std::string& host_path, FileVersion* version) {
   return true;
 }
 
-std::string absolute(std::string host_path) {
+std::string after_current_folder(std::string host_path) {
   if (!host_path.empty() && host_path.front() == '/') return host_path;
   char* cwd = getcwd(nullptr, 0);
   if (cwd == nullptr) return host_path;
@@ -34,18 +32,16 @@ std::string absolute(std::string host_path) {
   return path + "/" + host_path;
 }
 
-}  // namespace
-
 bool file_version(std::string_view dos_path, FileVersion* version) {
-  return host_version(resolve(dos_path), version);
+  return host_file_version(resolve(dos_path), version);
 }
 
 bool record_made_file(std::string_view dos_path, std::string* error) {
   const char* list = std::getenv(kMadeFilesVariable);
   if (list == nullptr || *list == '\0') return true;
-  const std::string host = absolute(resolve(dos_path));
+  const std::string host = after_current_folder(resolve(dos_path));
   FileVersion v;
-  if (!host_version(host, &v)) {
+  if (!host_file_version(host, &v)) {
     *error = std::string(dos_path) + ": " + std::strerror(errno == 0 ? ENOENT : errno);
     return false;
   }
@@ -101,7 +97,7 @@ bool read_made_files(std::string_view list, std::vector<MadeFile>* files, std::s
 
 bool still_as_made(const MadeFile& file) {
   FileVersion now;
-  return host_version(file.host_path, &now) && now == file.version;
+  return host_file_version(file.host_path, &now) && now == file.version;
 }
 
 }  // namespace dos

@@ -37,5 +37,12 @@ bool still_as_made(const MadeFile& file);
 // The version of the regular file at dos_path, not through a link; false for
 // anything else.
 bool file_version(std::string_view dos_path, FileVersion* version);
+// The same, of the file at a host path.
+bool host_file_version(const std::string& host_path, FileVersion* version);
+
+// A relative host path put after the current folder (a leading "./"
+// dropped), for a list that other processes read; nothing else is changed,
+// so that each link in it leads where it led.
+std::string after_current_folder(std::string host_path);
 
 }  // namespace dos

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +14,7 @@
 #include <sstream>
 
 #include "src/dos/directory_stream.h"
+#include "src/dos/made_files.h"
 #include "src/dos/path.h"
 #include "src/dos/user_folders.h"
 
@@ -34,26 +34,6 @@ std::int64_t now_ns() {
   clock_gettime(CLOCK_REALTIME, &t);
 #endif
   return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-std::string absolute(std::string host_path) {
-  if (!host_path.empty() && host_path.front() == '/') return host_path;
-  char* cwd = getcwd(nullptr, 0);
-  if (cwd == nullptr) return host_path;
-  std::string path(cwd);
-  free(cwd);
-  if (host_path.rfind("./", 0) == 0) host_path.erase(0, 2);
-  return path + "/" + host_path;
-}
-
-bool version_of(const std::string& host_path, FileVersion* v) {
-  struct stat st;
-  if (lstat(host_path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  v->identity.device = static_cast<std::uint64_t>(st.st_dev);
-  v->identity.inode = static_cast<std::uint64_t>(st.st_ino);
-  v->size = static_cast<std::int64_t>(st.st_size);
-  v->changed_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
 }
 
 // What a journal says of one file, by its last line.
@@ -98,7 +78,7 @@ std::map<std::string, Entry> entries_of(std::string text) {
 // name).
 bool still_as_left(const std::string& path, const Entry& entry) {
   FileVersion now;
-  if (!version_of(path, &now)) return false;
+  if (!host_file_version(path, &now)) return false;
   return (entry.made && now == entry.version) || now.changed_ns >= entry.when;
 }
 
@@ -138,7 +118,7 @@ bool RunJournal::about_to_make(const std::vector<std::string>& dos_paths, std::s
   std::string text;
   const std::string when = std::to_string(now_ns());
   for (const std::string& p : dos_paths) {
-    const std::string host = absolute(anything_at(p) ? resolve(p) : creation_path(p));
+    const std::string host = after_current_folder(anything_at(p) ? resolve(p) : creation_path(p));
     if (host.find('\n') == std::string::npos) text += "+ " + when + " " + host + "\n";
   }
   if (append(text)) return true;
@@ -151,9 +131,9 @@ void RunJournal::now_made(const std::vector<std::string>& dos_paths) {
   std::string text;
   const std::string when = std::to_string(now_ns());
   for (const std::string& p : dos_paths) {
-    const std::string host = absolute(resolve(p));
+    const std::string host = after_current_folder(resolve(p));
     FileVersion v;
-    if (host.find('\n') != std::string::npos || !version_of(host, &v)) continue;
+    if (host.find('\n') != std::string::npos || !host_file_version(host, &v)) continue;
     text += "= " + when + " " + std::to_string(v.identity.device) + " " + std::to_string(v.identity.inode) +
             " " + std::to_string(v.size) + " " + std::to_string(v.changed_ns) + " " + host + "\n";
   }
