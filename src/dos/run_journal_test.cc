@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,18 @@ std::vector<std::string> cleared() {
   return removed;
 }
 
+// Runs `run` with a journal in a child that ends without its destructors, as
+// a run killed outright would; true when it did all it was to do.
+bool ran_and_was_killed(const std::function<bool(RunJournal&)>& run) {
+  const pid_t child = fork();
+  if (child == 0) {
+    RunJournal journal;
+    _exit(run(journal) ? 0 : 1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // A run killed outright (here a child that ends without its destructors)
 // leaves its journal; a later run removes each file it names that is still as
 // the run recorded it, or that was written there after the run last wrote of
@@ -54,9 +67,7 @@ std::vector<std::string> cleared() {
 TEST(RunJournal, WhatAGoneRunLeftGoesIfItIsTheRunsOwn) {
   ScratchDirectory dir;
   const StateIn state(dir / "state");
-  const pid_t child = fork();
-  if (child == 0) {
-    RunJournal journal;
+  ASSERT_TRUE(ran_and_was_killed([&](RunJournal& journal) {
     std::string error;
     const bool ok = journal.about_to_make({dir / "MADE.TMP", dir / "REPLACED.TMP", dir / "UNSEEN.TMP",
                                            dir / "OLDER.TMP", dir / "NEVER.TMP"},
@@ -65,13 +76,8 @@ TEST(RunJournal, WhatAGoneRunLeftGoesIfItIsTheRunsOwn) {
     journal.now_made({dir / "MADE.TMP", dir / "REPLACED.TMP"});
     // The step that was running when the kill came: it replaced one file and
     // made another that the run never recorded.
-    const bool step =
-        write_file(dir / "REPLACED.TMP", "made again", &error) && dir.add_file("UNSEEN.TMP", "made");
-    _exit(ok && step ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return ok && write_file(dir / "REPLACED.TMP", "made again", &error) && dir.add_file("UNSEEN.TMP", "made");
+  }));
   // Put there under that name, last written long before the run.
   ASSERT_TRUE(dir.add_file("OLDER.TMP", "a file of the user's"));
   const timespec long_ago[2] = {{946684800, 0}, {946684800, 0}};
@@ -95,19 +101,14 @@ TEST(RunJournal, WhatAGoneRunLeftGoesIfItIsTheRunsOwn) {
 TEST(RunJournal, WhatTheRunRemovedIsNoLongerItsOwn) {
   ScratchDirectory dir;
   const StateIn state(dir / "state");
-  const pid_t child = fork();
-  if (child == 0) {
-    RunJournal journal;
+  ASSERT_TRUE(ran_and_was_killed([&](RunJournal& journal) {
     std::string error;
     const bool ok = journal.about_to_make({dir / "A.TMP"}, &error) && dir.add_file("A.TMP", "made");
     journal.now_made({dir / "A.TMP"});
     const bool removed = unlink((dir / "A.TMP").c_str()) == 0;
     journal.all_gone();
-    _exit(ok && removed && dir.add_file("A.TMP", "the user's, made after") ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return ok && removed && dir.add_file("A.TMP", "the user's, made after");
+  }));
   EXPECT_EQ(cleared(), std::vector<std::string>{});
   EXPECT_TRUE(file_exists(dir / "A.TMP"));
 
