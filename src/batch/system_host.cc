@@ -17,13 +17,15 @@ std::string directory_or_current(std::string_view dir) { return dir.empty() ? ".
 
 }  // namespace
 
-std::string SystemHost::tally_file() {
+std::string SystemHost::cleared_run_file(std::string_view name) {
   std::string error;
   if (run_folder_.path().empty() && !run_folder_.create(&error)) return "";
-  const std::string file = run_folder_.file("tally");
+  const std::string file = run_folder_.file(name);
   dos::delete_file(file, &error);
   return file;
 }
+
+std::string SystemHost::tally_file() { return cleared_run_file("tally"); }
 
 Tally SystemHost::take_tally(std::string_view file) {
   Tally tally;
@@ -32,13 +34,7 @@ Tally SystemHost::take_tally(std::string_view file) {
   return tally;
 }
 
-std::string SystemHost::replaced_file() {
-  std::string error;
-  if (run_folder_.path().empty() && !run_folder_.create(&error)) return "";
-  const std::string file = run_folder_.file("replaced");
-  dos::delete_file(file, &error);
-  return file;
-}
+std::string SystemHost::replaced_file() { return cleared_run_file("replaced"); }
 
 common::ReplacedCharacters SystemHost::take_replaced(std::string_view file) {
   std::string text, error;

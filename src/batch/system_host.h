@@ -33,6 +33,9 @@ class SystemHost : public BatchHost {
   std::vector<std::string> file_names(std::string_view dir) override;
 
  private:
+  // The file of that name in the run folder, none there yet; empty when the
+  // folder cannot be made.
+  std::string cleared_run_file(std::string_view name);
   // Holds the file the levels below hand their counts back in and the lists
   // of what the recipes made; made when first needed.
   dos::RunFolder run_folder_;
