@@ -284,11 +284,15 @@ std::vector<MadeAddin> new_to_the_folder(Run* run, const std::string& dir, std::
   return made;
 }
 
-// The folder of a path, as the user spelt it, and the name in it.
-std::pair<std::string, std::string> spelt_parts(Run* run, const std::string& dos_path) {
-  const std::string spelt = dos::restore_spelling(dos_path, run->spelling);
+// The folder of a path as spelt, and the name in it.
+std::pair<std::string, std::string> folder_and_name(const std::string& spelt) {
   const std::size_t cut = spelt.rfind('/') + 1;  // npos + 1: no directory
   return {spelt.substr(0, cut), spelt.substr(cut)};
+}
+
+// The folder of a path, as the user spelt it, and the name in it.
+std::pair<std::string, std::string> spelt_parts(Run* run, const std::string& dos_path) {
+  return folder_and_name(dos::restore_spelling(dos_path, run->spelling));
 }
 
 // A document that makes more add-ins than this is told with their time on
@@ -454,15 +458,13 @@ void deliver(Run* run, const PathPieces& p, const std::string& spelt, const std:
 }
 
 void handle_file(Run* run, const PathPieces& p) {
-  // A level of the descent works in the folder its parent holds for it.
-  if (run->setup.walk.empty()) {
-    if (!hold_folder(run, spelt_parts(run, p.dir + p.last).first)) return;
-  }
-  announce(run, p);
   // The document as its lookups reach it: the argument as spelt, so that
   // names differing only in case are told apart.
   const std::string spelt = dos::restore_spelling(p.dir + p.last, run->spelling);
-  const auto [spelt_dir, spelt_last] = spelt_parts(run, p.dir + p.last);
+  const auto [spelt_dir, spelt_last] = folder_and_name(spelt);
+  // A level of the descent works in the folder its parent holds for it.
+  if (run->setup.walk.empty() && !hold_folder(run, spelt_dir)) return;
+  announce(run, p);
   Content content;
   const RecipeEntry* recipe = choose_recipe(run, p, spelt, spelt_dir, spelt_last, &content);
   if (recipe == nullptr) return;
