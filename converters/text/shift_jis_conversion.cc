@@ -2,6 +2,7 @@
 #include "converters/text/shift_jis_conversion.h"
 
 #include <cstring>
+#include <utility>
 
 #include "converters/text/utf8_char.h"
 
@@ -188,11 +189,18 @@ bool convert_to_shift_jis(std::string_view input, std::string* out, std::string*
 
 bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_t piece_size,
                                  std::string* error, TextCode* detected, Cp932Table::Replaced* replaced) {
-  std::string piece, result;
+  std::string piece;
   bool ended = false;
   DetectedCode code;
   if (!detect_stream_code(in, piece_size, &piece, &ended, &code, error)) return false;
   if (detected != nullptr) *detected = code.code;
+  return convert_detected_stream(in, code, std::move(piece), ended, out, piece_size, error, replaced);
+}
+
+bool convert_detected_stream(TextSource& in, const DetectedCode& code, std::string piece, bool ended,
+                             const TextSink& out, std::size_t piece_size, std::string* error,
+                             Cp932Table::Replaced* replaced) {
+  std::string result;
   ShiftJisConverter converter;
   if (!converter.start(code, error)) return false;
   for (;;) {

@@ -67,4 +67,11 @@ bool convert_stream_to_shift_jis(TextSource& in, const TextSink& out, std::size_
                                  std::string* error, TextCode* detected = nullptr,
                                  Cp932Table::Replaced* replaced = nullptr);
 
+// The same once detect_stream_code has found the code of `in`: `first` is the
+// piece it gave, `ended` whether the text ends with it; the text is not read
+// again to detect its code.
+bool convert_detected_stream(TextSource& in, const DetectedCode& code, std::string first, bool ended,
+                             const TextSink& out, std::size_t piece_size, std::string* error,
+                             Cp932Table::Replaced* replaced = nullptr);
+
 }  // namespace conv

@@ -66,9 +66,6 @@ bool open_as_shift_jis(const Context& context, const std::string& input_name, do
   if (!conv::detect_stream_code(judged, kPieceSize, &first, &ended, &code, error)) return false;
   if (code.code == conv::TextCode::ascii || code.code == conv::TextCode::shift_jis) return true;
 
-  dos::File text;
-  if (!dos::open_file(input_name, dos::OpenMode::read, &text, error)) return false;
-  conv::RereadableInput source(std::move(text), input_name);
   const std::string converted = context.scratch->file("TEXT.SJS");
   dos::File out;
   if (!dos::open_file(converted, dos::OpenMode::create, &out, error)) return false;
@@ -77,7 +74,9 @@ bool open_as_shift_jis(const Context& context, const std::string& input_name, do
     *why = converted + ": cannot write";
     return false;
   };
-  if (!conv::convert_stream_to_shift_jis(source, sink, kPieceSize, error) || !out.close()) return false;
+  if (!conv::convert_detected_stream(judged, code, std::move(first), ended, sink, kPieceSize, error) ||
+      !out.close())
+    return false;
   return dos::open_file(converted, dos::OpenMode::read, input, error);
 }
 
