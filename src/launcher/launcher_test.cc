@@ -118,8 +118,7 @@ TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
   const std::string driver_line =
       "sending stopped: the serial link driver KOMDRV.EXE did not load (the line above says why); ";
   const std::string driver_check = "check KOMDRV_PORT and that the cable's adapter is plugged in";
-  const std::string organiser_check =
-      "check that the organiser is on and set to receive an add-in, and the cable";
+  const std::string organiser_check = "check that the organiser is on and set to receive an add-in, and the cable";
   struct Case {
     const char* name;
     std::map<std::string, int> statuses;
@@ -130,41 +129,18 @@ TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
   };
   const Case cases[] = {
       {"all succeed", {}, common::kStatusDone, 9, "", {"a.adi", "b.adi", "c.adi"}},
-      {"the first upload fails",
-       {{"@TELSOP a.adi", 3}},
-       common::kStatusUploadFailed,
-       3,
+      {"the first upload fails", {{"@TELSOP a.adi", 3}}, common::kStatusUploadFailed, 3,
        "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
-       "kept for the next run; " +
-           organiser_check,
-       {}},
-      {"a short write in the second upload",
-       {{"@TELSOP b.adi", 2}},
-       common::kStatusUploadFailed,
-       6,
+       "kept for the next run; " + organiser_check, {}},
+      {"a short write in the second upload", {{"@TELSOP b.adi", 2}}, common::kStatusUploadFailed, 6,
        "sending stopped: b.adi did not reach the organiser (the lines above say why); 1 sent, 2 not sent, "
-       "kept for the next run; " +
-           organiser_check,
-       {"a.adi"}},
-      {"no command processor",
-       {{"@TELSOP", 127}},
-       common::kStatusUploadFailed,
-       3,
+       "kept for the next run; " + organiser_check, {"a.adi"}},
+      {"no command processor", {{"@TELSOP", 127}}, common::kStatusUploadFailed, 3,
        "sending stopped: a.adi did not reach the organiser (the lines above say why); 0 sent, 3 not sent, "
-       "kept for the next run; " +
-           organiser_check,
-       {}},
-      {"the driver does not load",
-       {{"ADDDRV", 1}},
-       common::kStatusUploadFailed,
-       1,
-       driver_line + "0 sent, 3 not sent, kept for the next run; " + driver_check,
-       {}},
-      {"the unload fails, the uploads succeed",
-       {{"DELDRV", 1}},
-       common::kStatusDone,
-       9,
-       "",
+       "kept for the next run; " + organiser_check, {}},
+      {"the driver does not load", {{"ADDDRV", 1}}, common::kStatusUploadFailed, 1,
+       driver_line + "0 sent, 3 not sent, kept for the next run; " + driver_check, {}},
+      {"the unload fails, the uploads succeed", {{"DELDRV", 1}}, common::kStatusDone, 9, "",
        {"a.adi", "b.adi", "c.adi"}},
   };
   std::vector<std::string> confirmed;
@@ -183,8 +159,7 @@ TEST_F(LauncherTest, TheFirstFailureOfTheLinkEndsTheSending) {
     if (!commands_.empty() && commands_.size() % 3 == 0) {
       EXPECT_EQ(commands_.back(), "DELDRV >NUL");
     }
-    EXPECT_EQ(messages_,
-              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(messages_, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(confirmed, c.confirmed);
   }
 }
