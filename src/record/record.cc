@@ -375,17 +375,16 @@ bool Record::add_row(Row* row, std::string* error) {
   s.bind(5, row->addin_size);
   if (row->document.path.empty()) {
     for (int i = 6; i <= 9; ++i) s.bind_null(i);
-    s.bind_null(12);
   } else {
-    if (row->document.addins > 0) {
-      s.bind(12, std::int64_t{row->document.addins});
-    } else {
-      s.bind_null(12);
-    }
     s.bind(6, row->document.path);
     s.bind(7, row->document.size);
     s.bind(8, row->document.mtime_ns);
     s.bind(9, row->document.sha256);
+  }
+  if (row->document.path.empty() || row->document.addins <= 0) {
+    s.bind_null(12);
+  } else {
+    s.bind(12, std::int64_t{row->document.addins});
   }
   s.bind(10, row->port);
   s.bind(11, row->program);
