@@ -337,15 +337,6 @@ void make_addins(const CommandLine& line, record::Record& record, Plan& plan, Ad
   }
 }
 
-}  // namespace
-
-std::string clock_time(double seconds) {
-  const long total = static_cast<long>(std::ceil(seconds));
-  const long h = total / 3600, m = total / 60 % 60, s = total % 60;
-  const auto two = [](long v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-  return h > 0 ? std::to_string(h) + ":" + two(m) + ":" + two(s) : std::to_string(m) + ":" + two(s);
-}
-
 // Opens the mirror and makes the add-ins of the plan's new and changed
 // documents, their lines going to `lines`; the status to end with when the
 // mirror or the record failed.
@@ -364,6 +355,15 @@ std::optional<int> make_new_addins(const CommandLine& line, record::Record& reco
     return kSendingStopped;
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::string clock_time(double seconds) {
+  const long total = static_cast<long>(std::ceil(seconds));
+  const long h = total / 3600, m = total / 60 % 60, s = total % 60;
+  const auto two = [](long v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return h > 0 ? std::to_string(h) + ":" + two(m) + ":" + two(s) : std::to_string(m) + ":" + two(s);
 }
 
 int run_sync(const CommandLine& line, const Surroundings& around, record::Record& record, std::ostream& out,
