@@ -473,12 +473,13 @@ int run_sync(const CommandLine& line, const Surroundings& around, record::Record
     }
   }
   // Per document: all its add-ins now on the organiser, or some still to go.
-  std::size_t j = 0;
-  for (std::size_t i = 0; i < outcomes.size(); ++i) {
-    if (outcomes[i].to_send.empty()) continue;
-    std::size_t done = 0;
-    for (std::size_t k = 0; k < outcomes[i].to_send.size(); ++k, ++j) done += j < confirmed ? 1 : 0;
-    if (done == outcomes[i].to_send.size()) {
+  // The sending stops at its first failure, so the confirmed add-ins are the
+  // first jobs, and a document's jobs follow the earlier documents'.
+  std::size_t jobs_so_far = 0;
+  for (const Outcome& o : outcomes) {
+    if (o.to_send.empty()) continue;
+    jobs_so_far += o.to_send.size();
+    if (jobs_so_far <= confirmed) {
       ++counts.sent;
     } else {
       ++counts.waiting;
