@@ -123,15 +123,9 @@ bool read_entries(const std::string& path, std::vector<DeviceEntry>* entries, st
     return false;
   }
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
-    if (got < 0) {
-      *error = system_error(path);
-      return false;
-    }
-    if (got == 0) break;
-    text.append(buffer, static_cast<std::size_t>(got));
+  if (!read_to_end(&file, &text)) {
+    *error = system_error(path);
+    return false;
   }
   std::size_t line_number = 0;
   std::string_view rest = text;

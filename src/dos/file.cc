@@ -254,20 +254,30 @@ bool open_temporary_file(File* file, std::string* error) {
 namespace {
 
 template <typename Bytes>
-bool read_whole(std::string_view dos_path, Bytes* contents, std::string* error) {
-  File file;
-  if (!open_file(dos_path, OpenMode::read, &file, error)) return false;
-  contents->clear();
+bool append_to_end(File* file, Bytes* contents) {
   char buffer[1 << 16];
   for (;;) {
-    const std::ptrdiff_t got = file.read(buffer, sizeof buffer);
-    if (got < 0) return fail(dos_path, error);
+    const std::ptrdiff_t got = file->read(buffer, sizeof buffer);
+    if (got < 0) return false;
     if (got == 0) return true;
     contents->insert(contents->end(), buffer, buffer + got);
   }
 }
 
+template <typename Bytes>
+bool read_whole(std::string_view dos_path, Bytes* contents, std::string* error) {
+  File file;
+  if (!open_file(dos_path, OpenMode::read, &file, error)) return false;
+  contents->clear();
+  return append_to_end(&file, contents) || fail(dos_path, error);
+}
+
 }  // namespace
+
+bool read_to_end(File* file, std::string* contents) {
+  contents->clear();
+  return append_to_end(file, contents);
+}
 
 bool read_file(std::string_view dos_path, std::string* contents, std::string* error) {
   return read_whole(dos_path, contents, error);

@@ -74,6 +74,10 @@ bool file_length(std::string_view dos_path, std::int64_t* length, std::string* e
 // A file of no name for a program's own scratch data, in $TMPDIR (else /tmp);
 // it goes when closed.
 bool open_temporary_file(File* file, std::string* error);
+// The rest of an open file, read to its end (a host's list under /proc has no
+// length to read it by); false with errno set when a read fails, *contents
+// then holding what was read before.
+bool read_to_end(File* file, std::string* contents);
 // The whole contents of a file.
 bool read_file(std::string_view dos_path, std::string* contents, std::string* error);
 bool read_file(std::string_view dos_path, std::vector<std::uint8_t>* contents, std::string* error);

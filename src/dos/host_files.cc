@@ -136,12 +136,9 @@ bool file_locked(std::string_view host_path, std::string_view locks_file) {
   if (::stat(std::string(host_path).c_str(), &st) != 0) return false;
   // The host's list has no length to read it by: it is read to its end.
   File file;
-  std::string ignored;
+  std::string locks, ignored;
   if (!open_file(std::string(locks_file), OpenMode::read, &file, &ignored)) return false;
-  std::string locks;
-  char buffer[4096];
-  for (std::ptrdiff_t n; (n = file.read(buffer, sizeof buffer)) > 0;)
-    locks.append(buffer, static_cast<std::size_t>(n));
+  read_to_end(&file, &locks);
   // "1: FLOCK  ADVISORY  WRITE 1234 00:05:89 0 EOF": the sixth field is
   // MAJOR:MINOR:INODE, in hexadecimal for the device.
   std::istringstream lines(locks);

@@ -164,10 +164,10 @@ bool clear_gone_runs(std::vector<std::string>* removed, std::string* error) {
     File file(::open(journal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     // Locked: its run lives, or another run is clearing it now.
     if (!file.is_open() || flock(file.fd(), LOCK_EX | LOCK_NB) != 0) continue;
+    // A read that fails part way leaves what was read, whose last line says
+    // nothing when it was cut.
     std::string text;
-    char buffer[4096];
-    std::ptrdiff_t n;
-    while ((n = file.read(buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
+    read_to_end(&file, &text);
     for (const auto& [path, entry] : entries_of(text)) {
       if (still_as_left(path, entry) && unlink(path.c_str()) == 0) removed->push_back(path);
     }
