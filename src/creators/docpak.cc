@@ -13,6 +13,7 @@
 #include "src/creators/title.h"
 #include "converters/io/rereadable_input.h"
 #include "converters/text/shift_jis_conversion.h"
+#include "converters/text/shift_jis_wrap.h"
 
 namespace creators::docpak {
 namespace {
@@ -46,7 +47,8 @@ bool read_title(dos::File& input, const Arguments& args, const std::string& inpu
   const std::string base = title_from_name(name.substr(name.find_last_of("\\/") + 1));
   // Room for the title line's " -" and a suffix of up to three digits.
   const std::size_t room = kTitleLineMax - 5;
-  *title = base + ": " + title_start(*title, room > base.size() + 2 ? room - base.size() - 2 : 0);
+  *title = base + ": " +
+           std::string(conv::shift_jis_prefix(*title, room > base.size() + 2 ? room - base.size() - 2 : 0));
   return true;
 }
 

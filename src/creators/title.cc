@@ -54,17 +54,6 @@ std::string document_name(std::string_view file, std::string_view input_name) {
   return document ? *document : std::string(input_name);
 }
 
-std::string title_start(std::string_view title, std::size_t limit) {
-  std::size_t end = 0;
-  while (end < title.size()) {
-    const std::size_t n =
-        common::is_shift_jis_lead(static_cast<std::uint8_t>(title[end])) && end + 1 < title.size() ? 2 : 1;
-    if (end + n > limit) break;
-    end += n;
-  }
-  return std::string(title.substr(0, end));
-}
-
 std::string fit_title(std::string_view title, std::size_t limit) {
   if (title.size() <= limit) return std::string(title);
   if (limit < kEllipsis.size()) return "";

@@ -29,8 +29,4 @@ std::string fit_title(std::string_view title, std::size_t limit);
 // text, a one-bit picture), else `input_name`.
 std::string document_name(std::string_view file, std::string_view input_name);
 
-// The longest start of a Shift-JIS title of at most `limit` bytes that ends on
-// a character boundary.
-std::string title_start(std::string_view title, std::size_t limit);
-
 }  // namespace creators
