@@ -171,6 +171,30 @@ std::string summary_of(const Counts& c, bool dry_run) {
   return s;
 }
 
+// The line and the count of a document the plan says all of: skipped, failed,
+// or unchanged unless `all` makes every document again. False for the others.
+bool told_by_plan(const Planned& p, bool all, Counts* counts, std::ostream& out) {
+  switch (p.state) {
+    case State::skipped:
+      out << "skipped: " << relative_of(p) << ": " << p.reason << "\n";
+      ++counts->skipped;
+      return true;
+    case State::failed:
+      out << "failed: " << relative_of(p) << ": " << p.reason << "\n";
+      ++counts->failed;
+      return true;
+    case State::unchanged:
+      if (all) return false;
+      out << "unchanged: " << relative_of(p) << "\n";
+      ++counts->already;
+      return true;
+    case State::fresh:
+    case State::changed:
+      return false;
+  }
+  return false;
+}
+
 // The link's console during veskan's sending: the uploader's own lines are
 // kept back, its failures kept for the one line that ends the sending, and on
 // a terminal its progress pieces become the batch's progress line.
@@ -260,21 +284,7 @@ void make_addins(const CommandLine& line, record::Record& record, Plan& plan, Ad
   for (std::size_t i = 0; i < plan.documents.size(); ++i) {
     Planned& p = plan.documents[i];
     Outcome& o = (*outcomes)[i];
-    if (p.state == State::skipped) {
-      out << "skipped: " << relative_of(p) << ": " << p.reason << "\n";
-      ++counts->skipped;
-      continue;
-    }
-    if (p.state == State::failed) {
-      out << "failed: " << relative_of(p) << ": " << p.reason << "\n";
-      ++counts->failed;
-      continue;
-    }
-    if (p.state == State::unchanged && !line.all) {
-      out << "unchanged: " << relative_of(p) << "\n";
-      ++counts->already;
-      continue;
-    }
+    if (told_by_plan(p, line.all, counts, out)) continue;
     if (dos::break_pressed()) {
       *broken = true;
       return;
@@ -502,35 +512,18 @@ int run_status(const CommandLine& line, const Surroundings&, record::Record& rec
   std::size_t to_send = 0;
   Counts counts;
   for (const Planned& p : plan.documents) {
-    switch (p.state) {
-      case State::skipped:
-        out << "skipped: " << relative_of(p) << ": " << p.reason << "\n";
-        ++counts.skipped;
-        break;
-      case State::failed:
-        out << "failed: " << relative_of(p) << ": " << p.reason << "\n";
-        ++counts.failed;
-        break;
-      case State::unchanged:
-        out << "unchanged: " << relative_of(p) << "\n";
-        ++counts.already;
-        break;
-      case State::fresh:
-      case State::changed: {
-        // Before the add-ins are made, the earlier ones' size is the best
-        // guess; a new document's add-ins are about as large as it is, and
-        // each carries its viewer.
-        std::int64_t estimate = 0;
-        for (const record::Row& row : p.earlier) estimate += row.addin_size;
-        if (estimate == 0) estimate = p.document.size + 30 * 1024;
-        seconds += estimated_line_seconds(estimate);
-        ++to_send;
-        out << (p.state == State::changed ? "changed: " : "new: ") << relative_of(p) << "\n";
-        if (p.state == State::changed) {
-          out << "  its earlier add-ins are still on the organiser: " << quoted_titles(p.earlier) << "\n";
-        }
-        break;
-      }
+    if (told_by_plan(p, false, &counts, out)) continue;
+    // Before the add-ins are made, the earlier ones' size is the best guess;
+    // a new document's add-ins are about as large as it is, and each carries
+    // its viewer.
+    std::int64_t estimate = 0;
+    for (const record::Row& row : p.earlier) estimate += row.addin_size;
+    if (estimate == 0) estimate = p.document.size + 30 * 1024;
+    seconds += estimated_line_seconds(estimate);
+    ++to_send;
+    out << (p.state == State::changed ? "changed: " : "new: ") << relative_of(p) << "\n";
+    if (p.state == State::changed) {
+      out << "  its earlier add-ins are still on the organiser: " << quoted_titles(p.earlier) << "\n";
     }
   }
   report_gone(plan, out);
