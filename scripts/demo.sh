@@ -31,8 +31,6 @@ mkdir "$work/sync" "$work/folma" "$work/chain"
 cp -R samples "$work/sync/samples"
 cp -R samples "$work/folma/samples"
 cp -R samples "$work/chain/samples"
-# veskan's record of what the organiser holds, for the demo alone.
-export XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache"
 
 # The batch builders spell a path as DOS does, SAMPLES\TRIPS\ITINERARY.TXT;
 # the account shows it as the user gave it, samples/trips/itinerary.txt: each

@@ -2,8 +2,13 @@
 # Sourced by the demo and the benchmarks that send add-ins to the organiser
 # simulator, after they set $orgsim to it (and, to name it otherwise when it
 # does not start, $simulator_name). Makes the scratch folder $work, which goes
-# at the end with a simulator still running, and gives the two functions below.
+# at the end with a simulator still running, with the kit's state and cache
+# inside it, and gives the two functions below.
 work=$(mktemp -d)
+# What the kit records of the organiser (veskan's and TELSO's record, the runs'
+# journals) stays in the scratch folder too: the simulator is no organiser of
+# the user's.
+export XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache"
 sim=
 cleanup() {
   if [ -n "$sim" ]; then kill "$sim" 2>/dev/null || true; wait "$sim" 2>/dev/null || true; fi

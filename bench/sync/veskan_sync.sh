@@ -53,8 +53,7 @@ received() { find "$1" -name 'received-*.adi' | wc -l; }
 run_veskan() {
   rm -rf "$work/state" "$work/cache"
   paced_simulator "$work/sim-veskan"
-  (cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-    "$kit/veskan" sync --port "$port" docs >/dev/null)
+  (cd "$work/a" && "$kit/veskan" sync --port "$port" docs >/dev/null)
   stop_simulator
   [ "$(received "$work/sim-veskan")" -eq "$docs" ] || { echo "veskan: not every add-in arrived" >&2; exit 1; }
 }
@@ -80,8 +79,7 @@ paced_simulator "$work/sim-second"
 times=()
 for _ in $(seq 5); do
   start=$(date +%s%N)
-  (cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-    "$kit/veskan" sync --port "$port" docs >"$work/second.out")
+  (cd "$work/a" && "$kit/veskan" sync --port "$port" docs >"$work/second.out")
   times+=($(( $(date +%s%N) - start )))
   grep -q "^0 sent, $docs already on the organiser, 0 failed" "$work/second.out" ||
     { echo "the second sync found something to send:" >&2; cat "$work/second.out" >&2; exit 1; }
@@ -96,8 +94,7 @@ printf '| second sync of the unchanged folder (median of 5) / the first | %.3f s
 printf 'memo 7, changed\r\n' >>"$work/a/docs/memo07.txt"
 paced_simulator "$work/sim-changed"
 start=$(date +%s%N)
-(cd "$work/a" && XDG_STATE_HOME="$work/state" XDG_CACHE_HOME="$work/cache" \
-  "$kit/veskan" sync --port "$port" docs >/dev/null)
+(cd "$work/a" && "$kit/veskan" sync --port "$port" docs >/dev/null)
 run_ns=$(( $(date +%s%N) - start ))
 stop_simulator
 [ "$(received "$work/sim-changed")" -eq 1 ] || { echo "the changed document did not go alone" >&2; exit 1; }
