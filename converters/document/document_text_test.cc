@@ -9,11 +9,13 @@
 #include "converters/document/epub_text.h"
 #include "converters/document/xml_tree.h"
 #include "converters/testing/document_fixtures.h"
+#include "converters/testing/nested_markup.h"
 
 namespace conv {
 namespace {
 
 namespace fx = conv_fixtures;
+using conv_fixtures::nested;
 
 // The text DOCTOX writes for the file, unwrapped, with "\n" for CR LF.
 std::string text_of(const std::string& file) {
@@ -164,15 +166,6 @@ TEST(ReadDocument, RefusesWhatIsNoReadableDocument) {
     EXPECT_EQ(result.rfind("refused: ", 0), 0u) << c.name << ": " << result;
     EXPECT_NE(result.find(c.error), std::string::npos) << c.name << ": " << result;
   }
-}
-
-std::string nested(const std::string& open, const std::string& close, std::size_t levels,
-                   const std::string& inside) {
-  std::string xml;
-  for (std::size_t i = 0; i < levels; ++i) xml += open;
-  xml += inside;
-  for (std::size_t i = 0; i < levels; ++i) xml += close;
-  return xml;
 }
 
 // What follows a deep nesting or a long run of text is read, where libxml2 used

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "converters/testing/nested_markup.h"
+
 namespace conv {
 namespace {
+
+using conv_fixtures::nested;
 
 std::string text_of(const std::string& html, std::size_t columns = 0) {
   std::string out, error;
@@ -113,15 +117,6 @@ TEST(HtmlToText, ReadsOfTheParserEndWhereThePageReadsAsWhole) {
     page += "</html><p>\xE3\x81\x86</p>";
     EXPECT_EQ(text_of(page), expected) << "shifted by " << shift;
   }
-}
-
-std::string nested(const std::string& open, const std::string& close, std::size_t levels,
-                   const std::string& inside) {
-  std::string page;
-  for (std::size_t i = 0; i < levels; ++i) page += open;
-  page += inside;
-  for (std::size_t i = 0; i < levels; ++i) page += close;
-  return page;
 }
 
 // Deep nesting and long runs of text, past which libxml2 used to stop and leave
