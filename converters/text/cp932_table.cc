@@ -46,6 +46,14 @@ char* Cp932Table::read_as(char32_t c, char* at) {
   return std::copy(reading.begin(), reading.end(), at);
 }
 
+void Cp932Table::append(std::u32string_view text, std::string* out) {
+  const std::size_t before = out->size();
+  out->resize(before + kMaxCp932Bytes * text.size());
+  char* at = out->data() + before;
+  for (const char32_t c : text) at = encode(c, at);
+  out->resize(static_cast<std::size_t>(at - out->data()));
+}
+
 bool Cp932Table::look_up_pair(unsigned code) {
   char pair[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
   char32_t c;

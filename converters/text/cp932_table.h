@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "converters/text/iconv_codec.h"
 #include "converters/text/transliteration.h"
@@ -31,6 +32,10 @@ class Cp932Table {
     if (kind != kNothing) *at++ = static_cast<char>(e & 0xFF);
     return at;
   }
+
+  // Appends the CP932 bytes of the text to *out, each character as encode()
+  // writes it.
+  void append(std::u32string_view text, std::string* out);
 
   // The characters CP932 lacks that encode() was given so far.
   struct Replaced {

@@ -23,11 +23,7 @@ class Cp932Writer {
   bool convert(std::string_view utf8, std::string* out, std::string* error) {
     decoded_.clear();
     if (!decode_text(utf8, "UTF-8", &decoded_, error)) return false;
-    const std::size_t before = out->size();
-    out->resize(before + kMaxCp932Bytes * decoded_.size());
-    char* at = out->data() + before;
-    for (const char32_t c : decoded_) at = table_.encode(c, at);
-    out->resize(static_cast<std::size_t>(at - out->data()));
+    table_.append(decoded_, out);
     return true;
   }
 

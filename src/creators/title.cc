@@ -41,10 +41,8 @@ std::string title_from_name(std::string_view name) {
   conv::Cp932Table cp932;
   std::string error;
   if (!cp932.open(&error, false)) return std::string(name);
-  std::string sjis(conv::kMaxCp932Bytes * characters.size(), '\0');
-  char* at = sjis.data();
-  for (const char32_t c : characters) at = cp932.encode(c, at);
-  sjis.resize(static_cast<std::size_t>(at - sjis.data()));
+  std::string sjis;
+  cp932.append(characters, &sjis);
   return sjis;
 }
 
