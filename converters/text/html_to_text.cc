@@ -26,13 +26,11 @@ class Cp932Writer {
     table_.append(decoded_, out);
     return true;
   }
+  const Cp932Table::Replaced& replaced() const { return table_.replaced(); }
 
  private:
   Cp932Table table_;
   std::u32string decoded_;
-
- public:
-  const Cp932Table::Replaced& replaced() const { return table_.replaced(); }
 };
 
 // The page as the parser reads it: its code recognised, then decoded, folded as
