@@ -392,10 +392,6 @@ TEST(Safety, AnAddInCopiedInWhileFolmaTxRunsIsNeitherSentNorDeleted) {
   EXPECT_EQ(names(tree.docs()), (std::vector<std::string>{"GAME00.adi", "MEMO.TXT"}));
 }
 
-// Lowers the file size limit of every process of the group (the run and the
-// programs it started; those they start later inherit it): each file written
-// past it then fails as on a full disk. Swept thrice, for a program started
-// during a sweep.
 // The processes of the group that have not ended (zombies left out), from
 // /proc.
 std::vector<pid_t> living_members(pid_t group) {
@@ -420,6 +416,10 @@ std::vector<pid_t> living_members(pid_t group) {
   return members;
 }
 
+// Lowers the file size limit of every process of the group (the run and the
+// programs it started; those they start later inherit it): each file written
+// past it then fails as on a full disk. Swept thrice, for a program started
+// during a sweep.
 void fill_the_disk(pid_t group, rlim_t bytes) {
   for (int sweep = 0; sweep < 3; ++sweep) {
     for (const pid_t pid : living_members(group)) {
