@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -126,15 +127,21 @@ bool scratch_file_exists(const std::string& runs) {
   return false;
 }
 
-// The add-ins in a folder, by name, with their bytes.
-std::vector<std::pair<std::string, std::string>> addins_in(const std::string& dir) {
+// The names in a folder that `keep` keeps, with their bytes.
+std::vector<std::pair<std::string, std::string>> files_in(
+    const std::string& dir, const std::function<bool(const std::string&)>& keep) {
   std::vector<std::pair<std::string, std::string>> found;
   for (const std::string& name : names(dir)) {
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0) {
-      found.emplace_back(name, read_file(dir + "/" + name));
-    }
+    if (keep(name)) found.emplace_back(name, read_file(dir + "/" + name));
   }
   return found;
+}
+
+// The add-ins in a folder, by name, with their bytes.
+std::vector<std::pair<std::string, std::string>> addins_in(const std::string& dir) {
+  return files_in(dir, [](const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".adi") == 0;
+  });
 }
 
 // An interruption at any moment leaves nothing that changes a later run: no
@@ -496,9 +503,7 @@ void write_mixed_documents(const std::string& dir) {
 
 // Every name in the folder with its bytes.
 std::vector<std::pair<std::string, std::string>> everything_in(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> found;
-  for (const std::string& name : names(dir)) found.emplace_back(name, read_file(dir + "/" + name));
-  return found;
+  return files_in(dir, [](const std::string&) { return true; });
 }
 
 // Two FOLMA at once on one folder, twenty times: one waits for the other, so
@@ -565,11 +570,7 @@ TEST(Safety, ARunWaitsForAnotherInItsFolderAndOnlyThere) {
 
 // The names in a folder that are not hidden, with their bytes.
 std::vector<std::pair<std::string, std::string>> visible_in(const std::string& dir) {
-  std::vector<std::pair<std::string, std::string>> found;
-  for (const std::string& name : names(dir)) {
-    if (name.front() != '.') found.emplace_back(name, read_file(dir + "/" + name));
-  }
-  return found;
+  return files_in(dir, [](const std::string& name) { return name.front() != '.'; });
 }
 
 // A run killed outright (SIGKILL to it and every program it started) at a
