@@ -57,12 +57,18 @@ std::vector<MadeAddin> SystemHost::take_made(std::string_view list, std::string_
   std::vector<dos::MadeFile> files;
   std::vector<MadeAddin> made;
   std::string error;
-  if (!dos::read_made_files(list, &files, &error)) return made;
-  const std::string folder = directory_or_current(dir);
+  // The folder is looked up once, not once for each add-in of a document
+  // that makes hundreds.
+  dos::FileIdentity folder;
+  if (!dos::read_made_files(list, &files, &error) ||
+      !dos::file_identity(directory_or_current(dir), &folder)) {
+    return made;
+  }
   for (dos::MadeFile& f : files) {
     const std::size_t cut = f.host_path.rfind('/');
+    dos::FileIdentity in;
     if (cut == std::string::npos || !dos::still_as_made(f) ||
-        !dos::same_file(folder, f.host_path.substr(0, cut + 1))) {
+        !dos::file_identity(f.host_path.substr(0, cut + 1), &in) || in != folder) {
       continue;
     }
     made.push_back({f.host_path.substr(cut + 1), std::move(f)});
