@@ -222,17 +222,19 @@ bool decode_rows(const Reader& r, const Header& h, GreyPicture* out, std::string
   const std::uint64_t stride = (std::uint64_t{h.width} * h.bits + 31) / 32 * 4;
   if (!r.has(h.data_offset, stride * h.height)) return fail(error, "pixel data cut short");
   const Channel red(h.masks[0]), green(h.masks[1]), blue(h.masks[2]);
-  // Many programs write an alpha mask and leave every alpha at 0: such a
-  // picture is opaque, as browsers show it, not wholly transparent (white).
-  const auto pixel_at = [&](std::uint32_t row, std::uint32_t x) -> std::uint32_t {
-    const std::uint64_t at = h.data_offset + stride * row;
+  // The bit-field pixel x of the row that starts at `at`.
+  const auto pixel_at = [&](std::uint64_t at, std::uint32_t x) -> std::uint32_t {
     return h.bits == 16 ? r.u16(at + 2 * std::uint64_t{x}) : r.u32(at + 4 * std::uint64_t{x});
   };
+  // Many programs write an alpha mask and leave every alpha at 0: such a
+  // picture is opaque, as browsers show it, not wholly transparent (white).
   bool any_alpha = false;
   if (h.bits > 8 && h.bits != 24 && h.masks[3] != 0) {
-    for (std::uint32_t row = 0; row < h.height && !any_alpha; ++row)
+    for (std::uint32_t row = 0; row < h.height && !any_alpha; ++row) {
+      const std::uint64_t at = h.data_offset + stride * row;
       for (std::uint32_t x = 0; x < h.width && !any_alpha; ++x)
-        any_alpha = (pixel_at(row, x) & h.masks[3]) != 0;
+        any_alpha = (pixel_at(at, x) & h.masks[3]) != 0;
+    }
   }
   const Channel alpha(any_alpha ? h.masks[3] : 0);
   const std::size_t colours = h.palette_grey.size();
@@ -257,7 +259,7 @@ bool decode_rows(const Reader& r, const Header& h, GreyPicture* out, std::string
       }
     } else {
       for (std::uint32_t x = 0; x < h.width; ++x) {
-        const std::uint32_t v = pixel_at(row, x);
+        const std::uint32_t v = pixel_at(at, x);
         const int grey = grey_of(red.value(v, 0), green.value(v, 0), blue.value(v, 0));
         const int a = alpha.value(v, 255);
         dst[x] = static_cast<std::uint8_t>((grey * a + 255 * (255 - a) + 127) / 255);
