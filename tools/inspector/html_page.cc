@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kStyle = R"(
 body { font-family: sans-serif; margin: 2em; background: #f2f2ee; color: #222; }
+h1 { white-space: nowrap; overflow: hidden; text-overflow: ellipsis; }
 .addin { background: #fff; border: 1px solid #bbb; border-radius: 6px; padding: 1em; margin: 1em 0; }
 .addin h2 { margin: 0 0 0.3em; }
 .facts { color: #555; margin: 0 0 0.8em; }
@@ -129,7 +130,9 @@ void append_page(std::span<const std::uint8_t> block, const std::string& title, 
   // The page at twice its size, one pixel of the screen as two by two, but
   // never wider than the window, nor taller than it less the room the page's
   // heading and the add-in's title take above the first picture: a page of
-  // 2880 x 80 pixels, or of 80 x 2880, is seen whole.
+  // 2880 x 80 pixels, or of 80 x 2880, is seen whole. The heading names the
+  // folder on one line however long its path (the style above), so that
+  // room holds.
   const std::uint32_t width = big_endian_u32(png, 16), height = big_endian_u32(png, 20);
   char fit[160];
   std::snprintf(fit, sizeof fit, "width: min(%upx, calc(100%% - 12px), calc((100vh - 16em) * %.6f))",
